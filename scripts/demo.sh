@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds ZELTO and runs it on the bundled example message, from the example folder, where its
+# three data files are.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+command -v cmake >/dev/null && command -v g++ >/dev/null || scripts/install-deps.sh
+cmake -S . -B build -DZELTO_TESTS=OFF -DZELTO_BENCH=OFF >/dev/null
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+cd example
+cp message.orig message.txt
+../build/zelto message.txt
+echo "The message now reads:"
+cat message.txt

@@ -1,0 +1,125 @@
+#include "app/run_control.h"
+
+#include <cstdlib>
+
+#include "app/failure.h"
+#include "app/failure_report.h"
+#include "platform/terminal.h"
+#include "screen/console.h"
+#include "screen/terminal_console.h"
+
+namespace zelto {
+
+Text messageArgument;
+Text typedMessageArgument;
+Text editorCommand;
+bool menuShown = false;
+bool endedByFailure = false;
+
+namespace {
+
+constexpr std::string_view kVersionLine = "ZELTO 2.0\n";
+constexpr std::string_view kHelpText =
+    "Usage: zelto MESSAGE-FILE\n"
+    "\n"
+    "Runs your editor on the message file, then appends a blank line, your signature and,\n"
+    "once you accept one, a separator line and a stamp line with a tagline.\n"
+    "\n"
+    "Data files, read from the current directory:\n"
+    "  EDITOR.ZL     the editor command\n"
+    "  SIGNTURE.ZL   the signature lines\n"
+    "  TAGLINES.ZL   one tagline per line\n"
+    "\n"
+    "Keys in the tagline menu:\n"
+    "  Enter         accept the tagline on offer\n"
+    "  Esc           another random tagline\n"
+    "  E             type your own tagline (60 characters count)\n";
+
+constexpr std::string_view kLoadingLine = "Loading, Please Wait . . .";
+constexpr std::string_view kUsageLine = "USAGE:  ZELTO <MESSAGE FILENAME>";
+constexpr std::string_view kBackToDos = "Back to DOS!";
+
+void showUsage() {
+    console().printLine("");
+    console().printLine(kUsageLine);
+    console().printLine("");
+    console().printLine(kBackToDos);
+}
+
+// The run's fixed sequence. Each operation is called at its step; a failure raised by it
+// carries that step and the operation's ordinal within the step.
+void runSequence(std::string_view tail) {
+    setPlace(2, 1);
+    console().bell();
+    setPlace(3, 1);
+    console().printLine(kLoadingLine);
+    setPlace(4, 1);
+    messageArgument = formMessageArgument(tail);
+    typedMessageArgument = formTypedArgument(tail);
+    if (messageArgument.empty()) {
+        showUsage();
+        endRun();
+    }
+    endRun();
+}
+
+}  // namespace
+
+std::string commandTail(int argumentCount, const char* const* arguments) {
+    std::string tail;
+    for (int index = 1; index < argumentCount; ++index) {
+        if (index > 1) tail += ' ';
+        tail += arguments[index];
+    }
+    return tail;
+}
+
+Text formTypedArgument(std::string_view tail) {
+    std::size_t start = tail.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    std::size_t end = tail.find_first_of(std::string_view("\r\0", 2), start);
+    return Text(tail.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+Text formMessageArgument(std::string_view tail) {
+    Text argument = formTypedArgument(tail);
+    for (char& byte : argument) {
+        if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
+    }
+    return argument;
+}
+
+int runZelto(int argumentCount, const char* const* arguments) {
+    std::string tail = commandTail(argumentCount, arguments);
+    if (tail == "--help") {
+        platform::writeStandardOutput(kHelpText);
+        return 0;
+    }
+    if (tail == "--version") {
+        platform::writeStandardOutput(kVersionLine);
+        return 0;
+    }
+    startTerminalConsole();
+    try {
+        runSequence(tail);
+    } catch (const RunFailure& failure) {
+        reportFatalError(failure);
+    }
+    endRun();
+}
+
+void endRun() {
+    static bool ending = false;
+    bool firstTime = !ending;
+    ending = true;
+    if (firstTime) {
+        if (endedByFailure && platform::standardInputIsTerminal() &&
+            platform::standardOutputIsTerminal()) {
+            showKeyPrompt();
+        }
+    }
+    restoreTerminalConsole();
+    std::exit(0);
+}
+
+}  // namespace zelto

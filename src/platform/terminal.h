@@ -1,0 +1,59 @@
+// The POSIX terminal behind the console: which device it is, its modes, raw I/O on it, and
+// waiting for input. Nothing here knows about cells or keys.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace zelto::platform {
+
+bool standardInputIsTerminal();
+bool standardOutputIsTerminal();
+
+// Finds the terminal to draw on (standard output when it is one, else /dev/tty), saves its
+// modes and enters raw mode. Returns false when there is no terminal at all.
+bool openTerminal();
+bool hasTerminal();
+bool terminalIsUtf8();
+
+struct TerminalSize {
+    int rows = 25;
+    int columns = 80;
+};
+TerminalSize terminalSize();
+
+// Writes the bytes to the terminal in as few calls as the system allows; errors are ignored.
+void writeTerminal(std::string_view bytes);
+
+// The modes: the saved set is the one restored at the end and around a child program.
+void saveTerminalModes();
+void enterRawMode();
+void restoreSavedModes();
+
+// Sets the bytes that put the terminal's look back (cursor, colours, scroll region); the
+// emergency path writes them from a signal handler, so they are copied into a fixed buffer.
+void setRestoreSequence(std::string_view bytes);
+
+// Async-signal-safe: modes back and the restore sequence written.
+void emergencyRestore() noexcept;
+// Async-signal-safe: raw mode again after the process was stopped and continued.
+void reenterRawModeAfterStop() noexcept;
+
+// Input. The keyboard is standard input; terminal replies come from replyDescriptor().
+int keyboardDescriptor();
+int replyDescriptor();  // -1 when there is no terminal to ask
+
+enum class WaitResult { Ready, Signal, Timeout };
+// Waits until the descriptor has input, a signal arrived, or the time-out (milliseconds, -1 for
+// none) ran out.
+WaitResult waitForInput(int descriptor, int timeoutMilliseconds);
+// Reads what is available: the count, 0 at the end of the input (or on an error).
+std::size_t readInput(int descriptor, char* buffer, std::size_t size);
+// Drops keys typed ahead on a terminal keyboard.
+void discardTerminalInput();
+
+void writeStandardOutput(std::string_view bytes);
+void pauseMilliseconds(int milliseconds);
+long long monotonicMilliseconds();
+
+}  // namespace zelto::platform

@@ -1,0 +1,283 @@
+#include "screen/key_decoder.h"
+
+#include <array>
+#include <charconv>
+#include <vector>
+
+#include "screen/glyphs.h"
+
+namespace zelto {
+namespace {
+
+constexpr char kEsc = '\x1b';
+constexpr std::size_t kLongestSequence = 32;
+
+// A key that has a PC scan code, with the codes it takes alone and with Shift, Ctrl or Alt;
+// 0 where the PC keyboard gives no key for that combination.
+struct PcKey {
+    unsigned char plain, shift, ctrl, alt;
+};
+
+constexpr PcKey kUp{72, 72, 0, 0}, kDown{80, 80, 0, 0}, kLeft{75, 75, 115, 0},
+    kRight{77, 77, 116, 0}, kHome{71, 71, 119, 0}, kEnd{79, 79, 117, 0}, kPgUp{73, 73, 132, 0},
+    kPgDn{81, 81, 118, 0}, kIns{82, 82, 0, 0}, kDel{83, 83, 0, 0}, kShiftTab{15, 15, 0, 0};
+
+constexpr PcKey functionKey(int number) {
+    if (number == 11) return {133, 135, 137, 139};
+    if (number == 12) return {134, 136, 138, 140};
+    auto offset = static_cast<unsigned char>(number - 1);
+    return {static_cast<unsigned char>(59 + offset), static_cast<unsigned char>(84 + offset),
+            static_cast<unsigned char>(94 + offset), static_cast<unsigned char>(104 + offset)};
+}
+
+// Sequences that end in a letter: CSI or SS3 with that final byte (xterm, VT220, rxvt).
+struct FinalEntry {
+    char final;
+    PcKey key;
+    bool ctrlForm;  // rxvt sends these finals (lower case) for Ctrl or Shift forms
+    bool shiftForm;
+};
+
+constexpr std::array kFinalKeys{
+    FinalEntry{'A', kUp, false, false},          FinalEntry{'B', kDown, false, false},
+    FinalEntry{'C', kRight, false, false},       FinalEntry{'D', kLeft, false, false},
+    FinalEntry{'H', kHome, false, false},        FinalEntry{'F', kEnd, false, false},
+    FinalEntry{'P', functionKey(1), false, false}, FinalEntry{'Q', functionKey(2), false, false},
+    FinalEntry{'R', functionKey(3), false, false}, FinalEntry{'S', functionKey(4), false, false},
+    FinalEntry{'Z', kShiftTab, false, false},    FinalEntry{'a', kUp, true, true},
+    FinalEntry{'b', kDown, true, true},          FinalEntry{'c', kRight, true, true},
+    FinalEntry{'d', kLeft, true, true},
+};
+
+// Sequences "CSI n ~" (VT220 and the Linux console), by their number n.
+struct TildeEntry {
+    int number;
+    PcKey key;
+};
+
+constexpr std::array kTildeKeys{
+    TildeEntry{1, kHome},           TildeEntry{2, kIns},            TildeEntry{3, kDel},
+    TildeEntry{4, kEnd},            TildeEntry{5, kPgUp},           TildeEntry{6, kPgDn},
+    TildeEntry{7, kHome},           TildeEntry{8, kEnd},            TildeEntry{11, functionKey(1)},
+    TildeEntry{12, functionKey(2)}, TildeEntry{13, functionKey(3)}, TildeEntry{14, functionKey(4)},
+    TildeEntry{15, functionKey(5)}, TildeEntry{17, functionKey(6)}, TildeEntry{18, functionKey(7)},
+    TildeEntry{19, functionKey(8)}, TildeEntry{20, functionKey(9)}, TildeEntry{21, functionKey(10)},
+    TildeEntry{23, functionKey(11)}, TildeEntry{24, functionKey(12)},
+};
+
+// The Linux console's function keys: "CSI [ A" to "CSI [ E".
+constexpr std::string_view kLinuxFunctionFinals = "ABCDE";
+
+// Alt with a letter or digit: the PC scan code of that key.
+constexpr std::string_view kScanRowQ = "qwertyuiop";  // 16-25
+constexpr std::string_view kScanRowA = "asdfghjkl";   // 30-38
+constexpr std::string_view kScanRowZ = "zxcvbnm";     // 44-50
+constexpr std::string_view kScanDigits = "1234567890";  // 120-129
+
+int altScanCode(char byte) {
+    char lower = (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
+    if (auto at = kScanRowQ.find(lower); at != std::string_view::npos) return 16 + int(at);
+    if (auto at = kScanRowA.find(lower); at != std::string_view::npos) return 30 + int(at);
+    if (auto at = kScanRowZ.find(lower); at != std::string_view::npos) return 44 + int(at);
+    if (auto at = kScanDigits.find(lower); at != std::string_view::npos) return 120 + int(at);
+    return 0;
+}
+
+Text twoByteKey(int scanCode) { return Text{'\0', static_cast<char>(scanCode)}; }
+
+std::vector<int> numbersOf(std::string_view parameters) {
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    while (start <= parameters.size()) {
+        std::size_t end = parameters.find(';', start);
+        if (end == std::string_view::npos) end = parameters.size();
+        int value = 0;
+        std::from_chars(parameters.data() + start, parameters.data() + end, value);
+        numbers.push_back(value);
+        start = end + 1;
+    }
+    return numbers;
+}
+
+// xterm's modifier parameter: 1 + (1 for Shift) + (2 for Alt) + (4 for Ctrl).
+std::optional<Text> modified(const PcKey& key, int modifier) {
+    int bits = modifier > 1 ? modifier - 1 : 0;
+    unsigned char code = key.plain;
+    if (bits & 4) {
+        code = key.ctrl;
+    } else if (bits & 2) {
+        code = key.alt;
+    } else if (bits & 1) {
+        code = key.shift;
+    }
+    if (code == 0) return std::nullopt;
+    return twoByteKey(code);
+}
+
+std::optional<Text> keyForFinal(char final, int modifier) {
+    for (const auto& entry : kFinalKeys) {
+        if (entry.final != final) continue;
+        if (entry.ctrlForm) return modified(entry.key, 5);
+        return modified(entry.key, modifier);
+    }
+    return std::nullopt;
+}
+
+std::optional<Text> keyForTilde(int number, int modifier) {
+    for (const auto& entry : kTildeKeys) {
+        if (entry.number == number) return modified(entry.key, modifier);
+    }
+    return std::nullopt;
+}
+
+bool isFinalByte(char byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+std::size_t utf8Length(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+}  // namespace
+
+std::optional<Text> keyForSequence(std::string_view sequence) {
+    if (sequence.size() < 2) return std::nullopt;
+    char introducer = sequence[0];
+    if (introducer != '[' && introducer != 'O') return std::nullopt;
+    std::string_view body = sequence.substr(1);
+    if (introducer == '[' && body.size() == 2 && body[0] == '[') {
+        auto at = kLinuxFunctionFinals.find(body[1]);
+        if (at == std::string_view::npos) return std::nullopt;
+        return modified(functionKey(int(at) + 1), 1);
+    }
+    char final = body.back();
+    std::string_view parameters = body.substr(0, body.size() - 1);
+    std::vector<int> numbers = numbersOf(parameters);
+    int modifier = numbers.size() >= 2 ? numbers[1] : 1;
+    if (introducer == 'O' && numbers.size() == 1 && numbers[0] > 1) modifier = numbers[0];
+    if (final == '~' || final == '^' || final == '$') {
+        if (final == '^') modifier = 5;
+        if (final == '$') modifier = 2;
+        return keyForTilde(numbers.empty() ? 0 : numbers[0], modifier);
+    }
+    if (introducer == 'O' && final == 'M') return Text{'\r'};
+    return keyForFinal(final, modifier);
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+    pending_.append(bytes);
+    timedOut_ = false;
+}
+
+bool KeyDecoder::waitingForMore() const {
+    if (pending_.size() == 1 && pending_[0] == kEsc) return true;
+    if (!utf8_ || pending_.empty()) return false;
+    return pending_.size() < utf8Length(static_cast<unsigned char>(pending_[0]));
+}
+
+void KeyDecoder::timedOut() { timedOut_ = true; }
+
+std::optional<DecodedInput> KeyDecoder::next() {
+    while (!pending_.empty()) {
+        std::optional<DecodedInput> out;
+        std::size_t used = 0;
+        if (scanOne(out, used, timedOut_) == Scan::Incomplete) return std::nullopt;
+        pending_.erase(0, used);
+        if (pending_.empty()) timedOut_ = false;
+        if (out) return out;
+    }
+    return std::nullopt;
+}
+
+KeyDecoder::Scan KeyDecoder::scanOne(std::optional<DecodedInput>& out, std::size_t& used,
+                                     bool timedOut) {
+    auto byte = static_cast<unsigned char>(pending_[0]);
+    if (byte == kEsc) return scanEscape(out, used, timedOut);
+    if (utf8_ && byte >= 0x80) return scanUtf8(out, used, timedOut);
+    used = 1;
+    if (byte == 0x7F) {
+        out = DecodedInput{DecodedInput::Kind::Key, Text{'\x08'}, 0, 0};
+    } else if (byte == 0x00) {
+        out = DecodedInput{DecodedInput::Kind::Key, twoByteKey(3), 0, 0};
+    } else {
+        out = DecodedInput{DecodedInput::Kind::Key, Text{static_cast<char>(byte)}, 0, 0};
+    }
+    return Scan::Complete;
+}
+
+KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::size_t& used,
+                                        bool timedOut) {
+    if (pending_.size() == 1) {
+        if (!timedOut) return Scan::Incomplete;
+        used = 1;
+        out = DecodedInput{DecodedInput::Kind::Key, Text{kEsc}, 0, 0};
+        return Scan::Complete;
+    }
+    char second = pending_[1];
+    if (second == '[' || second == 'O') return scanControlSequence(1, out, used);
+    if (int scan = altScanCode(second); scan != 0) {
+        used = 2;
+        out = DecodedInput{DecodedInput::Kind::Key, twoByteKey(scan), 0, 0};
+        return Scan::Complete;
+    }
+    if (second >= 0x20 && second < 0x7F) {
+        used = 2;  // Alt with punctuation: no PC key
+        return Scan::Complete;
+    }
+    // Esc followed by a control or another Esc: the Esc key, then the next byte on its own.
+    used = 1;
+    out = DecodedInput{DecodedInput::Kind::Key, Text{kEsc}, 0, 0};
+    return Scan::Complete;
+}
+
+KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
+                                                 std::optional<DecodedInput>& out,
+                                                 std::size_t& used) {
+    // The Linux console's function keys carry a second '[' before their letter.
+    std::size_t first = start + 1;
+    bool linuxForm = pending_[start] == '[' && pending_.size() > first && pending_[first] == '[';
+    std::size_t at = linuxForm ? first + 1 : first;
+    while (at < pending_.size() && !isFinalByte(pending_[at])) {
+        if (at - start >= kLongestSequence) {
+            used = at;  // runaway: drop what came so far
+            return Scan::Complete;
+        }
+        ++at;
+    }
+    if (at >= pending_.size()) return Scan::Incomplete;
+    used = at + 1;
+    std::string_view sequence(pending_.data() + start, used - start);
+    if (expectReport_ && sequence.size() >= 4 && sequence[0] == '[' && sequence.back() == 'R') {
+        std::vector<int> numbers = numbersOf(sequence.substr(1, sequence.size() - 2));
+        if (numbers.size() == 2) {
+            expectReport_ = false;
+            out = DecodedInput{DecodedInput::Kind::CursorReport, {}, numbers[0], numbers[1]};
+            return Scan::Complete;
+        }
+    }
+    if (auto key = keyForSequence(sequence)) {
+        out = DecodedInput{DecodedInput::Kind::Key, *key, 0, 0};
+    }
+    return Scan::Complete;
+}
+
+KeyDecoder::Scan KeyDecoder::scanUtf8(std::optional<DecodedInput>& out, std::size_t& used,
+                                      bool timedOut) {
+    auto lead = static_cast<unsigned char>(pending_[0]);
+    std::size_t length = utf8Length(lead);
+    char32_t code = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
+    std::size_t at = 1;
+    for (; at < length && at < pending_.size(); ++at) {
+        auto follow = static_cast<unsigned char>(pending_[at]);
+        if ((follow & 0xC0) != 0x80) break;
+        code = (code << 6) | (follow & 0x3Fu);
+    }
+    if (at < length && at == pending_.size() && !timedOut) return Scan::Incomplete;
+    used = at;
+    if (at == length && length > 1) {
+        if (int byte = byteForUnicode(code); byte >= 0) {
+            out = DecodedInput{DecodedInput::Kind::Key, Text{static_cast<char>(byte)}, 0, 0};
+        }
+    }
+    return Scan::Complete;
+}
+
+}  // namespace zelto

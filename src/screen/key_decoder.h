@@ -1,0 +1,57 @@
+// Turns the bytes a terminal keyboard sends into PC keys. It does no I/O: bytes go in, a time-out
+// is reported to it when no byte followed a lone Esc in time, and keys come out.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/text.h"
+
+namespace zelto {
+
+struct DecodedInput {
+    enum class Kind { Key, CursorReport };
+    Kind kind = Kind::Key;
+    Text key;  // one byte, or 0 and a scan code
+    int row = 0;
+    int column = 0;
+};
+
+class KeyDecoder {
+public:
+    explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+
+    void feed(std::string_view bytes);
+    // The next complete key, if any. Sequences that mean nothing are dropped here.
+    std::optional<DecodedInput> next();
+    // True while the bytes held could still become a longer key: the caller waits at most the Esc
+    // delay for more, then calls timedOut().
+    bool waitingForMore() const;
+    // No further byte came in time: a lone Esc becomes the Esc key.
+    void timedOut();
+    // The next "ESC [ row ; col R" is a cursor position report, not a key.
+    void expectCursorReport(bool expected) { expectReport_ = expected; }
+    void clear() { pending_.clear(); }
+    bool holdsBytes() const { return !pending_.empty(); }
+
+private:
+    enum class Scan { Complete, Incomplete };
+    Scan scanOne(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
+    Scan scanEscape(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
+    Scan scanControlSequence(std::size_t start, std::optional<DecodedInput>& out,
+                             std::size_t& used);
+    Scan scanUtf8(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
+
+    bool utf8_;
+    bool expectReport_ = false;
+    bool timedOut_ = false;
+    std::string pending_;
+};
+
+// The PC key of a terminal control sequence (the bytes after ESC, such as "[1;5C" or "OP"), or
+// nothing when the sequence names no key.
+std::optional<Text> keyForSequence(std::string_view sequence);
+
+}  // namespace zelto

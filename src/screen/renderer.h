@@ -1,0 +1,68 @@
+// Brings a terminal from what it is known to show to what the console's cell model holds,
+// emitting the least: only changed cells, a colour change per run of one colour and a cursor
+// move per jump. Pure: it returns bytes and writes nothing.
+#pragma once
+
+#include <bitset>
+#include <optional>
+#include <string>
+
+#include "screen/cells.h"
+
+namespace zelto {
+
+class Console;
+struct ConsoleEffects;
+
+struct TerminalGeometry {
+    int rows = kRows;
+    int columns = kColumns;
+    bool utf8 = true;
+};
+
+class Renderer {
+public:
+    explicit Renderer(TerminalGeometry geometry) : geometry_(geometry) {}
+
+    // Nothing on the terminal is known any more; the next update sets the terminal up again.
+    void invalidate(TerminalGeometry geometry);
+    std::string update(const Console& console, const ConsoleEffects& effects);
+    // Puts the terminal's look back: colours, scroll region and a visible cursor, which is first
+    // placed at the console's cursor when placeCursor is set. With resetShape the cursor also
+    // gets the terminal's default shape back; without it, it keeps the shape last shown.
+    std::string release(const Console& console, bool placeCursor, bool resetShape);
+    // The same without placing the cursor, for the emergency path.
+    std::string releaseSequence(bool resetShape) const;
+
+    const CellGrid& shown() const { return shown_; }
+
+private:
+    std::string setup();
+    void applyClear(const ConsoleEffects& effects, std::string& out);
+    void applyScrolls(int scrolls, std::string& out);
+    bool needsPaint(const Console& console, int row, int column) const;
+    int blankRun(const Console& console, int row, int column) const;
+    void eraseRun(int row, int column, int count, const Cell& cell, std::string& out);
+    void setPen(const Colour& colour, std::string& out);
+    void paintCell(int row, int column, const Cell& cell, std::string& out);
+    void placeCursor(int row, int column, std::string& out);
+    void showShape(CursorShape shape, std::string& out);
+    std::string glyph(unsigned char character) const;
+    int drawnRows() const { return geometry_.rows < kRows ? geometry_.rows : kRows; }
+    int drawnColumns() const { return geometry_.columns < kColumns ? geometry_.columns : kColumns; }
+    int scrollBottom() const {
+        return geometry_.rows < kTextAreaRows ? geometry_.rows : kTextAreaRows;
+    }
+
+    TerminalGeometry geometry_;
+    CellGrid shown_;
+    std::bitset<kRows * kColumns> known_;
+    bool needsSetup_ = true;
+    int cursorRow_ = 0;  // 0: not known
+    int cursorColumn_ = 0;
+    std::optional<Colour> pen_;
+    std::optional<CursorShape> shape_;
+    bool shapeChanged_ = false;
+};
+
+}  // namespace zelto

@@ -1,0 +1,43 @@
+// Every control sequence the console sends to the terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zelto::sequences {
+
+inline constexpr std::string_view kBell = "\a";
+inline constexpr std::string_view kHideCursor = "\x1b[?25l";
+inline constexpr std::string_view kShowCursor = "\x1b[?25h";
+inline constexpr std::string_view kResetAttributes = "\x1b[0m";
+inline constexpr std::string_view kClearScreen = "\x1b[2J";
+inline constexpr std::string_view kSaveCursor = "\x1b" "7";
+inline constexpr std::string_view kRestoreCursor = "\x1b" "8";
+inline constexpr std::string_view kResetScrollRegion = "\x1b[r";
+inline constexpr std::string_view kUnderlineCursor = "\x1b[4 q";
+inline constexpr std::string_view kHalfBlockCursor = "\x1b[2 q";
+inline constexpr std::string_view kDefaultCursor = "\x1b[0 q";
+inline constexpr std::string_view kAskCursorPosition = "\x1b[6n";
+inline constexpr std::string_view kLineFeed = "\n";
+
+inline std::string moveTo(int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+// Blanks count cells from the cursor on in the current colours; the cursor stays.
+inline std::string eraseCharacters(int count) { return "\x1b[" + std::to_string(count) + "X"; }
+
+inline std::string scrollRegion(int top, int bottom) {
+    return "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+}
+
+// PC colour numbers 0-7 in ANSI order; 8-15 are the bright forms of the same.
+inline constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+inline std::string colours(int foreground, int background) {
+    int ansiForeground = foreground < 8 ? 30 + kAnsiOfPc[foreground] : 90 + kAnsiOfPc[foreground - 8];
+    int ansiBackground = 40 + kAnsiOfPc[background & 7];
+    return "\x1b[" + std::to_string(ansiForeground) + ";" + std::to_string(ansiBackground) + "m";
+}
+
+}  // namespace zelto::sequences
