@@ -1,0 +1,25 @@
+// Resolving a file name: the DOS name that is the file's identity, with every refusal of the
+// name rules, and the entry on the host file system that it maps onto.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/text.h"
+
+namespace zelto {
+
+enum class DeviceName { None, Kybd, Scrn, Cons, Com1, Com2, Lpt1, Lpt2, Lpt3, Pipe };
+
+struct ResolvedName {
+    Text dosName;  // drive, directories and name in capitals: C:\TMP\MSG.TXT
+    DeviceName device = DeviceName::None;
+    std::string hostPath;  // the existing entry, or the path under which to create it
+    bool exists = false;   // the last part names an existing entry
+};
+
+// Resolves a name in the letter case it was typed (the case reaches the host when a file is
+// created). Fails with "Bad file name", "Device unavailable" or "Path not found".
+ResolvedName resolveFileName(std::string_view typedName);
+
+}  // namespace zelto

@@ -1,0 +1,19 @@
+// Appending to the message file through a 512-byte buffer: never shortened, a Ctrl-Z among its
+// last 128 bytes overwritten.
+#pragma once
+
+#include <string_view>
+
+#include "app/text.h"
+
+namespace zelto {
+
+class TextAppendFile {
+public:
+    static void open(std::string_view name, int channel);
+    static void write(std::string_view text, int channel);
+    static void writeLine(std::string_view text, int channel);
+    static void close(int channel);
+};
+
+}  // namespace zelto

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zelto {
+
+// Paints the whole main screen: title bar, shading, the tagline box and the bottom bar.
+void drawMainScreen();
+
+}  // namespace zelto
