@@ -1,5 +1,6 @@
 #include "screen/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <vector>
@@ -34,20 +35,28 @@ constexpr PcKey functionKey(int number) {
 struct FinalEntry {
     char final;
     PcKey key;
-    bool ctrlForm;  // rxvt sends these finals (lower case) for Ctrl or Shift forms
-    bool shiftForm;
 };
 
 constexpr std::array kFinalKeys{
-    FinalEntry{'A', kUp, false, false},          FinalEntry{'B', kDown, false, false},
-    FinalEntry{'C', kRight, false, false},       FinalEntry{'D', kLeft, false, false},
-    FinalEntry{'H', kHome, false, false},        FinalEntry{'F', kEnd, false, false},
-    FinalEntry{'P', functionKey(1), false, false}, FinalEntry{'Q', functionKey(2), false, false},
-    FinalEntry{'R', functionKey(3), false, false}, FinalEntry{'S', functionKey(4), false, false},
-    FinalEntry{'Z', kShiftTab, false, false},    FinalEntry{'a', kUp, true, true},
-    FinalEntry{'b', kDown, true, true},          FinalEntry{'c', kRight, true, true},
-    FinalEntry{'d', kLeft, true, true},
+    FinalEntry{'A', kUp},
+    FinalEntry{'B', kDown},
+    FinalEntry{'C', kRight},
+    FinalEntry{'D', kLeft},
+    FinalEntry{'H', kHome},
+    FinalEntry{'F', kEnd},
+    FinalEntry{'P', functionKey(1)},
+    FinalEntry{'Q', functionKey(2)},
+    FinalEntry{'R', functionKey(3)},
+    FinalEntry{'S', functionKey(4)},
+    FinalEntry{'Z', kShiftTab},
 };
+
+// rxvt sends the cursor keys with Shift as "CSI a" to "CSI d" and with Ctrl as "SS3 a" to
+// "SS3 d".
+constexpr std::string_view kRxvtCursorFinals = "abcd";
+constexpr int kShiftModifier = 2, kCtrlModifier = 5;
+// xterm's largest modifier: Shift, Alt, Ctrl and Meta together.
+constexpr int kLargestModifier = 16;
 
 // Sequences "CSI n ~" (VT220 and the Linux console), by their number n.
 struct TildeEntry {
@@ -56,22 +65,35 @@ struct TildeEntry {
 };
 
 constexpr std::array kTildeKeys{
-    TildeEntry{1, kHome},           TildeEntry{2, kIns},            TildeEntry{3, kDel},
-    TildeEntry{4, kEnd},            TildeEntry{5, kPgUp},           TildeEntry{6, kPgDn},
-    TildeEntry{7, kHome},           TildeEntry{8, kEnd},            TildeEntry{11, functionKey(1)},
-    TildeEntry{12, functionKey(2)}, TildeEntry{13, functionKey(3)}, TildeEntry{14, functionKey(4)},
-    TildeEntry{15, functionKey(5)}, TildeEntry{17, functionKey(6)}, TildeEntry{18, functionKey(7)},
-    TildeEntry{19, functionKey(8)}, TildeEntry{20, functionKey(9)}, TildeEntry{21, functionKey(10)},
-    TildeEntry{23, functionKey(11)}, TildeEntry{24, functionKey(12)},
+    TildeEntry{1, kHome},
+    TildeEntry{2, kIns},
+    TildeEntry{3, kDel},
+    TildeEntry{4, kEnd},
+    TildeEntry{5, kPgUp},
+    TildeEntry{6, kPgDn},
+    TildeEntry{7, kHome},
+    TildeEntry{8, kEnd},
+    TildeEntry{11, functionKey(1)},
+    TildeEntry{12, functionKey(2)},
+    TildeEntry{13, functionKey(3)},
+    TildeEntry{14, functionKey(4)},
+    TildeEntry{15, functionKey(5)},
+    TildeEntry{17, functionKey(6)},
+    TildeEntry{18, functionKey(7)},
+    TildeEntry{19, functionKey(8)},
+    TildeEntry{20, functionKey(9)},
+    TildeEntry{21, functionKey(10)},
+    TildeEntry{23, functionKey(11)},
+    TildeEntry{24, functionKey(12)},
 };
 
 // The Linux console's function keys: "CSI [ A" to "CSI [ E".
 constexpr std::string_view kLinuxFunctionFinals = "ABCDE";
 
 // Alt with a letter or digit: the PC scan code of that key.
-constexpr std::string_view kScanRowQ = "qwertyuiop";  // 16-25
-constexpr std::string_view kScanRowA = "asdfghjkl";   // 30-38
-constexpr std::string_view kScanRowZ = "zxcvbnm";     // 44-50
+constexpr std::string_view kScanRowQ = "qwertyuiop";    // 16-25
+constexpr std::string_view kScanRowA = "asdfghjkl";     // 30-38
+constexpr std::string_view kScanRowZ = "zxcvbnm";       // 44-50
 constexpr std::string_view kScanDigits = "1234567890";  // 120-129
 
 int altScanCode(char byte) {
@@ -83,7 +105,9 @@ int altScanCode(char byte) {
     return 0;
 }
 
-Text twoByteKey(int scanCode) { return Text{'\0', static_cast<char>(scanCode)}; }
+Text twoByteKey(int scanCode) {
+    return Text{'\0', static_cast<char>(scanCode)};
+}
 
 std::vector<int> numbersOf(std::string_view parameters) {
     std::vector<int> numbers;
@@ -116,11 +140,15 @@ std::optional<Text> modified(const PcKey& key, int modifier) {
 
 std::optional<Text> keyForFinal(char final, int modifier) {
     for (const auto& entry : kFinalKeys) {
-        if (entry.final != final) continue;
-        if (entry.ctrlForm) return modified(entry.key, 5);
-        return modified(entry.key, modifier);
+        if (entry.final == final) return modified(entry.key, modifier);
     }
     return std::nullopt;
+}
+
+// Keys carry only digits and semicolons before their final byte; private markers (terminal
+// replies such as "CSI ? 1 ; 2 c") and intermediate bytes name no key.
+bool plainParameters(std::string_view parameters) {
+    return parameters.find_first_not_of("0123456789;") == std::string_view::npos;
 }
 
 std::optional<Text> keyForTilde(int number, int modifier) {
@@ -130,7 +158,15 @@ std::optional<Text> keyForTilde(int number, int modifier) {
     return std::nullopt;
 }
 
-bool isFinalByte(char byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool isFinalByte(char byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
+
+// rxvt ends its Shift forms of "CSI n ~" in "$", which is not a final byte: "CSI 2 $".
+bool isRxvtShiftFinal(std::string_view parameters) {
+    return parameters.size() >= 2 && parameters.back() == '$' &&
+           parameters.find_first_not_of("0123456789") == parameters.size() - 1;
+}
 
 std::size_t utf8Length(unsigned char lead) {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -150,15 +186,22 @@ std::optional<Text> keyForSequence(std::string_view sequence) {
     }
     char final = body.back();
     std::string_view parameters = body.substr(0, body.size() - 1);
+    if (!plainParameters(parameters)) return std::nullopt;
     std::vector<int> numbers = numbersOf(parameters);
     int modifier = numbers.size() >= 2 ? numbers[1] : 1;
     if (introducer == 'O' && numbers.size() == 1 && numbers[0] > 1) modifier = numbers[0];
+    if (modifier < 1 || modifier > kLargestModifier) return std::nullopt;
     if (final == '~' || final == '^' || final == '$') {
-        if (final == '^') modifier = 5;
-        if (final == '$') modifier = 2;
+        if (final == '^') modifier = kCtrlModifier;
+        if (final == '$') modifier = kShiftModifier;
         return keyForTilde(numbers.empty() ? 0 : numbers[0], modifier);
     }
     if (introducer == 'O' && final == 'M') return Text{'\r'};
+    if (auto at = kRxvtCursorFinals.find(final); at != std::string_view::npos) {
+        if (!parameters.empty()) return std::nullopt;
+        char upper = static_cast<char>('A' + at);
+        return keyForFinal(upper, introducer == 'O' ? kCtrlModifier : kShiftModifier);
+    }
     return keyForFinal(final, modifier);
 }
 
@@ -173,18 +216,33 @@ bool KeyDecoder::waitingForMore() const {
     return pending_.size() < utf8Length(static_cast<unsigned char>(pending_[0]));
 }
 
-void KeyDecoder::timedOut() { timedOut_ = true; }
+void KeyDecoder::timedOut() {
+    timedOut_ = true;
+}
 
 std::optional<DecodedInput> KeyDecoder::next() {
     while (!pending_.empty()) {
         std::optional<DecodedInput> out;
         std::size_t used = 0;
-        if (scanOne(out, used, timedOut_) == Scan::Incomplete) return std::nullopt;
+        if (discarding_) {
+            used = discardThroughFinal();
+        } else if (scanOne(out, used, timedOut_) == Scan::Incomplete) {
+            return std::nullopt;
+        }
         pending_.erase(0, used);
         if (pending_.empty()) timedOut_ = false;
         if (out) return out;
     }
     return std::nullopt;
+}
+
+// The rest of a sequence too long to be a key is dropped through its final byte, however far
+// off that is, so that none of it turns into typed characters.
+std::size_t KeyDecoder::discardThroughFinal() {
+    auto final = std::find_if(pending_.begin(), pending_.end(), isFinalByte);
+    if (final == pending_.end()) return pending_.size();
+    discarding_ = false;
+    return static_cast<std::size_t>(final - pending_.begin()) + 1;
 }
 
 KeyDecoder::Scan KeyDecoder::scanOne(std::optional<DecodedInput>& out, std::size_t& used,
@@ -235,9 +293,11 @@ KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
     std::size_t first = start + 1;
     bool linuxForm = pending_[start] == '[' && pending_.size() > first && pending_[first] == '[';
     std::size_t at = linuxForm ? first + 1 : first;
-    while (at < pending_.size() && !isFinalByte(pending_[at])) {
+    while (at < pending_.size() && !isFinalByte(pending_[at]) &&
+           !isRxvtShiftFinal(std::string_view(pending_).substr(first, at - first + 1))) {
         if (at - start >= kLongestSequence) {
-            used = at;  // runaway: drop what came so far
+            used = at;
+            discarding_ = true;
             return Scan::Complete;
         }
         ++at;

@@ -20,7 +20,7 @@ struct DecodedInput {
 };
 
 class KeyDecoder {
-public:
+  public:
     explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
 
     void feed(std::string_view bytes);
@@ -33,20 +33,25 @@ public:
     void timedOut();
     // The next "ESC [ row ; col R" is a cursor position report, not a key.
     void expectCursorReport(bool expected) { expectReport_ = expected; }
-    void clear() { pending_.clear(); }
+    void clear() {
+        pending_.clear();
+        discarding_ = false;
+    }
     bool holdsBytes() const { return !pending_.empty(); }
 
-private:
+  private:
     enum class Scan { Complete, Incomplete };
     Scan scanOne(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     Scan scanEscape(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     Scan scanControlSequence(std::size_t start, std::optional<DecodedInput>& out,
                              std::size_t& used);
     Scan scanUtf8(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
+    std::size_t discardThroughFinal();
 
     bool utf8_;
     bool expectReport_ = false;
     bool timedOut_ = false;
+    bool discarding_ = false;  // inside a sequence too long to be a key
     std::string pending_;
 };
 
