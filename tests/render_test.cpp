@@ -1,0 +1,456 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "screen/console.h"
+#include "screen/glyphs.h"
+#include "screen/renderer.h"
+#include "support/emulated_screen.h"
+
+namespace zelto {
+namespace {
+
+using testing::EmulatedScreen;
+
+// The console's display: the renderer's bytes go into an emulated terminal.
+class EmulatedDisplay final : public Display {
+  public:
+    explicit EmulatedDisplay(TerminalGeometry geometry)
+        : geometry_(geometry), renderer_(geometry), screen_(geometry.rows, geometry.columns) {}
+
+    void present(const Console& console, const ConsoleEffects& effects) override {
+        if (effects.cleared) scrolls_ = 0;
+        scrolls_ += effects.scrolls;
+        std::string bytes = renderer_.update(console, effects);
+        output_ += bytes;
+        screen_.feed(bytes);
+    }
+    void invalidate() override { renderer_.invalidate(geometry_); }
+
+    const TerminalGeometry& geometry() const { return geometry_; }
+    EmulatedScreen& screen() { return screen_; }
+    const std::string& output() const { return output_; }
+    // The rows the text area scrolled since the start or the last clear.
+    int scrolls() const { return scrolls_; }
+
+  private:
+    int scrolls_ = 0;
+    TerminalGeometry geometry_;
+    Renderer renderer_;
+    EmulatedScreen screen_;
+    std::string output_;
+};
+
+char32_t expectedGlyph(unsigned char byte, bool utf8) {
+    return utf8 ? unicodeGlyph(byte) : static_cast<char32_t>(asciiGlyph(byte));
+}
+
+// Every cell the console wrote and the terminal has, compared: glyph, foreground, background;
+// and the cursor, hidden, where the console's stands.
+void expectScreenMatches(const Console& console, EmulatedDisplay& display) {
+    const TerminalGeometry& geometry = display.geometry();
+    EmulatedScreen& screen = display.screen();
+    std::ostringstream mismatches;
+    int count = 0;
+    for (int row = 1; row <= std::min(kRows, geometry.rows); ++row) {
+        for (int column = 1; column <= std::min(kColumns, geometry.columns); ++column) {
+            if (!console.written(row, column)) continue;
+            const Cell& cell = console.cells().at(row, column);
+            char32_t glyph = expectedGlyph(cell.character, geometry.utf8);
+            if (screen.glyphAt(row, column) != glyph ||
+                screen.foregroundAt(row, column) != cell.colour.foreground ||
+                screen.backgroundAt(row, column) != cell.colour.background) {
+                if (++count <= 5) {
+                    mismatches << " (" << row << "," << column << "): shows U+" << std::hex
+                               << static_cast<unsigned>(screen.glyphAt(row, column)) << std::dec
+                               << " " << screen.foregroundAt(row, column) << "/"
+                               << screen.backgroundAt(row, column) << ", holds U+" << std::hex
+                               << static_cast<unsigned>(glyph) << std::dec << " "
+                               << int(cell.colour.foreground) << "/" << int(cell.colour.background)
+                               << ";";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(count, 0) << "cells differ:" << mismatches.str();
+    int column = std::min({console.column(), kColumns, geometry.columns});
+    if (console.row() <= geometry.rows) {
+        EXPECT_EQ(screen.cursorRow(), console.row());
+        EXPECT_EQ(screen.cursorColumn(), column);
+    }
+    EXPECT_FALSE(screen.cursorVisible());
+    EXPECT_EQ(screen.unrecognised(), 0);
+    EXPECT_TRUE(screen.otherProperties().empty()) << screen.otherProperties().front();
+}
+
+std::string letters(std::size_t count, char first = 'a') {
+    std::string text;
+    for (std::size_t at = 0; at < count; ++at) text += static_cast<char>(first + at % 26);
+    return text;
+}
+
+struct Step {
+    std::string name;
+    std::function<void(Console&, EmulatedDisplay&)> action;
+};
+
+const std::vector<Step>& varietySteps() {
+    static const std::vector<Step> steps = {
+        {"loading line at the prompt",
+         [](Console& console, EmulatedDisplay&) {
+             console.bell();
+             console.printLine("Loading, Please Wait . . .");
+         }},
+        {"colours on one row",
+         [](Console& console, EmulatedDisplay&) {
+             console.setColour(14, 1);
+             console.printText("yellow on blue");
+             console.setColour(15, 4);
+             console.printText(" white on red ");
+             console.setColour(20, 2);  // blinking red on green: blink is not shown
+             console.printLine("blink");
+         }},
+        {"scrolling in steps",
+         [](Console& console, EmulatedDisplay&) {
+             for (int line = 0; line < 30; ++line) {
+                 console.setColour(line % 16, (line / 2) % 8);
+                 console.printLine("line " + std::to_string(line) + "\tafter a tab\t|");
+                 if (line % 7 == 6) console.flush();
+             }
+         }},
+        {"row 25 filled",
+         [](Console& console, EmulatedDisplay&) {
+             console.moveCursor(25, 1);
+             console.setColour(0, 7);
+             console.printText(letters(80, 'A'));
+         }},
+        {"line end on row 25 scrolls the text area only",
+         [](Console& console, EmulatedDisplay&) { console.printLine(""); }},
+        {"control characters",
+         [](Console& console, EmulatedDisplay&) {
+             console.setColour(11, 0);
+             console.printText(
+                 "\x0bhome\x1f\x1f\x1c\x1c"
+                 "down\x1e"
+                 "up\x1d\x1dleft\x07");
+             console.moveCursor(24, 75);
+             console.printText("wrapped text");
+         }},
+        {"blank runs in colours",
+         [](Console& console, EmulatedDisplay&) {
+             console.moveCursor(5, 1);
+             console.setColour(2, 4);
+             console.printText(std::string(30, ' '));
+             console.setColour(2, 1);
+             console.printText(std::string(7, ' ') + "x" + std::string(5, ' '));
+             console.setColour(7, 0);
+             console.printText(std::string(37, ' '));
+         }},
+        {"many scrolls in one frame",
+         [](Console& console, EmulatedDisplay&) {
+             for (int line = 0; line < 40; ++line) {
+                 console.setColour(15 - line % 16, line % 8);
+                 console.printLine(letters(static_cast<std::size_t>(line * 3 % 81), 'a'));
+             }
+         }},
+        {"form feed in the current colour",
+         [](Console& console, EmulatedDisplay&) {
+             console.setColour(12, 7);
+             console.printText("gone\x0cstays");
+         }},
+        {"repaint after the terminal lost its content",
+         [](Console& console, EmulatedDisplay& display) {
+             for (int row = 1; row <= kRows; ++row) {
+                 display.screen().feed("\x1b[" + std::to_string(row) + "H\x1b[44m" +
+                                       std::string(kColumns, '#') + "\x1b[0m");
+             }
+             display.invalidate();
+             console.printText(" more");
+         }},
+        {"clear screen in a colour",
+         [](Console& console, EmulatedDisplay&) {
+             console.setColour(7, 1);
+             console.clearScreen();
+             console.moveCursor(12, 30);
+             console.setColour(10, 0);
+             console.printText("centre");
+         }},
+        {"last cell of the screen",
+         [](Console& console, EmulatedDisplay&) {
+             console.moveCursor(25, 80);
+             console.setColour(14, 4);
+             console.printText("Z");
+             console.moveCursor(24, 80);
+             console.printText("Y");
+         }},
+    };
+    return steps;
+}
+
+}  // namespace
+
+void PrintTo(const TerminalGeometry& geometry, std::ostream* out) {
+    *out << geometry.rows << "x" << geometry.columns << (geometry.utf8 ? " UTF-8" : " ASCII");
+}
+
+namespace {
+
+class RenderFidelityTest : public ::testing::TestWithParam<TerminalGeometry> {};
+
+// A shell's screen: every row full of its own letter, and a prompt on row 10.
+constexpr int kPromptRow = 10;
+
+char32_t shellGlyph(int row, int column) {
+    if (row == kPromptRow) return column == 1 ? U'$' : U' ';
+    return static_cast<char32_t>(U'a' + (row - 1) % 26);
+}
+
+void drawShell(EmulatedScreen& screen, int rows, int columns) {
+    for (int row = 1; row <= rows; ++row) {
+        std::string line;
+        for (int column = 1; column <= columns; ++column) {
+            line += static_cast<char>(shellGlyph(row, column));
+        }
+        screen.feed("\x1b[" + std::to_string(row) + "H" + line);
+    }
+    screen.feed("\x1b[" + std::to_string(kPromptRow) + ";3H");
+}
+
+// The cells the console never wrote still show the shell's lines, moved up as far as the text
+// area scrolled; row 25 and the cells beyond the 80 x 25 never move.
+void expectShellFollowsTheScrolls(const Console& console, EmulatedDisplay& display) {
+    const TerminalGeometry& geometry = display.geometry();
+    int bottom = std::min(kTextAreaRows, geometry.rows);
+    int wrong = 0;
+    for (int row = 1; row <= geometry.rows; ++row) {
+        for (int column = 1; column <= geometry.columns; ++column) {
+            bool model = row <= kRows && column <= kColumns;
+            if (model && console.written(row, column)) continue;
+            int from = row <= bottom ? row + display.scrolls() : row;
+            char32_t expected = row > bottom || from <= bottom ? shellGlyph(from, column) : U' ';
+            if (row <= bottom && column > kColumns) continue;  // the region's full width scrolls
+            if (display.screen().glyphAt(row, column) != expected && ++wrong == 1) {
+                ADD_FAILURE() << "unwritten cell (" << row << "," << column << ") after "
+                              << display.scrolls() << " scrolls";
+            }
+        }
+    }
+}
+
+TEST_P(RenderFidelityTest, TheTerminalShowsTheCellModelAfterEveryStep) {
+    TerminalGeometry geometry = GetParam();
+    EmulatedDisplay display(geometry);
+    drawShell(display.screen(), geometry.rows, geometry.columns);
+    Console console;
+    console.attach(&display, nullptr);
+    console.takeCursorPosition(kPromptRow, 3, true);
+    bool shellKnown = true;
+    for (const auto& step : varietySteps()) {
+        SCOPED_TRACE(step.name);
+        if (step.name.starts_with("repaint")) shellKnown = false;
+        step.action(console, display);
+        console.flush();
+        expectScreenMatches(console, display);
+        if (shellKnown) expectShellFollowsTheScrolls(console, display);
+        if (step.name.starts_with("clear") && geometry.rows > kRows) {
+            EXPECT_EQ(display.screen().glyphAt(geometry.rows, geometry.columns), U' ');
+        }
+    }
+    EXPECT_EQ(display.screen().bells(), 2);
+}
+
+std::string geometryName(const ::testing::TestParamInfo<TerminalGeometry>& info) {
+    return std::to_string(info.param.rows) + "x" + std::to_string(info.param.columns) +
+           (info.param.utf8 ? "Utf8" : "Ascii");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RenderFidelityTest,
+                         ::testing::Values(TerminalGeometry{25, 80, true},
+                                           TerminalGeometry{25, 80, false},
+                                           TerminalGeometry{30, 100, true},
+                                           TerminalGeometry{24, 80, true},
+                                           TerminalGeometry{20, 60, true}),
+                         geometryName);
+
+TEST(RenderTest, ACleanFrameAfterAFrameSendsOnlyTheCursor) {
+    EmulatedDisplay display(TerminalGeometry{});
+    Console console;
+    console.attach(&display, nullptr);
+    console.printText("some text");
+    console.flush();
+    std::size_t before = display.output().size();
+    console.flush();
+    EXPECT_EQ(display.output().size(), before);
+    console.printText("!");
+    console.flush();
+    EXPECT_EQ(display.output().substr(before), "!");
+}
+
+// Known glyphs of code page 437, for a check of the table behind the comparisons above.
+struct GlyphCase {
+    int byte;
+    char32_t glyph;
+};
+
+class GlyphTableTest : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphTableTest, ShowsTheCodePageGlyph) {
+    EXPECT_EQ(unicodeGlyph(static_cast<unsigned char>(GetParam().byte)), GetParam().glyph);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePage437, GlyphTableTest,
+    ::testing::Values(GlyphCase{0x00, U' '}, GlyphCase{0x01, U'☺'}, GlyphCase{0x07, U'•'},
+                      GlyphCase{0x0A, U'◙'}, GlyphCase{0x1A, U'→'}, GlyphCase{0x1B, U'←'},
+                      GlyphCase{0x1F, U'▼'}, GlyphCase{0x41, U'A'}, GlyphCase{0x7F, U'⌂'},
+                      GlyphCase{0x80, U'Ç'}, GlyphCase{0x9B, U'¢'}, GlyphCase{0x9F, U'ƒ'},
+                      GlyphCase{0xA8, U'¿'}, GlyphCase{0xB0, U'░'}, GlyphCase{0xC5, U'┼'},
+                      GlyphCase{0xCD, U'═'}, GlyphCase{0xDB, U'█'}, GlyphCase{0xE1, U'ß'},
+                      GlyphCase{0xE6, U'µ'}, GlyphCase{0xF9, U'∙'}, GlyphCase{0xFA, U'·'},
+                      GlyphCase{0xFE, U'■'}, GlyphCase{0xFF, U'\u00A0'}));
+
+TEST(GlyphTableTest, TypedCharactersMapBackToTheirBytes) {
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        EXPECT_EQ(byteForUnicode(unicodeGlyph(static_cast<unsigned char>(byte))), byte);
+    }
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        char stand = asciiGlyph(static_cast<unsigned char>(byte));
+        EXPECT_TRUE(stand >= 0x20 && stand < 0x7F) << byte;
+    }
+}
+
+// What reaches the terminal that is not a glyph: the renderer's own sequences, bells and the
+// line feeds that scroll. Anything else is a fault.
+struct OutputScan {
+    std::vector<std::string> faults;
+    std::string csiFinals;
+};
+
+OutputScan scanOutput(const std::string& bytes, bool utf8) {
+    OutputScan scan;
+    std::size_t at = 0;
+    auto fault = [&](const std::string& what) {
+        scan.faults.push_back(what + " at byte " + std::to_string(at));
+    };
+    while (at < bytes.size()) {
+        auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == 0x1B) {
+            if (at + 1 < bytes.size() && (bytes[at + 1] == '7' || bytes[at + 1] == '8')) {
+                at += 2;
+                continue;
+            }
+            if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
+                fault("ESC outside a control sequence");
+                ++at;
+                continue;
+            }
+            std::size_t end = at + 2;
+            while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x40) ++end;
+            if (end >= bytes.size() || bytes[end] < 0x40 || bytes[end] > 0x7E) {
+                fault("unterminated control sequence");
+                at = end;
+                continue;
+            }
+            scan.csiFinals += bytes[end];
+            at = end + 1;
+        } else if (byte == 0x07 || byte == 0x0A) {
+            ++at;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            fault("control byte " + std::to_string(byte));
+            ++at;
+        } else if (byte < 0x80) {
+            ++at;
+        } else if (!utf8) {
+            fault("high byte " + std::to_string(byte));
+            ++at;
+        } else {
+            std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+            if (length == 0 || at + length > bytes.size()) {
+                fault("broken UTF-8");
+                ++at;
+                continue;
+            }
+            char32_t code = byte & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+            for (std::size_t follow = 1; follow < length; ++follow) {
+                code = (code << 6) | (static_cast<unsigned char>(bytes[at + follow]) & 0x3Fu);
+            }
+            if (code >= 0x80 && code <= 0x9F) fault("C1 control");
+            at += length;
+        }
+    }
+    return scan;
+}
+
+std::string allBytes() {
+    std::string text;
+    for (int byte = 0; byte < 256; ++byte) text += static_cast<char>(byte);
+    return text;
+}
+
+struct HostileCase {
+    std::string name;
+    std::string text;
+    bool utf8;
+};
+
+std::string hostileName(const ::testing::TestParamInfo<HostileCase>& param) {
+    return param.param.name;
+}
+
+void PrintTo(const HostileCase& hostileCase, std::ostream* out) {
+    *out << hostileCase.name;
+}
+
+class HostileTextTest : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileTextTest, ReachesTheTerminalOnlyAsGlyphs) {
+    TerminalGeometry geometry{25, 80, GetParam().utf8};
+    EmulatedDisplay display(geometry);
+    Console console;
+    console.attach(&display, nullptr);
+    console.moveCursor(3, 1);
+    console.printText(GetParam().text);
+    console.flush();
+    expectScreenMatches(console, display);
+    OutputScan scan = scanOutput(display.output(), geometry.utf8);
+    EXPECT_TRUE(scan.faults.empty()) << scan.faults.front();
+    EXPECT_EQ(scan.csiFinals.find_first_not_of("HmXJrlhq"), std::string::npos) << scan.csiFinals;
+    EXPECT_EQ(display.screen().bells(), console.bellCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HostileTextTest,
+    ::testing::Values(HostileCase{"EveryByteUtf8", allBytes(), true},
+                      HostileCase{"EveryByteAscii", allBytes(), false},
+                      HostileCase{"SequencesInData",
+                                  "\x1b]0;title\x1b\\\x1b[?1049h\x1b[31m\x1b[6n\x9b"
+                                  "2J\x90q\x9c\x1b"
+                                  "c",
+                                  true},
+                      HostileCase{"C1Bytes",
+                                  std::string("\x80\x85\x8d\x8e\x8f\x90\x9b\x9d\x9e\x9f"), true}),
+    hostileName);
+
+TEST(RenderTest, EveryByteWrittenAsAGlyphShowsItsGlyph) {
+    EmulatedDisplay display(TerminalGeometry{});
+    Console console;
+    console.attach(&display, nullptr);
+    console.moveCursor(2, 1);
+    for (int byte = 0; byte < 256; ++byte) console.putGlyph(static_cast<unsigned char>(byte));
+    console.flush();
+    for (int byte = 0; byte < 256; ++byte) {
+        int row = 2 + byte / kColumns, column = 1 + byte % kColumns;
+        EXPECT_EQ(display.screen().glyphAt(row, column),
+                  unicodeGlyph(static_cast<unsigned char>(byte)))
+            << "byte " << byte;
+    }
+    EXPECT_EQ(display.screen().bells(), 0);
+    EXPECT_TRUE(scanOutput(display.output(), true).faults.empty());
+}
+
+}  // namespace
+}  // namespace zelto

@@ -1,0 +1,49 @@
+// An in-process terminal emulator (libvterm) that a test feeds bytes into, to see what a user's
+// terminal would show for them: glyphs, PC colours, the cursor and the terminal's properties.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace zelto::testing {
+
+class EmulatedScreen {
+  public:
+    explicit EmulatedScreen(int rows = 25, int columns = 80);
+    ~EmulatedScreen();
+    EmulatedScreen(const EmulatedScreen&) = delete;
+    EmulatedScreen& operator=(const EmulatedScreen&) = delete;
+
+    void feed(std::string_view bytes);
+
+    // Rows and columns count from 1.
+    char32_t glyphAt(int row, int column) const;  // ' ' for an empty cell
+    int foregroundAt(int row, int column) const;  // PC colour 0-15, -1 default, -2 other
+    int backgroundAt(int row, int column) const;  // PC colour 0-7 (8-15 bright), -1 default
+    bool blinkAt(int row, int column) const;
+    int cursorRow() const;
+    int cursorColumn() const;
+    bool cursorVisible() const { return cursorVisible_; }
+    int bells() const { return bells_; }
+    // Every terminal property the bytes set other than the cursor's visibility and shape
+    // (title, icon name, alternate screen, reverse video, mouse, cursor blink), by name.
+    const std::vector<std::string>& otherProperties() const { return otherProperties_; }
+    // Sequences and controls the emulator did not recognise.
+    int unrecognised() const { return unrecognised_; }
+
+  private:
+    VTerm* vterm_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool cursorVisible_ = true;
+    int bells_ = 0;
+    int unrecognised_ = 0;
+    std::vector<std::string> otherProperties_;
+
+    friend struct EmulatedScreenCallbacks;
+};
+
+}  // namespace zelto::testing
