@@ -1,0 +1,236 @@
+#include "platform/terminal.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/signals.h"
+#include "support/pty_terminal.h"
+#include "support/zelto_process.h"
+
+namespace zelto {
+namespace {
+
+using testing::PtyTerminal;
+using testing::RunOptions;
+
+std::string padded(std::string text, int columns = 80) {
+    text.resize(static_cast<std::size_t>(columns), ' ');
+    return text;
+}
+
+RunOptions optionsFor(std::vector<std::string> arguments, std::string directory = "") {
+    RunOptions options;
+    options.arguments = std::move(arguments);
+    options.directory = std::move(directory);
+    return options;
+}
+
+bool isEmptyDirectory(const std::string& path) {
+    return std::filesystem::is_empty(std::filesystem::path(path));
+}
+
+// The run has ended with status 0, the terminal's modes are those it had at the start and the
+// cursor is visible again.
+void expectCleanEnd(PtyTerminal& terminal) {
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
+    EXPECT_TRUE(terminal.cursorVisible());
+}
+
+struct UsageCase {
+    std::string name;
+    int rows;
+    std::string shell;          // what the terminal shows before the run
+    int loadingRow;             // where the loading line ends up once the usage lines are written
+    std::string loadingPrefix;  // what stands before it on its row
+    std::vector<std::pair<int, std::string>> otherRows;
+    int endRow, endColumn;
+};
+
+void PrintTo(const UsageCase& usageCase, std::ostream* out) {
+    *out << usageCase.name;
+}
+
+std::string numberedLines(int count) {
+    std::string lines;
+    for (int line = 1; line <= count; ++line) lines += "line " + std::to_string(line) + "\r\n";
+    return lines;
+}
+
+class UsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, LoadingAndUsageLinesStandWhereTheCursorStood) {
+    const UsageCase& usageCase = GetParam();
+    PtyTerminal terminal(usageCase.rows, 80);
+    terminal.feedScreen(usageCase.shell);
+    std::string directory = testing::makeTemporaryDirectory();
+    terminal.start(optionsFor({}, directory));
+    expectCleanEnd(terminal);
+    int row = usageCase.loadingRow;
+    EXPECT_EQ(terminal.rowText(row),
+              padded(usageCase.loadingPrefix + "Loading, Please Wait . . ."));
+    EXPECT_EQ(terminal.rowText(row + 1), padded(""));
+    EXPECT_EQ(terminal.rowText(row + 2), padded("USAGE:  ZELTO <MESSAGE FILENAME>"));
+    EXPECT_EQ(terminal.rowText(row + 3), padded(""));
+    EXPECT_EQ(terminal.rowText(row + 4), padded("Back to DOS!"));
+    for (const auto& [otherRow, text] : usageCase.otherRows) {
+        EXPECT_EQ(terminal.rowText(otherRow), padded(text)) << "row " << otherRow;
+    }
+    EXPECT_EQ(terminal.cursorRow(), usageCase.endRow);
+    EXPECT_EQ(terminal.cursorColumn(), usageCase.endColumn);
+    EXPECT_EQ(terminal.bells(), 1);
+    EXPECT_TRUE(isEmptyDirectory(directory));
+    std::filesystem::remove_all(directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, UsageTest,
+    ::testing::Values(
+        UsageCase{"AfterAPromptLine", 25, "$ zelto\r\n", 2, "", {{1, "$ zelto"}}, 7, 1},
+        UsageCase{"MidScreenMidLine",
+                  25,
+                  numberedLines(11) + "$ ",
+                  12,
+                  "$ ",
+                  {{1, "line 1"}, {11, "line 11"}, {17, ""}},
+                  17,
+                  1},
+        // Row 25 lies outside the text area: the first output scrolls rows 1-24 and the lines
+        // start on row 24 in the same column; row 25 keeps what it showed.
+        UsageCase{"OnRow25",
+                  25,
+                  numberedLines(24) + "$ ",
+                  19,
+                  "  ",
+                  {{1, "line 7"}, {18, "line 24"}, {24, ""}, {25, "$ "}},
+                  24,
+                  1},
+        UsageCase{"OnTheLastRowOf24",
+                  24,
+                  numberedLines(23) + "$ ",
+                  19,
+                  "$ ",
+                  {{1, "line 6"}, {18, "line 23"}, {24, ""}},
+                  24,
+                  1}),
+    [](const ::testing::TestParamInfo<UsageCase>& param) { return param.param.name; });
+
+TEST(TerminalTest, UsageWithOnlyBlanksInTheTail) {
+    PtyTerminal terminal;
+    terminal.start(optionsFor({"  ", " "}));
+    expectCleanEnd(terminal);
+    EXPECT_EQ(terminal.rowText(3), padded("USAGE:  ZELTO <MESSAGE FILENAME>"));
+}
+
+TEST(TerminalTest, TheUsageLinesAreDrawnOnTheTerminalWhenStandardOutputIsAFile) {
+    std::string directory = testing::makeTemporaryDirectory();
+    PtyTerminal terminal;
+    RunOptions options = optionsFor({}, directory);
+    options.prefix = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >stdout.txt"};
+    terminal.start(options);
+    expectCleanEnd(terminal);
+    EXPECT_EQ(terminal.rowText(1), padded("Loading, Please Wait . . ."));
+    EXPECT_EQ(terminal.rowText(3), padded("USAGE:  ZELTO <MESSAGE FILENAME>"));
+    EXPECT_EQ(testing::readFile(directory + "/stdout.txt"), "");
+    std::filesystem::remove_all(directory);
+}
+
+TEST(TerminalTest, WithoutATerminalTheUsagePathWritesNothingAndEnds) {
+    std::string directory = testing::makeTemporaryDirectory();
+    testing::PipedRun run = testing::runPiped(optionsFor({}, directory));
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(isEmptyDirectory(directory));
+    std::filesystem::remove_all(directory);
+}
+
+struct InformationCase {
+    std::string argument;
+    std::vector<std::string> lines;  // what the output holds, in this order
+};
+
+class InformationTest : public ::testing::TestWithParam<InformationCase> {};
+
+void expectLinesInOrder(const std::string& output, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (const auto& line : lines) {
+        std::size_t found = output.find(line, at);
+        EXPECT_NE(found, std::string::npos) << "missing after byte " << at << ": " << line;
+        if (found != std::string::npos) at = found + line.size();
+    }
+}
+
+TEST_P(InformationTest, GoesToStandardOutputAndEndsAtOnce) {
+    std::string directory = testing::makeTemporaryDirectory();
+    testing::PipedRun run = testing::runPiped(optionsFor({GetParam().argument}, directory));
+    EXPECT_EQ(run.exitStatus, 0);
+    expectLinesInOrder(run.output, GetParam().lines);
+    EXPECT_TRUE(isEmptyDirectory(directory));
+
+    PtyTerminal terminal;
+    terminal.start(optionsFor({GetParam().argument}, directory));
+    expectCleanEnd(terminal);
+    EXPECT_EQ(terminal.bells(), 0);
+    EXPECT_EQ(terminal.output().find("Loading"), std::string::npos);
+    EXPECT_TRUE(isEmptyDirectory(directory));
+    std::filesystem::remove_all(directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, InformationTest,
+                         ::testing::Values(InformationCase{"--version", {"ZELTO 2.0\n"}},
+                                           InformationCase{"--help",
+                                                           {"Usage: zelto MESSAGE-FILE\n",
+                                                            "EDITOR.ZL", "SIGNTURE.ZL",
+                                                            "TAGLINES.ZL", "Enter", "Esc", "E"}}));
+
+TEST(TerminalTest, TheVersionLineIsExact) {
+    EXPECT_EQ(testing::runPiped(optionsFor({"--version"})).output, "ZELTO 2.0\n");
+}
+
+// The signal handlers turn signals into pending flags and wake a waiting poll.
+struct SignalCase {
+    int number;
+    unsigned pending;
+};
+
+class PendingSignalTest : public ::testing::TestWithParam<SignalCase> {
+  protected:
+    void SetUp() override {
+        for (int number : kHandled) ::sigaction(number, nullptr, &saved_[number]);
+        platform::installSignalHandlers();
+        platform::takePendingSignals();
+    }
+    void TearDown() override {
+        for (int number : kHandled) ::sigaction(number, &saved_[number], nullptr);
+    }
+
+  private:
+    static constexpr int kHandled[] = {SIGTERM, SIGHUP,  SIGINT, SIGWINCH, SIGTSTP, SIGCONT,
+                                       SIGPIPE, SIGSEGV, SIGBUS, SIGFPE,   SIGILL,  SIGABRT};
+    struct sigaction saved_[NSIG] {};
+};
+
+TEST_P(PendingSignalTest, ArrivesAsAFlagAndWakesTheWait) {
+    int idle[2];
+    ASSERT_EQ(::pipe(idle), 0);
+    ::raise(GetParam().number);
+    EXPECT_EQ(platform::waitForInput(idle[0], 1000), platform::WaitResult::Signal);
+    EXPECT_EQ(platform::takePendingSignals(), GetParam().pending);
+    EXPECT_EQ(platform::takePendingSignals(), 0u);
+    EXPECT_EQ(platform::waitForInput(idle[0], 0), platform::WaitResult::Timeout);
+    ::close(idle[0]);
+    ::close(idle[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PendingSignalTest,
+                         ::testing::Values(SignalCase{SIGTERM, platform::kSignalTerminate},
+                                           SignalCase{SIGHUP, platform::kSignalTerminate},
+                                           SignalCase{SIGINT, platform::kSignalBreak},
+                                           SignalCase{SIGWINCH, platform::kSignalRepaint}));
+
+}  // namespace
+}  // namespace zelto
