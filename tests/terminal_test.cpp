@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -189,6 +191,23 @@ INSTANTIATE_TEST_SUITE_P(Arguments, InformationTest,
 
 TEST(TerminalTest, TheVersionLineIsExact) {
     EXPECT_EQ(testing::runPiped(optionsFor({"--version"})).output, "ZELTO 2.0\n");
+}
+
+// The character set comes from the locale's environment, whether or not a terminal is open yet
+// (the keyboard's decoder asks before the terminal is opened).
+TEST(TerminalTest, TheCharacterSetComesFromTheEnvironment) {
+    const char* saved = std::getenv("LC_ALL");
+    std::string savedValue = saved != nullptr ? saved : "";
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_TRUE(platform::terminalIsUtf8());
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_FALSE(platform::terminalIsUtf8());
+    if (saved != nullptr) {
+        ::setenv("LC_ALL", savedValue.c_str(), 1);
+    } else {
+        ::unsetenv("LC_ALL");
+    }
+    std::setlocale(LC_CTYPE, "C");
 }
 
 // The signal handlers turn signals into pending flags and wake a waiting poll.

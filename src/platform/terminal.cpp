@@ -60,11 +60,14 @@ termios rawModesFrom(const termios& modes) {
 
 }  // namespace
 
-bool standardInputIsTerminal() { return ::isatty(0) == 1; }
-bool standardOutputIsTerminal() { return ::isatty(1) == 1; }
+bool standardInputIsTerminal() {
+    return ::isatty(0) == 1;
+}
+bool standardOutputIsTerminal() {
+    return ::isatty(1) == 1;
+}
 
 bool openTerminal() {
-    std::setlocale(LC_CTYPE, "");
     if (standardOutputIsTerminal()) {
         drawDescriptor = 1;
     } else {
@@ -84,9 +87,14 @@ bool openTerminal() {
     return true;
 }
 
-bool hasTerminal() { return drawDescriptor >= 0; }
+bool hasTerminal() {
+    return drawDescriptor >= 0;
+}
 
 bool terminalIsUtf8() {
+    // The character set is the locale's, which the program takes from its environment here:
+    // the keyboard asks before the terminal is opened.
+    std::setlocale(LC_CTYPE, "");
     const char* codeset = ::nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }
@@ -141,8 +149,12 @@ void reenterRawModeAfterStop() noexcept {
     ::tcsetattr(drawDescriptor, TCSADRAIN, &raw);
 }
 
-int keyboardDescriptor() { return 0; }
-int replyDescriptor() { return ttyReplyDescriptor; }
+int keyboardDescriptor() {
+    return 0;
+}
+int replyDescriptor() {
+    return ttyReplyDescriptor;
+}
 
 WaitResult waitForInput(int descriptor, int timeoutMilliseconds) {
     pollfd watched[2] = {{descriptor, POLLIN, 0}, {signalWakeDescriptor(), POLLIN, 0}};
@@ -166,9 +178,13 @@ void discardTerminalInput() {
     if (standardInputIsTerminal()) ::tcflush(0, TCIFLUSH);
 }
 
-void writeStandardOutput(std::string_view bytes) { writeAll(1, bytes.data(), bytes.size()); }
+void writeStandardOutput(std::string_view bytes) {
+    writeAll(1, bytes.data(), bytes.size());
+}
 
-void pauseMilliseconds(int milliseconds) { ::poll(nullptr, 0, milliseconds); }
+void pauseMilliseconds(int milliseconds) {
+    ::poll(nullptr, 0, milliseconds);
+}
 
 long long monotonicMilliseconds() {
     timespec now{};
