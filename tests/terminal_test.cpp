@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -120,6 +121,21 @@ INSTANTIATE_TEST_SUITE_P(
                   24,
                   1}),
     [](const ::testing::TestParamInfo<UsageCase>& param) { return param.param.name; });
+
+// A signal while the console waits for the terminal's cursor report does not lose the report.
+TEST(TerminalTest, AResizeDuringTheCursorQueryKeepsTheStartPosition) {
+    PtyTerminal terminal;
+    terminal.feedScreen(numberedLines(4) + "$ ");
+    terminal.start(optionsFor({}));
+    // The emulator answers only once it reads the query: hold it back while the signal lands.
+    for (int signal = 0; signal < 3; ++signal) {
+        ::usleep(50 * 1000);
+        terminal.signal(SIGWINCH);
+    }
+    expectCleanEnd(terminal);
+    EXPECT_EQ(terminal.rowText(5), padded("$ Loading, Please Wait . . ."));
+    EXPECT_EQ(terminal.rowText(7), padded("USAGE:  ZELTO <MESSAGE FILENAME>"));
+}
 
 TEST(TerminalTest, UsageWithOnlyBlanksInTheTail) {
     PtyTerminal terminal;

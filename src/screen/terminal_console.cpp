@@ -26,7 +26,7 @@ TerminalGeometry currentGeometry() {
 }
 
 class TerminalDisplay final : public Display {
-public:
+  public:
     TerminalDisplay() : renderer_(currentGeometry()) {}
 
     void present(const Console& console, const ConsoleEffects& effects) override {
@@ -41,13 +41,13 @@ public:
         platform::writeTerminal(renderer_.release(console, placeCursor, resetShape));
     }
 
-private:
+  private:
     Renderer renderer_;
 };
 
 // Keys from standard input: decoded when it is the terminal, one byte per key otherwise.
 class TerminalKeyboard final : public KeySource {
-public:
+  public:
     TerminalKeyboard()
         : decodes_(platform::standardInputIsTerminal()),
           decoder_(platform::terminalIsUtf8()),
@@ -95,7 +95,11 @@ public:
             }
             auto result = platform::waitForInput(descriptor, kCursorReportWait);
             if (result == platform::WaitResult::Timeout) break;
-            if (result != platform::WaitResult::Ready) continue;
+            if (result == platform::WaitResult::Signal) {
+                // Kept for the next key poll; taking them quiets the wake-up for the next wait.
+                absorbSignals();
+                continue;
+            }
             char buffer[kReadChunk];
             std::size_t count = platform::readInput(descriptor, buffer, sizeof buffer);
             if (count == 0) break;
@@ -105,12 +109,17 @@ public:
         return std::nullopt;
     }
 
-private:
-    std::optional<KeyEvent> pendingEvent() {
+  private:
+    void absorbSignals() {
         unsigned signals = platform::takePendingSignals();
+        terminate_ = terminate_ || (signals & platform::kSignalTerminate);
         repaint_ = repaint_ || (signals & platform::kSignalRepaint);
         break_ = break_ || (signals & platform::kSignalBreak);
-        if (signals & platform::kSignalTerminate) return KeyEvent{KeyEvent::Kind::Terminate, {}};
+    }
+
+    std::optional<KeyEvent> pendingEvent() {
+        absorbSignals();
+        if (std::exchange(terminate_, false)) return KeyEvent{KeyEvent::Kind::Terminate, {}};
         if (std::exchange(repaint_, false)) return KeyEvent{KeyEvent::Kind::Repaint, {}};
         if (std::exchange(break_, false)) return KeyEvent{KeyEvent::Kind::Break, {}};
         return std::nullopt;
@@ -131,7 +140,8 @@ private:
 
     void readMore() {
         char buffer[kReadChunk];
-        std::size_t count = platform::readInput(platform::keyboardDescriptor(), buffer, sizeof buffer);
+        std::size_t count =
+            platform::readInput(platform::keyboardDescriptor(), buffer, sizeof buffer);
         if (count == 0) {
             ended_ = true;
             decoder_.timedOut();
@@ -149,6 +159,7 @@ private:
     int escDelay_;
     std::deque<Text> typedAhead_;
     bool ended_ = false;
+    bool terminate_ = false;
     bool repaint_ = false;
     bool break_ = false;
 };
