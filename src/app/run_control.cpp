@@ -4,6 +4,7 @@
 
 #include "app/failure.h"
 #include "app/failure_report.h"
+#include "editor/editor_launch.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
 #include "screen/terminal_console.h"
@@ -59,6 +60,11 @@ void runSequence(std::string_view tail) {
     if (messageArgument.empty()) {
         showUsage();
         endRun();
+    }
+    // Steps 5 to 8 (data files, the first pick, the menu-shown test) come before the editor.
+    if (!menuShown) {
+        setPlace(9, 1);
+        launchEditor();
     }
     endRun();
 }
