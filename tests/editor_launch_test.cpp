@@ -29,7 +29,8 @@ using testing::readFile;
 using testing::writeFile;
 
 // Signals that launching an editor changes in this process.
-constexpr int kTouchedSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kTouchedSignals[] = {SIGINT,  SIGQUIT, SIGTERM,  SIGHUP,
+                                   SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
 
 void (*dispositionOf(int number))(int) {
     struct sigaction action {};
@@ -135,7 +136,9 @@ struct LiteralCase {
     std::string received;
 };
 
-void PrintTo(const LiteralCase& literal, std::ostream* out) { *out << literal.tail; }
+void PrintTo(const LiteralCase& literal, std::ostream* out) {
+    *out << literal.tail;
+}
 
 class MessageWordsTest : public EditorLaunchTest,
                          public ::testing::WithParamInterface<LiteralCase> {};
@@ -212,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "[-c][%E \"$@\"][%I][Msg.txt]",
                         "[Msg.txt]"},
         InterpreterCase{"LowerCaseIgnored", {"comspec=%I"}, false, "(none)", "[Msg.txt]"},
-        InterpreterCase{"ValueOnlyAfterTheName", {"COMSPECX=%I"}, false, "(none)", "[Msg.txt]"},
+        InterpreterCase{"LongerName", {"COMSPECX=%I"}, false, "(none)", "[Msg.txt]"},
         InterpreterCase{"None", {}, false, "(none)", "[Msg.txt]"}),
     [](const auto& test) { return test.param.name; });
 
@@ -230,6 +233,21 @@ TEST_F(EditorLaunchTest, CommandLineOf124CharactersRunsAnd125Fails) {
     EXPECT_EQ(record("editor.rec"), "(none)");
     // Nothing was handed over: the signals are as they were.
     EXPECT_EQ(dispositionOf(SIGINT), SIG_DFL);
+}
+
+// While the editor runs this process ignores SIGINT and SIGQUIT, as a shell running a command
+// would; afterwards it has its own handlers again.
+TEST_F(EditorLaunchTest, InterruptsAreIgnoredWhileTheEditorRuns) {
+    useEnvironment({});
+    prepare("grep '^SigIgn' /proc/$PPID/status >" + scripts_ + "/signals.rec;:", "msg");
+    EXPECT_EQ(launch(), 0);
+    std::string line = record("signals.rec");
+    ASSERT_EQ(line.rfind("SigIgn:\t", 0), 0u) << line;
+    unsigned long long ignored = std::stoull(line.substr(8), nullptr, 16);
+    unsigned long long interrupts = (1ull << (SIGINT - 1)) | (1ull << (SIGQUIT - 1));
+    EXPECT_EQ(ignored & interrupts, interrupts) << line;
+    EXPECT_NE(dispositionOf(SIGINT), SIG_IGN);
+    EXPECT_EQ(dispositionOf(SIGQUIT), SIG_DFL);
 }
 
 // The interpreter cannot be started: the failure comes once the terminal and the signals have
