@@ -190,6 +190,12 @@ TEST_F(FileNamesTest, LongWorkingDirectoryNeverMakesNamesFail) {
     EXPECT_EQ(outcomeOf("../.zelto/x"), kBadFileName);
 }
 
+TEST_F(FileNamesTest, AWorkingDirectoryThatIsGoneLeavesOnlyAbsoluteNames) {
+    fs::remove(work_);
+    EXPECT_EQ(outcomeOf("msg"), kDeviceUnavailable);
+    EXPECT_EQ(resolveFileName(root_.string() + "/Msg").hostPath, root_.string() + "/Msg");
+}
+
 TEST_F(FileNamesTest, NamesDevicesByTheirFifthCharacter) {
     const std::pair<std::string, DeviceName> cases[] = {
         {"KYBD:", DeviceName::Kybd},         {"scrn:", DeviceName::Scrn},

@@ -157,7 +157,6 @@ std::optional<std::string> findEntry(const std::string& directory, const std::st
 
 struct Resolver {
     char drive = kHostDrive;
-    bool absolute = false;
     std::vector<Part> parts;
     bool pathMissing = false;
     bool exists = true;
@@ -219,9 +218,12 @@ void lookUpNameParts(Resolver& resolver) {
         Part& part = resolver.parts[index];
         const bool last = index + 1 == resolver.parts.size();
         if (part.fromName && !lookUpPart(part, directory, directoryKnown, last)) {
-            if (last) resolver.exists = false;
-            if (!last && directoryKnown) resolver.pathMissing = true;
-            if (!last) directoryKnown = false;
+            if (last) {
+                resolver.exists = false;
+            } else {
+                resolver.pathMissing = true;
+                directoryKnown = false;
+            }
         }
         directory = joinHostPath(directory, part.host);
     }
@@ -265,9 +267,9 @@ ResolvedName resolveFileName(std::string_view typedName) {
         resolver.drive = upperLetter(rest[0]);
         rest.remove_prefix(2);
     }
-    resolver.absolute = !rest.empty() && isSeparator(rest.front());
-    if (!resolver.absolute) takeWorkingDirectory(resolver);
-    takeNameParts(resolver, resolver.absolute ? rest.substr(1) : rest);
+    const bool absolute = !rest.empty() && isSeparator(rest.front());
+    if (!absolute) takeWorkingDirectory(resolver);
+    takeNameParts(resolver, absolute ? rest.substr(1) : rest);
     lookUpNameParts(resolver);
     if (nameLength(resolver) > kMostNameLength) failBadName();
     if (resolver.drive != kHostDrive) fail(FailureNumber::DeviceUnavailable);
