@@ -7,6 +7,7 @@
 #include "platform/terminal.h"
 #include "screen/console.h"
 #include "screen/terminal_console.h"
+#include "tagline/random_source.h"
 
 namespace zelto {
 
@@ -49,6 +50,8 @@ void showUsage() {
 // The run's fixed sequence. Each operation is called at its step; a failure raised by it
 // carries that step and the operation's ordinal within the step.
 void runSequence(std::string_view tail) {
+    setPlace(1, 1);
+    randomSource().seed(timeOfDaySeconds());
     setPlace(2, 1);
     console().bell();
     setPlace(3, 1);
