@@ -4,6 +4,8 @@
 
 #include "app/failure.h"
 #include "app/failure_report.h"
+#include "files/message_file.h"
+#include "files/text_input_file.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
 #include "screen/terminal_console.h"
@@ -63,6 +65,22 @@ void runSequence(std::string_view tail) {
         showUsage();
         endRun();
     }
+    setPlace(5, 1);
+    TextInputFile::open(kEditorFileName, kEditorChannel);
+    setPlace(5, 2);
+    TextInputFile::open(kSignatureFileName, kSignatureChannel);
+    setPlace(6, 1);
+    editorCommand = TextInputFile::readField(kEditorChannel);
+    setPlace(6, 2);
+    TextInputFile::close(kEditorChannel);
+    // Step 7: pickTagline.
+    // Step 9: launchEditor.
+    setPlace(10, 1);
+    openMessageFile();
+    // Step 11: drawMainScreen.
+    setPlace(12, 1);
+    copySignature();
+    // Step 13: runTaglineMenu.
     endRun();
 }
 
@@ -116,6 +134,16 @@ void endRun() {
     bool firstTime = !ending;
     ending = true;
     if (firstTime) {
+        try {
+            closeAllFiles();
+        } catch (const RunFailure& failure) {
+            // Writing out the last buffered bytes failed. It is reported like any failure, and
+            // the report's own endRun finds every file closed.
+            if (!endedByFailure) {
+                ending = false;
+                reportFatalError(failure);
+            }
+        }
         if (endedByFailure && platform::standardInputIsTerminal() &&
             platform::standardOutputIsTerminal()) {
             showKeyPrompt();
