@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace zelto {
@@ -17,6 +18,10 @@ struct SequenceCase {
     std::vector<std::uint32_t> states;
     std::vector<double> approximateDraws;
 };
+
+void PrintTo(const SequenceCase& sequence, std::ostream* out) {
+    *out << sequence.name;
+}
 
 class RandomSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
@@ -76,6 +81,10 @@ struct KeptBitsCase {
     std::uint32_t after;
 };
 
+void PrintTo(const KeptBitsCase& kept, std::ostream* out) {
+    *out << "low_byte_" << kept.before << "_seed_" << kept.seedValue;
+}
+
 class SeedKeepsLowBitsTest : public ::testing::TestWithParam<KeptBitsCase> {};
 
 TEST_P(SeedKeepsLowBitsTest, SetsOnlyBits8To23) {
@@ -100,6 +109,11 @@ struct TimeValueCase {
     platform::TimeOfDay time;
     float seconds;
 };
+
+void PrintTo(const TimeValueCase& value, std::ostream* out) {
+    *out << value.time.hours << "h" << value.time.minutes << "m" << value.time.seconds << "s"
+         << value.time.hundredths;
+}
 
 class TimeValueTest : public ::testing::TestWithParam<TimeValueCase> {};
 

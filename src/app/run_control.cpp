@@ -9,6 +9,7 @@
 #include "platform/terminal.h"
 #include "screen/console.h"
 #include "screen/terminal_console.h"
+#include "tagline/picker.h"
 #include "tagline/random_source.h"
 
 namespace zelto {
@@ -73,7 +74,8 @@ void runSequence(std::string_view tail) {
     editorCommand = TextInputFile::readField(kEditorChannel);
     setPlace(6, 2);
     TextInputFile::close(kEditorChannel);
-    // Step 7: pickTagline.
+    setPlace(7, 1);
+    pickTagline();
     // Step 9: launchEditor.
     setPlace(10, 1);
     openMessageFile();
