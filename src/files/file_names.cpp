@@ -239,14 +239,17 @@ std::size_t nameLength(const Resolver& resolver) {
 
 ResolvedName resolvedFrom(const Resolver& resolver) {
     ResolvedName resolved;
-    resolved.dosName = std::string(1, resolver.drive) + ":";
+    resolved.dosName.assign(1, resolver.drive);
+    resolved.dosName += ':';
     for (const auto& part : resolver.parts) {
-        resolved.dosName += "\\" + part.dos;
-        resolved.hostPath += "/" + part.host;
+        resolved.dosName += '\\';
+        resolved.dosName += part.dos;
+        resolved.hostPath += '/';
+        resolved.hostPath += part.host;
     }
     if (resolver.parts.empty()) {
-        resolved.dosName += "\\";
-        resolved.hostPath = "/";
+        resolved.dosName += '\\';
+        resolved.hostPath.assign(1, '/');
     }
     resolved.exists = resolver.exists;
     return resolved;
