@@ -4,9 +4,14 @@
 
 #include "app/failure.h"
 #include "app/failure_report.h"
+#include "editor/editor_launch.h"
+#include "files/message_file.h"
+#include "files/text_input_file.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
 #include "screen/terminal_console.h"
+#include "tagline/picker.h"
+#include "tagline/random_source.h"
 
 namespace zelto {
 
@@ -49,6 +54,8 @@ void showUsage() {
 // The run's fixed sequence. Each operation is called at its step; a failure raised by it
 // carries that step and the operation's ordinal within the step.
 void runSequence(std::string_view tail) {
+    setPlace(1, 1);
+    randomSource().seed(timeOfDaySeconds());
     setPlace(2, 1);
     console().bell();
     setPlace(3, 1);
@@ -60,6 +67,26 @@ void runSequence(std::string_view tail) {
         showUsage();
         endRun();
     }
+    setPlace(5, 1);
+    TextInputFile::open(kEditorFileName, kEditorChannel);
+    setPlace(5, 2);
+    TextInputFile::open(kSignatureFileName, kSignatureChannel);
+    setPlace(6, 1);
+    editorCommand = TextInputFile::readField(kEditorChannel);
+    setPlace(6, 2);
+    TextInputFile::close(kEditorChannel);
+    setPlace(7, 1);
+    pickTagline();
+    if (!menuShown) {
+        setPlace(9, 1);
+        launchEditor();
+        setPlace(10, 1);
+        openMessageFile();
+        // Step 11: drawMainScreen.
+        setPlace(12, 1);
+        copySignature();
+    }
+    // Step 13: runTaglineMenu.
     endRun();
 }
 
@@ -113,6 +140,16 @@ void endRun() {
     bool firstTime = !ending;
     ending = true;
     if (firstTime) {
+        try {
+            closeAllFiles();
+        } catch (const RunFailure& failure) {
+            // Writing out the last buffered bytes failed. It is reported like any failure, and
+            // the report's own endRun finds every file closed.
+            if (!endedByFailure) {
+                ending = false;
+                reportFatalError(failure);
+            }
+        }
         if (endedByFailure && platform::standardInputIsTerminal() &&
             platform::standardOutputIsTerminal()) {
             showKeyPrompt();
