@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/failure.h"
+#include "support/pty_terminal.h"
+#include "support/zelto_process.h"
 
 namespace zelto {
 namespace {
@@ -109,6 +114,121 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{FailureNumber::DiskMediaError, 72, "Disk-media error"},
                       TextCase{FailureNumber::PathFileAccessError, 75, "Path/File access error"},
                       TextCase{FailureNumber::PathNotFound, 76, "Path not found"}));
+
+// Whole runs that fail at start, in a directory holding the given data files.
+class FailingRun {
+  public:
+    explicit FailingRun(const std::map<std::string, std::string>& files)
+        : directory_(testing::makeTemporaryDirectory()) {
+        for (const auto& [name, bytes] : files) testing::writeFile(directory_ + "/" + name, bytes);
+    }
+    ~FailingRun() { std::filesystem::remove_all(directory_); }
+
+    testing::RunOptions options(std::vector<std::string> prefix = {}) const {
+        testing::RunOptions options;
+        options.arguments = {"msg.txt"};
+        options.directory = directory_;
+        options.prefix = std::move(prefix);
+        return options;
+    }
+    const std::string& directory() const { return directory_; }
+    bool messageExists() const { return std::filesystem::exists(directory_ + "/msg.txt"); }
+
+  private:
+    std::string directory_;
+};
+
+const std::string kNoEditorFile = "\r\nFile not found in module ZELTO    at address 0005:0001\r\n";
+const std::string kKeyPrompt = "\r\nHit any key to return to system";
+
+struct PipedFailureCase {
+    std::string name;
+    std::map<std::string, std::string> files;
+    std::string report;
+};
+
+void PrintTo(const PipedFailureCase& failureCase, std::ostream* out) {
+    *out << failureCase.name;
+}
+
+class PipedFailureTest : public ::testing::TestWithParam<PipedFailureCase> {};
+
+// Without a terminal the report is all that reaches standard output, and nothing waits.
+TEST_P(PipedFailureTest, WritesTheReportAloneToStandardOutput) {
+    FailingRun run(GetParam().files);
+    testing::PipedRun result = testing::runPiped(run.options());
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.output, GetParam().report);
+    EXPECT_FALSE(run.messageExists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, PipedFailureTest,
+    ::testing::Values(
+        PipedFailureCase{"NoEditorFile", {{"SIGNTURE.ZL", "sig\r\n"}}, kNoEditorFile},
+        PipedFailureCase{"NoSignatureFile",
+                         {{"EDITOR.ZL", "true\r\n"}, {"TAGLINES.ZL", "tag\r\n"}},
+                         "\r\nFile not found in module ZELTO    at address 0005:0002\r\n"},
+        PipedFailureCase{"EmptyEditorFile",
+                         {{"EDITOR.ZL", ""}, {"SIGNTURE.ZL", "sig\r\n"}},
+                         "\r\nInput past end of file in module ZELTO    at address 0006:0001\r\n"},
+        PipedFailureCase{"NoTaglineFile",
+                         {{"EDITOR.ZL", "true\r\n"}, {"SIGNTURE.ZL", "sig\r\n"}},
+                         "\r\nFile not found in module ZELTO    at address 0007:0001\r\n"}),
+    [](const ::testing::TestParamInfo<PipedFailureCase>& param) { return param.param.name; });
+
+std::string padded(std::string text) {
+    text.resize(80, ' ');
+    return text;
+}
+
+TEST(FailureAtTheConsoleTest, ReportThenKeyPromptThenWaitsForAKey) {
+    FailingRun run({});
+    testing::PtyTerminal terminal;
+    terminal.start(run.options());
+    ASSERT_TRUE(terminal.waitForText(5, "Hit any key to return to system"));
+    EXPECT_EQ(terminal.rowText(1), padded("Loading, Please Wait . . ."));
+    EXPECT_EQ(terminal.rowText(2), padded(""));
+    EXPECT_EQ(terminal.rowText(3),
+              padded("File not found in module ZELTO    at address 0005:0001"));
+    EXPECT_EQ(terminal.rowText(4), padded(""));
+    EXPECT_NE(terminal.output().find(kNoEditorFile + kKeyPrompt), std::string::npos);
+    EXPECT_EQ(terminal.waitForExit(600), -1) << "the run did not wait for a key";
+    terminal.send("q");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(terminal.cursorRow(), 6);
+    EXPECT_EQ(terminal.cursorColumn(), 1);
+    EXPECT_EQ(terminal.rowText(6), padded(""));
+    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
+    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_FALSE(run.messageExists());
+}
+
+TEST(FailureAtTheConsoleTest, WithStandardOutputInAFileTheReportGoesThereWithoutAPrompt) {
+    FailingRun run({});
+    testing::PtyTerminal terminal;
+    terminal.start(run.options({"/bin/sh", "-c", "exec \"$0\" \"$@\" >report.txt"}));
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(testing::readFile(run.directory() + "/report.txt"), kNoEditorFile);
+    EXPECT_EQ(terminal.rowText(1), padded("Loading, Please Wait . . ."));
+    EXPECT_EQ(terminal.output().find("Hit any key"), std::string::npos);
+    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
+    EXPECT_TRUE(terminal.cursorVisible());
+}
+
+TEST(FailureAtTheConsoleTest, WithStandardInputRedirectedTheReportShowsWithoutAPrompt) {
+    FailingRun run({});
+    testing::PtyTerminal terminal;
+    terminal.start(run.options({"/bin/sh", "-c", "exec \"$0\" \"$@\" </dev/null"}));
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(terminal.rowText(3),
+              padded("File not found in module ZELTO    at address 0005:0001"));
+    EXPECT_EQ(terminal.output().find("Hit any key"), std::string::npos);
+    EXPECT_EQ(terminal.cursorRow(), 4);
+    EXPECT_EQ(terminal.cursorColumn(), 1);
+    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
+    EXPECT_TRUE(terminal.cursorVisible());
+}
 
 }  // namespace
 }  // namespace zelto
