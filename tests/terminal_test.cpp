@@ -209,6 +209,85 @@ TEST(TerminalTest, TheVersionLineIsExact) {
     EXPECT_EQ(testing::runPiped(optionsFor({"--version"})).output, "ZELTO 2.0\n");
 }
 
+// A run that fails at once (no data files) and then waits at the key prompt.
+class WaitingRun {
+  public:
+    WaitingRun() : directory_(testing::makeTemporaryDirectory()) {}
+    ~WaitingRun() { std::filesystem::remove_all(directory_); }
+
+    void start(std::vector<std::string> prefix = {}) {
+        RunOptions options = optionsFor({"msg.txt"}, directory_);
+        options.prefix = std::move(prefix);
+        terminal.start(options);
+        ASSERT_TRUE(terminal.waitForText(5, "Hit any key to return to system"));
+    }
+    // Waits for the terminal's modes to become raw or not; the modes change without output.
+    bool waitForRaw(bool wanted) {
+        for (int waited = 0; waited < 5000; waited += 20) {
+            if (raw() == wanted) return true;
+            terminal.settle(20);
+        }
+        return raw() == wanted;
+    }
+    bool raw() const {
+        termios modes = terminal.modesNow();
+        return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+    }
+
+    PtyTerminal terminal;
+
+  private:
+    std::string directory_;
+};
+
+class EndingSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndingSignalTest, EndsTheWaitingRunWithTheTerminalRestored) {
+    WaitingRun run;
+    run.start();
+    EXPECT_TRUE(run.raw());
+    run.terminal.signal(GetParam());
+    expectCleanEnd(run.terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::Values(SIGTERM, SIGHUP));
+
+TEST(TerminalTest, CtrlBreakDoesNotEndTheKeyPromptButAKeyDoes) {
+    WaitingRun run;
+    run.start();
+    run.terminal.signal(SIGINT);
+    EXPECT_EQ(run.terminal.waitForExit(400), -1);
+    run.terminal.send("\x03");  // Ctrl-C is a key like any other here
+    expectCleanEnd(run.terminal);
+}
+
+// The one child process of a process (the run under a wrapping shell).
+pid_t childOf(pid_t parent) {
+    std::string path =
+        "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+    std::string children = testing::readFile(path);
+    return children.empty() ? -1 : static_cast<pid_t>(std::stol(children));
+}
+
+// Under a job-control shell: a stop gives the terminal back in the modes of the start, with the
+// cursor shown; "fg" takes it again in raw mode, and the run goes on waiting for its key.
+TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
+    WaitingRun run;
+    run.start({"/bin/sh", "-m", "-c", "\"$0\" \"$@\"; read line; fg"});
+    EXPECT_TRUE(run.raw());
+    pid_t zelto = childOf(run.terminal.pid());
+    ASSERT_GT(zelto, 0);
+    ::kill(zelto, SIGTSTP);
+    ASSERT_TRUE(run.waitForRaw(false));
+    EXPECT_TRUE(testing::sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
+    EXPECT_TRUE(run.terminal.cursorVisible());
+    run.terminal.send("\r");  // the shell's read, then fg
+    ASSERT_TRUE(run.waitForRaw(true));
+    EXPECT_EQ(run.terminal.waitForExit(300), -1);
+    run.terminal.send("k");
+    expectCleanEnd(run.terminal);
+}
+
 // The character set comes from the locale's environment, whether or not a terminal is open yet
 // (the keyboard's decoder asks before the terminal is opened).
 TEST(TerminalTest, TheCharacterSetComesFromTheEnvironment) {
