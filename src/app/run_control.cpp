@@ -6,6 +6,8 @@
 #include "app/failure_report.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
+#include "screen/main_screen.h"
+#include "screen/tagline_menu.h"
 #include "screen/terminal_console.h"
 
 namespace zelto {
@@ -60,6 +62,25 @@ void runSequence(std::string_view tail) {
         showUsage();
         endRun();
     }
+    // Step 5: open EDITOR.ZL on channel 5, then SIGNTURE.ZL on channel 3.
+    // Step 6: read the editor command from channel 5, then close channel 5.
+    for (;;) {
+        // Step 7: pick a tagline.
+        if (!menuShown) {
+            // Step 9: launch the editor.
+            // Step 10: open the message file and write the blank line.
+            setPlace(11, 1);
+            drawMainScreen();
+            // Step 12: copy the signature into the message.
+        }
+        menuShown = true;
+        setPlace(13, 1);
+        if (runTaglineMenu() == MenuChoice::Accept) break;
+    }
+    // Step 14: append the separator and the stamp line.
+    // Step 15: close channel 3, then channel 1.
+    setPlace(16, 1);
+    console().clearScreen();
     endRun();
 }
 
