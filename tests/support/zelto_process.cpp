@@ -1,0 +1,138 @@
+#include "support/zelto_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace zelto::testing {
+namespace {
+
+std::string nameOf(const std::string& entry) {
+    return entry.substr(0, entry.find('='));
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& string : strings) pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+int exitStatusOf(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::vector<std::string> commandOf(const RunOptions& options) {
+    std::vector<std::string> command = options.prefix;
+    command.emplace_back(ZELTO_BINARY);
+    command.insert(command.end(), options.arguments.begin(), options.arguments.end());
+    return command;
+}
+
+std::vector<std::string> environmentOf(const RunOptions& options) {
+    std::vector<std::string> removed = options.unset;
+    for (const auto& entry : options.environment) removed.push_back(nameOf(entry));
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string text(*entry);
+        bool drop = false;
+        for (const auto& name : removed) drop = drop || nameOf(text) == name;
+        if (!drop) result.push_back(text);
+    }
+    result.insert(result.end(), options.environment.begin(), options.environment.end());
+    return result;
+}
+
+PipedRun runPiped(const RunOptions& options) {
+    int input[2], output[2];
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    std::vector<std::string> command = commandOf(options);
+    std::vector<std::string> environment = environmentOf(options);
+    auto argv = pointersTo(command);
+    auto envp = pointersTo(environment);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        ::dup2(input[0], 0);
+        ::dup2(output[1], 1);
+        if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
+        ::execvpe(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    ::close(output[1]);
+    // Feed the input while collecting the output, so that neither pipe can fill up and stall.
+    PipedRun run;
+    std::size_t fed = 0;
+    bool inputOpen = true;
+    if (options.input.empty()) {
+        ::close(input[1]);
+        inputOpen = false;
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+    for (;;) {
+        pollfd watched[2] = {{output[0], POLLIN, 0}, {inputOpen ? input[1] : -1, POLLOUT, 0}};
+        if (::poll(watched, 2, 30000) <= 0) {
+            ::kill(child, SIGKILL);  // a run that hangs fails its test rather than the suite
+            break;
+        }
+        if (watched[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
+            ssize_t wrote =
+                ::write(input[1], options.input.data() + fed, options.input.size() - fed);
+            if (wrote > 0) fed += static_cast<std::size_t>(wrote);
+            if (wrote < 0 || fed == options.input.size()) {
+                ::close(input[1]);
+                inputOpen = false;
+            }
+        }
+        if (watched[0].revents & (POLLIN | POLLHUP)) {
+            char buffer[4096];
+            ssize_t got = ::read(output[0], buffer, sizeof buffer);
+            if (got <= 0) break;
+            run.output.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    if (inputOpen) ::close(input[1]);
+    ::close(output[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exitStatus = exitStatusOf(status);
+    return run;
+}
+
+std::string makeTemporaryDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zelto-test-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace zelto::testing

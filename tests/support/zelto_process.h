@@ -1,0 +1,37 @@
+// Running the built zelto from a test: with no terminal at all (keys piped in), or in a
+// pseudo-terminal (see pty_terminal.h). Both use the same options.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zelto::testing {
+
+struct RunOptions {
+    std::vector<std::string> arguments;    // after the program name
+    std::string directory;                 // working directory of the run
+    std::string input;                     // bytes on standard input (piped runs)
+    std::vector<std::string> environment;  // extra or replacing NAME=value entries
+    std::vector<std::string> unset;        // names removed from the environment
+    std::vector<std::string> prefix;       // a wrapper command, e.g. {"faketime", "-f", "..."}
+};
+
+struct PipedRun {
+    std::string output;  // everything written to standard output
+    int exitStatus = 0;  // -1 when a signal ended the process
+};
+
+// Runs zelto in a new session without a controlling terminal, its standard input fed from
+// options.input and its standard output captured. Standard error is left to the test's.
+PipedRun runPiped(const RunOptions& options);
+
+// The argument vector (prefix, the program, its arguments) and environment of a run.
+std::vector<std::string> commandOf(const RunOptions& options);
+std::vector<std::string> environmentOf(const RunOptions& options);
+
+// A fresh empty directory under the system's temporary directory.
+std::string makeTemporaryDirectory();
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+
+}  // namespace zelto::testing
