@@ -65,6 +65,10 @@ struct EntryCase {
     int bells = 0;
 };
 
+void PrintTo(const EntryCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
 class LineEntryKeysTest : public LineEntryTest, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(LineEntryKeysTest, EditsTheEntry) {
@@ -155,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"IgnoredWithoutASound",
                   Keys{kF1, kF10, kF11, kF12, "\n", "\x14", Text(1, '\0')} + chars("a"), "a", "a",
                   1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(LineEntryTest, ShowsTheModeWhileAKeyIsAwaitedAndHidesTheCursorAtTheEnd) {
     enter(11, 10, Keys{kIns, kIns, kEnter});
@@ -289,6 +293,10 @@ struct BreakCase {
     int row, column;
 };
 
+void PrintTo(const BreakCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
 class LineEntryBreakTest : public LineEntryTest, public ::testing::WithParamInterface<BreakCase> {};
 
 TEST_P(LineEntryBreakTest, EndsTheRunWithTheCursorAfterTheTypedText) {
@@ -309,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BreakCase{"AtOnce", {}, true, 11, 10},
                       BreakCase{"AfterColumn80", chars(Text(71, 'x')) + kHome + kCtrlC, false, 12,
                                 1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(LineEntryTest, InputEndingDuringTheEntryIsInputPastEndOfFile) {
     RunFailure failure = enterUntilFailure(11, 10, chars("abc"));

@@ -18,6 +18,10 @@ struct Before {
     std::function<void()> setUp;
 };
 
+void PrintTo(const Before& before, std::ostream* out) {
+    *out << before.name;
+}
+
 class MainScreenTest : public ::testing::TestWithParam<Before> {
   protected:
     void SetUp() override { console() = Console(); }
@@ -59,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainScreenTest,
                                                           "A tagline\nwith a line feed";
                                                       fillEveryRow();
                                                   }}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace zelto::testing

@@ -16,6 +16,7 @@ namespace zelto::testing {
 namespace {
 
 using Keys = std::vector<Text>;
+using testing::operator+;
 
 const std::string kHint = "<E> To Enter Your Own Tagline (60 Chars max.)";
 const std::string kSixty = "123456789 abcdefghi ABCDEFGHI 123456789 abcdefghi ABCDEFGHI ";
@@ -100,6 +101,10 @@ struct PaintCase {
     std::vector<Overlay> overlays;
 };
 
+void PrintTo(const PaintCase& paint, std::ostream* out) {
+    *out << paint.name;
+}
+
 class MenuPaintTest : public TaglineMenuTest, public ::testing::WithParamInterface<PaintCase> {};
 
 TEST_P(MenuPaintTest, PaintsTheFieldAndTheHintOverTheMainScreen) {
@@ -125,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "cd",
                           textAreaBlank(14, 1) +
                               std::vector<Overlay>{{1, 1, "cd", 14, 1}, {14, 20, kHint, 4, 7}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 struct ChoiceCase {
     std::string name;
@@ -133,6 +138,10 @@ struct ChoiceCase {
     MenuChoice choice;
     Text tagline;
 };
+
+void PrintTo(const ChoiceCase& choice, std::ostream* out) {
+    *out << choice.name;
+}
 
 class MenuChoiceTest : public TaglineMenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -172,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
             MenuChoice::Accept, "two"},
         ChoiceCase{"CutTo60", Keys{"E"} + characters(kSixty + "X") + kEnter + kEnter,
                    MenuChoice::Accept, kSixty}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(TaglineMenuTest, ABreakWhileTheMenuWaitsIsIgnored) {
     keys.addBreak();
