@@ -187,12 +187,12 @@ TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     // A full entry can still be overwritten.
     keys.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
-    EXPECT_EQ(screen.readLine(), "c" + Text(254, 'a'));
+    EXPECT_EQ(screen.readLine(), Text(1, 'c').append(254, 'a'));
 }
 
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
     Text nearlyFull(250, 'a');
-    EXPECT_EQ(enter(5, 1, chars(nearlyFull) + kTab + kEnter), nearlyFull + "     ");
+    EXPECT_EQ(enter(5, 1, chars(nearlyFull) + kTab + kEnter), Text(nearlyFull).append(5, ' '));
     EXPECT_EQ(screen.bellCount(), 1);
 }
 
@@ -266,7 +266,8 @@ TEST_F(LineEntryTest, AtTheBottomTheEchoScrollsTheTextAreaOnlyAndTheEntryMovesUp
     mark(2, 1, 'B');
     mark(25, 1, 'C');
     Text typed = hundredCharacters();
-    EXPECT_EQ(enter(24, 1, chars(typed) + kHome + chars("#") + kEnter), "#" + typed.substr(1));
+    EXPECT_EQ(enter(24, 1, chars(typed) + kHome + chars("#") + kEnter),
+              Text(1, '#').append(typed, 1));
     const WaitSnapshot& afterHome = lastWait();
     EXPECT_EQ(afterHome.row, 23);
     EXPECT_EQ(afterHome.column, 2);

@@ -5,6 +5,7 @@
 #include <vterm.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "screen/glyphs.h"
@@ -72,7 +73,7 @@ CellGrid expectedMenuScreen() {
 }
 
 std::string screenDifferences(const PtyTerminal& terminal, const CellGrid& expected) {
-    std::string out;
+    std::ostringstream out;
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             const Cell& cell = expected.at(row, column);
@@ -83,14 +84,13 @@ std::string screenDifferences(const PtyTerminal& terminal, const CellGrid& expec
                 background == cell.colour.background) {
                 continue;
             }
-            out += "(" + std::to_string(row) + "," + std::to_string(column) + ") U+" +
-                   std::to_string(glyph) + " " + std::to_string(foreground) + " on " +
-                   std::to_string(background) + ", expected byte " +
-                   std::to_string(cell.character) + " " + std::to_string(cell.colour.foreground) +
-                   " on " + std::to_string(cell.colour.background) + "\n";
+            out << "(" << row << "," << column << ") U+" << std::hex
+                << static_cast<std::uint32_t>(glyph) << std::dec << " " << foreground << " on "
+                << background << ", expected byte " << int{cell.character} << " "
+                << int{cell.colour.foreground} << " on " << int{cell.colour.background} << "\n";
         }
     }
-    return out;
+    return out.str();
 }
 
 bool menuShown(const PtyTerminal& terminal) {
