@@ -1,5 +1,6 @@
 // The edited entry of one line: echoed from the cursor on, running across rows like written
 // text, with overwrite and insert mode and the editing keys of a PC line editor.
+#include <array>
 #include <vector>
 
 #include "app/failure.h"
@@ -32,82 +33,45 @@ enum class Action {
     InsertOffOnly  // nothing, but insert mode goes off
 };
 
+// What each control code does; codes 32-255 are typed. Ctrl-A, Ctrl-D, Ctrl-O to Ctrl-Q, Ctrl-S
+// and Ctrl-V to Ctrl-Z are typed too, and show as their glyphs. Only a redirected input gives a
+// lone NUL.
+constexpr std::array<Action, 32> kControlActions = [] {
+    using enum Action;
+    return std::array<Action, 32>{
+        Nothing,   Type, WordLeft,      Break,    Type,    EraseToEnd, WordRight, Refuse,
+        Backspace, Tab,  InsertOffOnly, Home,     Refuse,  Enter,      End,       Type,
+        Type,      Type, ToggleInsert,  Type,     Nothing, EraseAll,   Type,      Type,
+        Type,      Type, Type,          EraseAll, Right,   Left,       Refuse,    Refuse};
+}();
+
 Action actionOfCharacter(unsigned char code) {
-    switch (code) {
-        case 2:
-            return Action::WordLeft;
-        case 3:
-            return Action::Break;
-        case 5:
-            return Action::EraseToEnd;
-        case 6:
-            return Action::WordRight;
-        case 7:
-            return Action::Refuse;
-        case 8:
-            return Action::Backspace;
-        case 9:
-            return Action::Tab;
-        case 10:
-            return Action::InsertOffOnly;
-        case 11:
-            return Action::Home;
-        case 12:
-            return Action::Refuse;
-        case 13:
-            return Action::Enter;
-        case 14:
-            return Action::End;
-        case 18:
-            return Action::ToggleInsert;
-        case 20:
-            return Action::Nothing;
-        case 21:
-            return Action::EraseAll;
-        case 27:
-            return Action::EraseAll;
-        case 28:
-            return Action::Right;
-        case 29:
-            return Action::Left;
-        case 30:
-            return Action::Refuse;
-        case 31:
-            return Action::Refuse;
-        case 0:
-            return Action::Nothing;  // only a redirected input gives a lone NUL
-        default:
-            return Action::Type;  // 32-255, and 1, 4, 15-17, 19, 22-26 shown as glyphs
-    }
+    return code < kControlActions.size() ? kControlActions[code] : Action::Type;
 }
 
-bool isFunctionKey(unsigned char scan) {
-    return (scan >= 59 && scan <= 68) || scan == 133 || scan == 134;
-}
+struct ScanAction {
+    unsigned char scan;
+    Action action;
+};
+
+// Keys without a character code: the editing keys, then F1-F10, F11 and F12, which do nothing.
+// Every other one is refused with the bell.
+constexpr std::array kScanActions{
+    ScanAction{71, Action::Home},         ScanAction{75, Action::Left},
+    ScanAction{77, Action::Right},        ScanAction{79, Action::End},
+    ScanAction{82, Action::ToggleInsert}, ScanAction{83, Action::Delete},
+    ScanAction{115, Action::WordLeft},    ScanAction{116, Action::WordRight},
+    ScanAction{117, Action::EraseToEnd},  ScanAction{133, Action::Nothing},
+    ScanAction{134, Action::Nothing},
+};
+constexpr unsigned char kF1 = 59, kF10 = 68;
 
 Action actionOfScanCode(unsigned char scan) {
-    switch (scan) {
-        case 71:
-            return Action::Home;
-        case 75:
-            return Action::Left;
-        case 77:
-            return Action::Right;
-        case 79:
-            return Action::End;
-        case 82:
-            return Action::ToggleInsert;
-        case 83:
-            return Action::Delete;
-        case 115:
-            return Action::WordLeft;
-        case 116:
-            return Action::WordRight;
-        case 117:
-            return Action::EraseToEnd;
-        default:
-            return isFunctionKey(scan) ? Action::Nothing : Action::Refuse;
+    if (scan >= kF1 && scan <= kF10) return Action::Nothing;
+    for (const ScanAction& entry : kScanActions) {
+        if (entry.scan == scan) return entry.action;
     }
+    return Action::Refuse;
 }
 
 Action actionOfKey(const Text& key) {
