@@ -4,11 +4,16 @@
 
 #include "app/failure.h"
 #include "app/failure_report.h"
+#include "files/message_file.h"
+#include "files/text_append_file.h"
+#include "files/text_input_file.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
 #include "screen/main_screen.h"
 #include "screen/tagline_menu.h"
 #include "screen/terminal_console.h"
+#include "tagline/picker.h"
+#include "tagline/random_source.h"
 
 namespace zelto {
 
@@ -51,6 +56,8 @@ void showUsage() {
 // The run's fixed sequence. Each operation is called at its step; a failure raised by it
 // carries that step and the operation's ordinal within the step.
 void runSequence(std::string_view tail) {
+    setPlace(1, 1);
+    randomSource().seed(timeOfDaySeconds());
     setPlace(2, 1);
     console().bell();
     setPlace(3, 1);
@@ -62,23 +69,36 @@ void runSequence(std::string_view tail) {
         showUsage();
         endRun();
     }
-    // Step 5: open EDITOR.ZL on channel 5, then SIGNTURE.ZL on channel 3.
-    // Step 6: read the editor command from channel 5, then close channel 5.
+    setPlace(5, 1);
+    TextInputFile::open(kEditorFileName, kEditorChannel);
+    setPlace(5, 2);
+    TextInputFile::open(kSignatureFileName, kSignatureChannel);
+    setPlace(6, 1);
+    editorCommand = TextInputFile::readField(kEditorChannel);
+    setPlace(6, 2);
+    TextInputFile::close(kEditorChannel);
     for (;;) {
-        // Step 7: pick a tagline.
+        setPlace(7, 1);
+        pickTagline();
         if (!menuShown) {
-            // Step 9: launch the editor.
-            // Step 10: open the message file and write the blank line.
+            // Step 9: launchEditor.
+            setPlace(10, 1);
+            openMessageFile();
             setPlace(11, 1);
             drawMainScreen();
-            // Step 12: copy the signature into the message.
+            setPlace(12, 1);
+            copySignature();
         }
         menuShown = true;
         setPlace(13, 1);
         if (runTaglineMenu() == MenuChoice::Accept) break;
     }
-    // Step 14: append the separator and the stamp line.
-    // Step 15: close channel 3, then channel 1.
+    setPlace(14, 1);
+    appendStamp();
+    setPlace(15, 1);
+    TextInputFile::close(kSignatureChannel);
+    setPlace(15, 2);
+    TextAppendFile::close(kMessageChannel);
     setPlace(16, 1);
     console().clearScreen();
     endRun();
@@ -134,6 +154,16 @@ void endRun() {
     bool firstTime = !ending;
     ending = true;
     if (firstTime) {
+        try {
+            closeAllFiles();
+        } catch (const RunFailure& failure) {
+            // Writing out the last buffered bytes failed. It is reported like any failure, and
+            // the report's own endRun finds every file closed.
+            if (!endedByFailure) {
+                ending = false;
+                reportFatalError(failure);
+            }
+        }
         if (endedByFailure && platform::standardInputIsTerminal() &&
             platform::standardOutputIsTerminal()) {
             showKeyPrompt();

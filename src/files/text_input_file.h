@@ -13,6 +13,9 @@ inline constexpr int kTaglineChannel = 2;
 inline constexpr int kSignatureChannel = 3;
 inline constexpr int kEditorChannel = 5;
 
+inline constexpr std::string_view kEditorFileName = "EDITOR.ZL";
+inline constexpr std::string_view kSignatureFileName = "SIGNTURE.ZL";
+
 class TextInputFile {
 public:
     static void open(std::string_view name, int channel);

@@ -1,0 +1,67 @@
+#include "files/file_channels.h"
+
+#include "app/failure.h"
+#include "files/text_input_file.h"
+
+namespace zelto {
+namespace {
+
+constexpr int kHighestChannel = 5;
+
+std::array<Channel, kHighestChannel + 1> channels;
+
+}  // namespace
+
+Channel& channelNumbered(int number) {
+    if (number < 1 || number > kHighestChannel) fail(FailureNumber::IllegalFunctionCall);
+    return channels[static_cast<std::size_t>(number)];
+}
+
+Channel& freeChannel(int number) {
+    Channel& channel = channelNumbered(number);
+    if (channel.use != ChannelUse::Free) fail(FailureNumber::FileAlreadyOpen);
+    return channel;
+}
+
+Channel& channelInUse(int number, ChannelUse use) {
+    Channel& channel = channelNumbered(number);
+    if (channel.use != use) fail(FailureNumber::IllegalFunctionCall);
+    return channel;
+}
+
+bool isOpenAlready(const Text& dosName, const std::optional<platform::FileIdentity>& identity) {
+    for (const Channel& channel : channels) {
+        if (channel.use == ChannelUse::Free) continue;
+        if (channel.dosName == dosName) return true;
+        if (identity && channel.identity == identity) return true;
+    }
+    return false;
+}
+
+void abandonChannel(Channel& channel) {
+    int descriptor = channel.descriptor;
+    channel = Channel{};
+    if (descriptor >= 0) platform::closeFile(descriptor);
+}
+
+std::optional<FailureNumber> closeChannel(Channel& channel) {
+    if (channel.use == ChannelUse::Free) return std::nullopt;
+    if (channel.use == ChannelUse::Appending) {
+        if (auto failure = writeOutBuffer(channel)) return failure;
+    }
+    int descriptor = channel.descriptor;
+    channel = Channel{};
+    return platform::closeFile(descriptor);
+}
+
+void closeAllFiles() {
+    // Every file is closed even when one of them fails; the first failure is then raised.
+    std::optional<FailureNumber> first;
+    for (Channel& channel : channels) {
+        auto failure = closeChannel(channel);
+        if (!first) first = failure;
+    }
+    if (first) fail(*first);
+}
+
+}  // namespace zelto

@@ -1,0 +1,52 @@
+// The channel table shared by the files read and the file appended to: which file each channel
+// holds, its buffer and where it stands.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "app/failure.h"
+#include "app/text.h"
+#include "platform/file_services.h"
+
+namespace zelto {
+
+inline constexpr std::size_t kFileBufferSize = 512;
+
+enum class ChannelUse { Free, Reading, Appending };
+
+struct Channel {
+    ChannelUse use = ChannelUse::Free;
+    int descriptor = -1;
+    Text dosName;
+    std::optional<platform::FileIdentity> identity;
+    std::array<char, kFileBufferSize> buffer{};
+    std::size_t count = 0;            // bytes in the buffer
+    std::size_t next = 0;             // reading: index of the next byte to take
+    bool ended = false;               // reading: no byte left, or a SUB reached
+    std::uint64_t writePosition = 0;  // appending: where the buffer's first byte will land
+};
+
+// The channel with that number; a number without a channel is an illegal call.
+Channel& channelNumbered(int number);
+// The channel, which must hold no open file ("File already open").
+Channel& freeChannel(int number);
+// The channel, which must hold a file opened for that use.
+Channel& channelInUse(int number, ChannelUse use);
+
+// Whether any open file has this DOS name or is this host file.
+bool isOpenAlready(const Text& dosName, const std::optional<platform::FileIdentity>& identity);
+
+// Closes what the channel holds, writing out what is buffered for appending; the channel is
+// free afterwards, also when that failed.
+std::optional<FailureNumber> closeChannel(Channel& channel);
+// Frees the channel and closes its descriptor without writing anything out.
+void abandonChannel(Channel& channel);
+
+// Defined with the appending: writes the buffer at the write position. When that fails the
+// file is closed at once, keeping what reached it, and the failure is returned.
+std::optional<FailureNumber> writeOutBuffer(Channel& channel);
+
+}  // namespace zelto

@@ -1,0 +1,111 @@
+#include "files/text_append_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/failure.h"
+#include "files/file_channels.h"
+#include "files/file_names.h"
+
+namespace zelto {
+namespace {
+
+// Only the last bytes of a file are searched for the Ctrl-Z that the additions overwrite.
+constexpr std::size_t kEndMarkWindow = 128;
+
+void refuseDevice(DeviceName device) {
+    switch (device) {
+        case DeviceName::None:
+            return;
+        case DeviceName::Kybd:
+        case DeviceName::Scrn:
+        case DeviceName::Cons:
+        case DeviceName::Lpt1:
+        case DeviceName::Lpt2:
+        case DeviceName::Lpt3:
+            fail(FailureNumber::BadFileMode);
+        case DeviceName::Pipe:
+        case DeviceName::Com1:
+        case DeviceName::Com2:
+            fail(FailureNumber::DeviceUnavailable);
+    }
+}
+
+// Where the additions start: at the first SUB among the file's last 128 bytes, else at its end.
+// The file is left on the channel so that a failure here still closes it.
+std::uint64_t appendPosition(Channel& file) {
+    platform::SizeResult size = platform::fileSize(file.descriptor);
+    if (size.failure) fail(*size.failure);
+    if (size.size == 0) return 0;
+    std::size_t tailLength =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size.size, kEndMarkWindow));
+    std::uint64_t tailStart = size.size - tailLength;
+    char tail[kEndMarkWindow];
+    platform::TransferResult got =
+        platform::readFileAt(file.descriptor, tail, tailLength, tailStart);
+    if (got.failure) fail(*got.failure);
+    const void* mark = std::memchr(tail, kSUB, got.count);
+    if (mark == nullptr) return size.size;
+    return tailStart + static_cast<std::uint64_t>(static_cast<const char*>(mark) - tail);
+}
+
+}  // namespace
+
+std::optional<FailureNumber> writeOutBuffer(Channel& file) {
+    if (file.count == 0) return std::nullopt;
+    platform::TransferResult wrote =
+        platform::writeFileAt(file.descriptor, file.buffer.data(), file.count, file.writePosition);
+    if (wrote.failure) {
+        abandonChannel(file);
+        return wrote.failure;
+    }
+    file.writePosition += wrote.count;
+    file.count = 0;
+    return std::nullopt;
+}
+
+void TextAppendFile::open(std::string_view name, int channel) {
+    Channel& file = freeChannel(channel);
+    ResolvedName resolved = resolveFileName(name);
+    refuseDevice(resolved.device);
+    std::optional<platform::FileIdentity> identity;
+    if (resolved.exists) identity = platform::pathIdentity(resolved.hostPath);
+    if (isOpenAlready(resolved.dosName, identity)) fail(FailureNumber::FileAlreadyOpen);
+    platform::OpenResult opened = platform::openForAppending(resolved.hostPath);
+    if (opened.failure) fail(*opened.failure);
+    identity = platform::descriptorIdentity(opened.descriptor);
+    if (identity && isOpenAlready(resolved.dosName, identity)) {
+        platform::closeFile(opened.descriptor);
+        fail(FailureNumber::FileAlreadyOpen);
+    }
+    file = Channel{};
+    file.use = ChannelUse::Appending;
+    file.descriptor = opened.descriptor;
+    file.dosName = resolved.dosName;
+    file.identity = identity;
+    file.writePosition = appendPosition(file);
+}
+
+void TextAppendFile::write(std::string_view text, int channel) {
+    Channel& file = channelInUse(channel, ChannelUse::Appending);
+    while (!text.empty()) {
+        if (file.count == file.buffer.size()) {
+            if (auto failure = writeOutBuffer(file)) fail(*failure);
+        }
+        std::size_t room = std::min(file.buffer.size() - file.count, text.size());
+        std::memcpy(file.buffer.data() + file.count, text.data(), room);
+        file.count += room;
+        text.remove_prefix(room);
+    }
+}
+
+void TextAppendFile::writeLine(std::string_view text, int channel) {
+    write(text, channel);
+    write(std::string_view("\r\n", 2), channel);
+}
+
+void TextAppendFile::close(int channel) {
+    if (auto failure = closeChannel(channelNumbered(channel))) fail(*failure);
+}
+
+}  // namespace zelto

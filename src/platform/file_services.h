@@ -1,0 +1,60 @@
+// Files on the host: open, read, write, size, identity and close, each host error turned into
+// the failure number the run reports for it. Nothing here raises: the caller decides what to
+// tidy up before it fails.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/failure.h"
+
+namespace zelto::platform {
+
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct OpenResult {
+    int descriptor = -1;
+    std::optional<FailureNumber> failure;
+};
+
+struct TransferResult {
+    std::size_t count = 0;  // bytes read or written, also when a write stopped short
+    std::optional<FailureNumber> failure;
+};
+
+struct SizeResult {
+    std::uint64_t size = 0;
+    std::optional<FailureNumber> failure;
+};
+
+// An existing file for reading only. A directory is refused as an access error.
+OpenResult openForReading(const std::string& path);
+// An existing file for reading and writing, or, when there is none, a new empty one. A file
+// that may be written but not read is refused all the same.
+OpenResult openForAppending(const std::string& path);
+
+// The next bytes of a file opened for reading: a count of 0 at its end.
+TransferResult readFile(int descriptor, char* buffer, std::size_t size);
+// Bytes at an offset, in one call.
+TransferResult readFileAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset);
+// Writes at an offset in one call; a write the host completes only in part is a full disk.
+TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
+                           std::uint64_t offset);
+SizeResult fileSize(int descriptor);
+
+std::optional<FileIdentity> pathIdentity(const std::string& path);
+std::optional<FileIdentity> descriptorIdentity(int descriptor);
+
+// Closes the descriptor; a host that reports lost data on the close fails it.
+std::optional<FailureNumber> closeFile(int descriptor);
+
+// How many times the host was asked for file data since the program started.
+std::uint64_t fileReadCalls();
+
+}  // namespace zelto::platform

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/run_control.h"
+#include "files/message_file.h"
+#include "files/text_append_file.h"
+#include "files/text_input_file.h"
+#include "support/file_fixture.h"
+#include "support/zelto_process.h"
+#include "tagline/picker.h"
+
+namespace zelto {
+namespace {
+
+using testing::failureOf;
+using testing::readFile;
+using testing::writeFile;
+using namespace std::string_literals;
+
+constexpr int kBadFileMode = 54;
+constexpr int kFileAlreadyOpen = 55;
+constexpr int kDeviceUnavailable = 68;
+constexpr int kPathFileAccess = 75;
+
+const std::string kStamp = " \xFE ZELTO 2.0 \xFE ";
+
+std::string signatureLines(int count) {
+    std::string lines;
+    for (int line = 1; line <= count; ++line) lines += "L" + std::to_string(line) + "\r\n";
+    return lines;
+}
+
+class MessageTest : public testing::FileFixture {
+protected:
+    // The whole first pass and the acceptance on the files: the message file opened with its
+    // blank line, the signature copied, the stamp appended and every file closed.
+    std::string appendTo(const std::optional<std::string>& message, const std::string& signature,
+                         const std::string& tagline) {
+        if (message) writeFile(path("MSG.TXT"), *message);
+        writeFile(path("SIGNTURE.ZL"), signature);
+        TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
+        typedMessageArgument = path("MSG.TXT");
+        openMessageFile();
+        copySignature();
+        currentTagline = tagline;
+        appendStamp();
+        closeAllFiles();
+        return readFile(path("MSG.TXT"));
+    }
+};
+
+struct AppendCase {
+    std::string label;
+    std::optional<std::string> message;  // none: the file does not exist
+    std::string signature;
+    std::string tagline;
+    std::string after;
+};
+
+class AppendTest : public MessageTest, public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(AppendTest, AppendsBlankLineSignatureAndStamp) {
+    const AppendCase& test = GetParam();
+    EXPECT_EQ(appendTo(test.message, test.signature, test.tagline), test.after);
+}
+
+const std::string kOld(100, 'o');
+const std::string kFar(200, 'f');
+const std::string kLongLine(300, 'w');
+const std::string kLongTagline(60, 't');
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, AppendTest,
+    ::testing::Values(
+        AppendCase{"Missing", std::nullopt, "S1\r\nS2\r\n", "T",
+                   "\r\nS1\r\nS2\r\n---\r\n" + kStamp + "T\r\n"},
+        AppendCase{"Empty", "", "S1\r\n", "T", "\r\nS1\r\n---\r\n" + kStamp + "T\r\n"},
+        AppendCase{"EndsInCrLf", "Hi\r\n", "S1\r\n", "T",
+                   "Hi\r\n\r\nS1\r\n---\r\n" + kStamp + "T\r\n"},
+        AppendCase{"NoLineEnd", "Hi", "S1\r\n", "T", "Hi\r\nS1\r\n---\r\n" + kStamp + "T\r\n"},
+        AppendCase{"EndsInSub", "Hi\r\n\x1A", "S1\r\n", "T",
+                   "Hi\r\n\r\nS1\r\n---\r\n" + kStamp + "T\r\n"},
+        AppendCase{"FirstOfTwoSubs",
+                   "Hi\x1A"
+                   "ab\x1A",
+                   "", "", "Hi\r\n---\r\n" + kStamp + "\r\n"},
+        // 24 bytes of additions overwrite the SUB and 23 of the old bytes behind it.
+        AppendCase{"SubWithOldBytesBehind", "Hi\x1A" + kOld, "", "",
+                   "Hi\r\n---\r\n" + kStamp + "\r\n" + kOld.substr(23)},
+        AppendCase{"SubFirstOfTheLast128", "\x1A" + std::string(127, 'o'), "", "",
+                   "\r\n---\r\n" + kStamp + "\r\n" + std::string(104, 'o')},
+        AppendCase{"SubFurtherBack", "Hi\x1A" + kFar, "S1\r\n", "T",
+                   "Hi\x1A" + kFar + "\r\nS1\r\n---\r\n" + kStamp + "T\r\n"},
+        AppendCase{"SubJustOutsideTheLast128", "\x1A" + std::string(128, 'o'), "", "",
+                   "\x1A" + std::string(128, 'o') + "\r\n---\r\n" + kStamp + "\r\n"},
+        AppendCase{"EmptySignature", "Hi\r\n", "", "T", "Hi\r\n\r\n---\r\n" + kStamp + "T\r\n"},
+        AppendCase{"SignatureLinesEndingInLf", "", "a\nb\n", "T",
+                   "\r\na\nb\n\r\n---\r\n" + kStamp + "T\r\n"},
+        AppendCase{"SignatureCrNulAndSub", "",
+                   "a\rb\0c\r\n\x1A"
+                   "d\r\n"s,
+                   "T", "\r\na\r\nbc\r\n---\r\n" + kStamp + "T\r\n"},
+        AppendCase{"LongSignatureLineAndStamp", "", kLongLine + "\r\n", kLongTagline,
+                   "\r\n" + kLongLine + "\r\n---\r\n" + kStamp + kLongTagline + "\r\n"},
+        AppendCase{"MessageOverSeveralBuffers", std::string(1500, 'm') + "\x1A", kFar, "T",
+                   std::string(1500, 'm') + "\r\n" + kFar + "\r\n---\r\n" + kStamp + "T\r\n"}),
+    [](const auto& test) { return test.param.label; });
+
+TEST_F(MessageTest, CopiesAtMost32767SignatureLinesAndLeavesTheRestUnread) {
+    writeFile(path("SIGNTURE.ZL"), signatureLines(32768));
+    TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
+    typedMessageArgument = path("MSG.TXT");
+    openMessageFile();
+    copySignature();
+    EXPECT_EQ(TextInputFile::readLine(kSignatureChannel), "L32768");
+    closeAllFiles();
+    EXPECT_EQ(readFile(path("MSG.TXT")), "\r\n" + signatureLines(32767));
+}
+
+TEST_F(MessageTest, WritesReachTheFileOnlyWhenTheBufferIsFullOrClosed) {
+    writeFile(path("MSG.TXT"), "Hi\r\n");
+    TextAppendFile::open(path("MSG.TXT"), kMessageChannel);
+    TextAppendFile::write(std::string(512, 'a'), kMessageChannel);
+    EXPECT_EQ(readFile(path("MSG.TXT")), "Hi\r\n");
+    TextAppendFile::write("b", kMessageChannel);
+    EXPECT_EQ(readFile(path("MSG.TXT")), "Hi\r\n" + std::string(512, 'a'));
+    TextAppendFile::close(kMessageChannel);
+    EXPECT_EQ(readFile(path("MSG.TXT")), "Hi\r\n" + std::string(512, 'a') + "b");
+    TextAppendFile::close(kMessageChannel);  // nothing left open: does nothing
+}
+
+TEST_F(MessageTest, AMissingFileIsCreatedUnderTheNameAsTyped) {
+    TextAppendFile::open(path("new.txt"), kMessageChannel);
+    TextAppendFile::close(kMessageChannel);
+    EXPECT_TRUE(std::filesystem::exists(path("new.txt")));
+    EXPECT_FALSE(std::filesystem::exists(path("NEW.TXT")));
+}
+
+struct SameFileCase {
+    std::string label;
+    std::string messageName;  // in the test's directory, beside SIGNTURE.ZL
+    void (*link)(const std::string& signature, const std::string& other);
+};
+
+class SameFileTest : public MessageTest, public ::testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(SameFileTest, TheSignatureFileCannotBeTheMessage) {
+    writeFile(path("SIGNTURE.ZL"), "S1\r\n");
+    if (GetParam().link) GetParam().link(path("SIGNTURE.ZL"), path(GetParam().messageName));
+    TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
+    EXPECT_EQ(
+        failureOf([this] { TextAppendFile::open(path(GetParam().messageName), kMessageChannel); }),
+        kFileAlreadyOpen);
+    closeAllFiles();
+    EXPECT_EQ(readFile(path("SIGNTURE.ZL")), "S1\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SameFileTest,
+    ::testing::Values(SameFileCase{"SameName", "SIGNTURE.ZL", nullptr},
+                      SameFileCase{"OtherCase", "signture.zl", nullptr},
+                      SameFileCase{"SymbolicLink", "LINK.TXT",
+                                   [](const std::string& to, const std::string& from) {
+                                       std::filesystem::create_symlink(to, from);
+                                   }},
+                      SameFileCase{"HardLink", "LINK.TXT",
+                                   [](const std::string& to, const std::string& from) {
+                                       std::filesystem::create_hard_link(to, from);
+                                   }}),
+    [](const auto& test) { return test.param.label; });
+
+TEST_F(MessageTest, ABusyChannelRefusesTheMessage) {
+    writeFile(path("SIGNTURE.ZL"), "S1\r\n");
+    TextInputFile::open(path("SIGNTURE.ZL"), kMessageChannel);
+    EXPECT_EQ(failureOf([this] { TextAppendFile::open(path("MSG.TXT"), kMessageChannel); }),
+              kFileAlreadyOpen);
+    EXPECT_FALSE(std::filesystem::exists(path("MSG.TXT")));
+}
+
+TEST_F(MessageTest, DevicesCannotBeAppendedTo) {
+    struct DeviceCase {
+        std::string name;
+        int failure;
+    };
+    const DeviceCase devices[] = {{"KYBD:", kBadFileMode},      {"scrn:", kBadFileMode},
+                                  {"CONS:", kBadFileMode},      {"LPT1:", kBadFileMode},
+                                  {"LPT2:", kBadFileMode},      {"LPT3:", kBadFileMode},
+                                  {"PIPE:", kDeviceUnavailable}};
+    for (const DeviceCase& device : devices) {
+        EXPECT_EQ(failureOf([&] { TextAppendFile::open(device.name, kMessageChannel); }),
+                  device.failure)
+            << device.name;
+    }
+}
+
+TEST_F(MessageTest, ADirectoryIsNoMessageFile) {
+    std::filesystem::create_directory(path("MSG.TXT"));
+    EXPECT_EQ(failureOf([this] { TextAppendFile::open(path("MSG.TXT"), kMessageChannel); }),
+              kPathFileAccess);
+}
+
+}  // namespace
+}  // namespace zelto

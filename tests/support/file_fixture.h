@@ -1,0 +1,36 @@
+// A fresh directory for each test of the data files, with every channel closed afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/failure.h"
+
+namespace zelto::testing {
+
+class FileFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The absolute path of a file in the test's directory.
+    std::string path(const std::string& name) const { return directory_ + "/" + name; }
+    const std::string& directory() const { return directory_; }
+
+private:
+    std::string directory_;
+};
+
+// Runs the call and gives the failure number it raised, or 0 when it returned.
+template <typename Call>
+int failureOf(Call call) {
+    try {
+        call();
+    } catch (const RunFailure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+}  // namespace zelto::testing

@@ -1,0 +1,237 @@
+#include "files/text_input_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/file_services.h"
+#include "support/file_fixture.h"
+#include "support/zelto_process.h"
+
+namespace zelto {
+namespace {
+
+using testing::failureOf;
+using testing::writeFile;
+using Lines = std::vector<std::string>;
+using namespace std::string_literals;
+
+constexpr int kIllegalFunctionCall = 5;
+constexpr int kFileNotFound = 53;
+constexpr int kFileAlreadyOpen = 55;
+constexpr int kInputPastEnd = 62;
+constexpr int kPathFileAccess = 75;
+
+class InputFileTest : public testing::FileFixture {
+protected:
+    void openWith(const std::string& bytes, int channel = kTaglineChannel) {
+        writeFile(path("DATA.ZL"), bytes);
+        TextInputFile::open(path("DATA.ZL"), channel);
+    }
+
+    Lines readAllLines(int channel = kTaglineChannel) {
+        Lines lines;
+        while (!TextInputFile::atEnd(channel)) lines.push_back(TextInputFile::readLine(channel));
+        return lines;
+    }
+};
+
+struct LineCase {
+    std::string label;
+    std::string bytes;
+    Lines lines;
+};
+
+class LineReadTest : public InputFileTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineReadTest, ReadsTheLinesOfTheFile) {
+    openWith(GetParam().bytes);
+    EXPECT_EQ(readAllLines(), GetParam().lines);
+    EXPECT_EQ(failureOf([] { TextInputFile::readLine(kTaglineChannel); }), kInputPastEnd);
+}
+
+std::string repeated(char byte, std::size_t count) {
+    return std::string(count, byte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, LineReadTest,
+    ::testing::Values(
+        LineCase{"Empty", "", {}},
+        LineCase{"OnlySub",
+                 "\x1A"
+                 "A\r\n",
+                 {}},
+        LineCase{"CrLf", "A\r\nB\r\n", {"A", "B"}},
+        LineCase{"LastLineWithoutEnd", "A\r\nB", {"A", "B"}},
+        LineCase{"EmptySecondLine", "A\r\n\r\n", {"A", ""}}, LineCase{"OnlyCrLf", "\r\n", {""}},
+        LineCase{"LoneCr", "A\rB", {"A", "B"}}, LineCase{"CrCrLf", "A\r\r\n", {"A", ""}},
+        LineCase{"LineFeedsStayInTheLine", "A\nB\nC\n", {"A\nB\nC\n"}},
+        LineCase{"CrAfterLfBelongsToTheLine", "A\n\rB\r\n", {"A\n\rB"}},
+        LineCase{"SecondCrAfterLfEndsTheLine", "A\n\r\rB", {"A\n\r", "B"}},
+        LineCase{"SubEndsTheFile",
+                 "A\r\n\x1A"
+                 "B\r\n",
+                 {"A"}},
+        LineCase{"SubInsideALine",
+                 "AB\x1A"
+                 "CD\r\n",
+                 {"AB"}},
+        LineCase{"SubAfterEndingCr",
+                 "A\r\x1A"
+                 "B",
+                 {"A"}},
+        LineCase{"NulDropped", "A\0B\0\r\n"s, {"AB"}}, LineCase{"OnlyNul", "\0"s, {""}},
+        LineCase{"NulBetweenLfAndCr", "A\n\0\rB\r\n"s, {"A\n\rB"}},
+        LineCase{"ControlAndHighBytesKept", "\x01\x1B\t\x7F\xFF\r\n", {"\x01\x1B\t\x7F\xFF"}},
+        LineCase{"CrLfAcrossTheBuffer", repeated('x', 511) + "\r\nB", {repeated('x', 511), "B"}},
+        LineCase{"LfCrAcrossTheBuffer",
+                 repeated('x', 511) + "\n\rB\r\n",
+                 {repeated('x', 511) + "\n\rB"}},
+        LineCase{"CrEndingTheBuffer", repeated('x', 511) + "\r", {repeated('x', 511)}},
+        LineCase{
+            "LineOverSeveralBuffers", repeated('y', 1500) + "\r\nz", {repeated('y', 1500), "z"}},
+        LineCase{"NulOnTheBufferEdge", repeated('x', 512) + "\0y\r\n"s, {repeated('x', 512) + "y"}},
+        LineCase{"SubInTheSecondBuffer",
+                 repeated('x', 600) + "\x1A"
+                                      "y",
+                 {repeated('x', 600)}},
+        LineCase{"LongestText", repeated('t', 32767) + "\r\n", {repeated('t', 32767)}}),
+    [](const auto& test) { return test.param.label; });
+
+TEST_F(InputFileTest, ALineOutgrowingTheLongestTextFails) {
+    openWith(std::string(32768, 't') + "\r\n");
+    EXPECT_EQ(failureOf([] { TextInputFile::readLine(kTaglineChannel); }), kIllegalFunctionCall);
+}
+
+TEST_F(InputFileTest, AsksTheHostOncePerBufferAndNotForTheEndTest) {
+    const std::size_t sizes[] = {1, 511, 512, 513, 1024, 5000};
+    for (std::size_t size : sizes) {
+        openWith(std::string(size - 1, 'x') + "\r");
+        std::uint64_t before = platform::fileReadCalls();
+        EXPECT_FALSE(TextInputFile::atEnd(kTaglineChannel));
+        EXPECT_EQ(platform::fileReadCalls() - before, 1u);
+        for (int test = 0; test < 5; ++test) TextInputFile::atEnd(kTaglineChannel);
+        EXPECT_EQ(readAllLines().size(), 1u);
+        std::uint64_t fills = (size + 511) / 512;
+        EXPECT_EQ(platform::fileReadCalls() - before, fills + 1) << size;
+        TextInputFile::close(kTaglineChannel);
+    }
+}
+
+TEST_F(InputFileTest, NothingBehindTheFirstSubIsRead) {
+    openWith("A\r\n\x1A" + std::string(5000, 'x'));
+    std::uint64_t before = platform::fileReadCalls();
+    readAllLines();
+    EXPECT_TRUE(TextInputFile::atEnd(kTaglineChannel));
+    EXPECT_EQ(platform::fileReadCalls() - before, 1u);
+}
+
+struct FieldCase {
+    std::string label;
+    std::string bytes;
+    std::string field;
+    Lines rest;  // the lines after the field
+};
+
+class FieldReadTest : public InputFileTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldReadTest, ReadsTheFirstFieldAndLeavesTheRest) {
+    openWith(GetParam().bytes, kEditorChannel);
+    EXPECT_EQ(TextInputFile::readField(kEditorChannel), GetParam().field);
+    EXPECT_EQ(readAllLines(kEditorChannel), GetParam().rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, FieldReadTest,
+    ::testing::Values(
+        FieldCase{"BlanksAroundTrimmed", "  EDIT /N  \r\nnext\r\n", "EDIT /N", {"next"}},
+        FieldCase{"CommaEndsThePlainField", "EDIT /N,more\r\n", "EDIT /N", {"more"}},
+        FieldCase{"LoneCrEndsIt", "EDIT\rnext", "EDIT", {"next"}},
+        FieldCase{"EndOfFileEndsIt", "EDIT", "EDIT", {}},
+        FieldCase{"SubEndsIt", "EDIT\x1A/N\r\n", "EDIT", {}},
+        FieldCase{"FirstByteCr", "\r\nnext", "", {"next"}}, FieldCase{"OnlyLineFeed", "\n", "", {}},
+        FieldCase{"LineFeedDropped", "EDIT\n/N\r\n", "EDIT/N", {}},
+        FieldCase{"CrAfterLineFeedDropped", "EDIT\n\r/N\r\nnext", "EDIT/N", {"next"}},
+        FieldCase{"NulDropped", "ED\0IT\r\n"s, "EDIT", {}},
+        FieldCase{"LeadingTabsGoTrailingTabsStay", "\t \tEDIT\t \r\n", "EDIT\t", {}},
+        FieldCase{"QuotedKeepsCommasAndBlanks", "\"  A,B  \"\r\nnext", "  A,B  ", {"next"}},
+        FieldCase{"QuotedKeepsLineEnds", "\"A\r\nB\"\r\n", "A\r\nB", {}},
+        FieldCase{"QuotedDropsNul", "\"A\0B\""s, "AB", {}},
+        FieldCase{"QuotedThenBlanksAndComma", "\"A\"   ,B\r\n", "A", {"B"}},
+        FieldCase{"QuotedThenOtherText", "\"A\"B\r\n", "A", {"B"}},
+        FieldCase{"QuotedEndedByTheFile", "  \"AB", "AB", {}},
+        FieldCase{"LongestField", std::string(32767, 'f'), std::string(32767, 'f'), {}}),
+    [](const auto& test) { return test.param.label; });
+
+TEST_F(InputFileTest, AFieldWithoutAnyByteFails) {
+    const std::string files[] = {"", "    ",
+                                 "\x1A"
+                                 "EDIT",
+                                 "  \x1A"};
+    for (const std::string& bytes : files) {
+        openWith(bytes, kEditorChannel);
+        EXPECT_EQ(failureOf([] { TextInputFile::readField(kEditorChannel); }), kInputPastEnd)
+            << bytes.size();
+        TextInputFile::close(kEditorChannel);
+    }
+}
+
+TEST_F(InputFileTest, AFieldOutgrowingTheLongestTextFails) {
+    const std::string files[] = {std::string(32768, 'f'), "\"" + std::string(32768, 'f')};
+    for (const std::string& bytes : files) {
+        openWith(bytes, kEditorChannel);
+        EXPECT_EQ(failureOf([] { TextInputFile::readField(kEditorChannel); }),
+                  kIllegalFunctionCall);
+        TextInputFile::close(kEditorChannel);
+    }
+}
+
+TEST_F(InputFileTest, ABusyChannelRefusesASecondFile) {
+    openWith("A\r\n", kSignatureChannel);
+    EXPECT_EQ(failureOf([this] { TextInputFile::open(path("DATA.ZL"), kSignatureChannel); }),
+              kFileAlreadyOpen);
+    EXPECT_EQ(TextInputFile::readLine(kSignatureChannel), "A");
+}
+
+TEST_F(InputFileTest, ClosingAChannelWithoutAFileDoesNothing) {
+    openWith("A\r\n", kSignatureChannel);
+    TextInputFile::close(4);
+    TextInputFile::close(kEditorChannel);
+    TextInputFile::close(kSignatureChannel);
+    TextInputFile::close(kSignatureChannel);
+    EXPECT_EQ(failureOf([] { TextInputFile::atEnd(kSignatureChannel); }), kIllegalFunctionCall);
+}
+
+TEST_F(InputFileTest, ReopeningStartsAtTheFirstByte) {
+    openWith("A\r\nB\r\n");
+    EXPECT_EQ(TextInputFile::readLine(kTaglineChannel), "A");
+    TextInputFile::close(kTaglineChannel);
+    writeFile(path("DATA.ZL"), "C\r\n");
+    TextInputFile::open(path("DATA.ZL"), kTaglineChannel);
+    EXPECT_EQ(readAllLines(), Lines{"C"});
+}
+
+TEST_F(InputFileTest, CloseAllFilesFreesEveryChannel) {
+    openWith("A\r\n", kEditorChannel);
+    TextInputFile::open(path("DATA.ZL"), kSignatureChannel);
+    closeAllFiles();
+    TextInputFile::open(path("DATA.ZL"), kEditorChannel);
+    TextInputFile::open(path("DATA.ZL"), kSignatureChannel);
+    EXPECT_EQ(TextInputFile::readLine(kSignatureChannel), "A");
+}
+
+TEST_F(InputFileTest, OpeningWhatIsNoReadableFileFails) {
+    std::filesystem::create_directory(path("DIR.ZL"));
+    EXPECT_EQ(failureOf([this] { TextInputFile::open(path("NONE.ZL"), kEditorChannel); }),
+              kFileNotFound);
+    EXPECT_EQ(failureOf([this] { TextInputFile::open(path("DIR.ZL"), kEditorChannel); }),
+              kPathFileAccess);
+    openWith("A\r\n", kEditorChannel);  // the channel stayed free
+    EXPECT_EQ(TextInputFile::readField(kEditorChannel), "A");
+}
+
+}  // namespace
+}  // namespace zelto
