@@ -18,6 +18,9 @@ namespace {
 
 const std::string kHint = "<E> To Enter Your Own Tagline (60 Chars max.)";
 const std::string kMessageName = "msg.txt";
+// What a run adds up to the menu, after the message's own line.
+const std::string kMessageAfterTheSignature = "Hello\r\n\r\nA. User\r\nSomewhere\r\n";
+const std::string kStampPrefix = " \xfe ZELTO 2.0 \xfe ";
 
 class ScreenRunTest : public ::testing::Test {
   protected:
@@ -115,6 +118,7 @@ TEST_F(ScreenRunTest, PaintsTheMainScreenAndClearsItOnAcceptance) {
     EXPECT_EQ(terminal.cursorColumn(), 1);
     EXPECT_TRUE(terminal.cursorVisible());
     EXPECT_TRUE(sameModes(terminal.modesAtStart(), terminal.modesNow()));
+    EXPECT_EQ(message(), kMessageAfterTheSignature + "---\r\n" + kStampPrefix + "\r\n");
 }
 
 // Whatever the editor left on the screen and whatever the data, the screen around the field is
@@ -234,45 +238,60 @@ TEST_P(BreakDuringEntryTest, ShowsBreakAfterTheTypedTextThenTheKeyPrompt) {
     terminal.send("x");
     EXPECT_EQ(terminal.waitForExit(), 0);
     EXPECT_TRUE(sameModes(terminal.modesAtStart(), terminal.modesNow()));
-    EXPECT_EQ(message().find("---"), std::string::npos);
+    EXPECT_EQ(message(), kMessageAfterTheSignature);
 }
 
 INSTANTIATE_TEST_SUITE_P(Breaks, BreakDuringEntryTest,
                          ::testing::Values(BreakCase{"CtrlC", false}, BreakCase{"CtrlBreak", true}),
                          [](const auto& testCase) { return testCase.param.name; });
 
-struct PipedCase {
+struct WholeRunCase {
     std::string name;
     std::string input;
-    std::string output;
+    std::string message;  // what follows the signature
+    std::string output = {};
 };
 
-void PrintTo(const PipedCase& piped, std::ostream* out) {
-    *out << piped.name;
+void PrintTo(const WholeRunCase& run, std::ostream* out) {
+    *out << run.name;
 }
 
-class PipedMenuTest : public ScreenRunTest, public ::testing::WithParamInterface<PipedCase> {};
+class PipedWholeRunTest : public ScreenRunTest,
+                          public ::testing::WithParamInterface<WholeRunCase> {};
 
-TEST_P(PipedMenuTest, EndsWhenTheInputRunsOut) {
-    RunOptions options = runIn("A tagline\r\n");
+// The tagline file has one line, so every pick offers it.
+TEST_P(PipedWholeRunTest, AppendsOneSignatureAndTheStampOfTheAcceptedTagline) {
+    RunOptions options = runIn("Only tagline\r\n");
     options.input = GetParam().input;
     PipedRun run = runPiped(options);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.output, GetParam().output);
-    EXPECT_EQ(message().find("---"), std::string::npos);
+    EXPECT_EQ(message(), kMessageAfterTheSignature + GetParam().message);
 }
 
+const std::string kSixtyOne = "123456789 123456789 123456789 123456789 123456789 1234567890X";
+
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, PipedMenuTest,
+    Inputs, PipedWholeRunTest,
     ::testing::Values(
-        PipedCase{"NothingAtAll", "", ""},
-        PipedCase{"OnlyKeysTheMenuIgnores",
-                  "x\x03\x7f\x08"
-                  "5",
-                  ""},
-        PipedCase{"AfterATypedTagline", "Etyped\r", ""},
-        PipedCase{"DuringTheEntry", "Etyped",
-                  "\r\nInput past end of file in module ZELTO    at address 000D:0001\r\n"}),
+        WholeRunCase{"AcceptAtOnce", "\r", "---\r\n" + kStampPrefix + "Only tagline\r\n"},
+        WholeRunCase{"EscManyTimes", std::string(12, '\x1b') + "\r",
+                     "---\r\n" + kStampPrefix + "Only tagline\r\n"},
+        WholeRunCase{"TypedTaglineCutTo60", "E" + kSixtyOne + "\r\r",
+                     "---\r\n" + kStampPrefix + kSixtyOne.substr(0, 60) + "\r\n"},
+        WholeRunCase{"EThenEnterAtOnce", "E\r\r", "---\r\n" + kStampPrefix + "\r\n"},
+        WholeRunCase{"TypedThenAnotherPick", "Emine\r\x1b\r",
+                     "---\r\n" + kStampPrefix + "Only tagline\r\n"},
+        WholeRunCase{"InputEndsAtOnce", "", ""},
+        WholeRunCase{"InputEndsInTheMenu",
+                     "\x1b\x1bx\x03\x7f\x08"
+                     "5",
+                     ""},
+        WholeRunCase{"InputEndsAfterATypedTagline", "Etyped\r", ""},
+        WholeRunCase{"InputEndsDuringTheEntry",
+                     "\x1b"
+                     "Etyped",
+                     "", "\r\nInput past end of file in module ZELTO    at address 000D:0001\r\n"}),
     [](const auto& testCase) { return testCase.param.name; });
 
 }  // namespace
