@@ -26,12 +26,18 @@ void note(unsigned signalBit) noexcept {
     wake();
 }
 
-void onTerminate(int) { note(kSignalTerminate); }
-void onInterrupt(int) { note(kSignalBreak); }
-void onResize(int) { note(kSignalRepaint); }
+void onTerminate(int) {
+    note(kSignalTerminate);
+}
+void onInterrupt(int) {
+    note(kSignalBreak);
+}
+void onResize(int) {
+    note(kSignalRepaint);
+}
 
 void setHandler(int number, void (*handler)(int), int flags = SA_RESTART) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
@@ -91,12 +97,16 @@ void installSignalHandlers() {
     }
 }
 
-unsigned takePendingSignals() {
+void quietSignalWake() {
     char drain[64];
     if (wakePipe[0] >= 0) {
         while (::read(wakePipe[0], drain, sizeof drain) > 0) {
         }
     }
+}
+
+unsigned takePendingSignals() {
+    quietSignalWake();
     sigset_t all, previous;
     sigfillset(&all);
     ::sigprocmask(SIG_BLOCK, &all, &previous);
@@ -106,7 +116,9 @@ unsigned takePendingSignals() {
     return taken;
 }
 
-int signalWakeDescriptor() { return wakePipe[0]; }
+int signalWakeDescriptor() {
+    return wakePipe[0];
+}
 
 void standAsideForChild() {
     setHandler(SIGINT, SIG_IGN);
@@ -120,6 +132,8 @@ void takeBackFromChild() {
     installRunHandlers();
 }
 
-bool terminationPending() { return (pendingSignals & kSignalTerminate) != 0; }
+bool terminationPending() {
+    return (pendingSignals & kSignalTerminate) != 0;
+}
 
 }  // namespace zelto::platform

@@ -14,6 +14,8 @@ void installSignalHandlers();
 unsigned takePendingSignals();
 // The descriptor that becomes readable when a signal has arrived.
 int signalWakeDescriptor();
+// Empties that descriptor and leaves the signals pending, for a wait that is not for keys.
+void quietSignalWake();
 
 // Around a child program: SIGINT and SIGQUIT ignored and stops left to their defaults, as a
 // shell would; afterwards the run's handlers again.

@@ -96,8 +96,9 @@ class TerminalKeyboard final : public KeySource {
             auto result = platform::waitForInput(descriptor, kCursorReportWait);
             if (result == platform::WaitResult::Timeout) break;
             if (result == platform::WaitResult::Signal) {
-                // Kept for the next key poll; taking them quiets the wake-up for the next wait.
-                absorbSignals();
+                // The signals stay pending for the run to take; only the wake-up is quieted, or
+                // every further wait would return at once and the report would be lost.
+                platform::quietSignalWake();
                 continue;
             }
             char buffer[kReadChunk];
@@ -110,16 +111,11 @@ class TerminalKeyboard final : public KeySource {
     }
 
   private:
-    void absorbSignals() {
+    std::optional<KeyEvent> pendingEvent() {
         unsigned signals = platform::takePendingSignals();
-        terminate_ = terminate_ || (signals & platform::kSignalTerminate);
         repaint_ = repaint_ || (signals & platform::kSignalRepaint);
         break_ = break_ || (signals & platform::kSignalBreak);
-    }
-
-    std::optional<KeyEvent> pendingEvent() {
-        absorbSignals();
-        if (std::exchange(terminate_, false)) return KeyEvent{KeyEvent::Kind::Terminate, {}};
+        if (signals & platform::kSignalTerminate) return KeyEvent{KeyEvent::Kind::Terminate, {}};
         if (std::exchange(repaint_, false)) return KeyEvent{KeyEvent::Kind::Repaint, {}};
         if (std::exchange(break_, false)) return KeyEvent{KeyEvent::Kind::Break, {}};
         return std::nullopt;
@@ -159,7 +155,6 @@ class TerminalKeyboard final : public KeySource {
     int escDelay_;
     std::deque<Text> typedAhead_;
     bool ended_ = false;
-    bool terminate_ = false;
     bool repaint_ = false;
     bool break_ = false;
 };
