@@ -288,6 +288,119 @@ TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     expectCleanEnd(run.terminal);
 }
 
+// A whole run waiting in the tagline menu, over the main screen.
+class MenuRun {
+  public:
+    MenuRun() : directory_(testing::makeTemporaryDirectory()) {
+        testing::writeFile(directory_ + "/EDITOR.ZL", "true\r\n");
+        testing::writeFile(directory_ + "/SIGNTURE.ZL", "A. User\r\n");
+        testing::writeFile(directory_ + "/TAGLINES.ZL", "Only tagline\r\n");
+        testing::writeFile(directory_ + "/msg.txt", "Hello\r\n");
+    }
+    ~MenuRun() { std::filesystem::remove_all(directory_); }
+
+    void start(std::vector<std::string> prefix = {}) {
+        RunOptions options = optionsFor({"msg.txt"}, directory_);
+        options.prefix = std::move(prefix);
+        terminal.start(options);
+        ASSERT_TRUE(waitForMenu());
+        terminal.settle(100);
+    }
+    bool waitForMenu() {
+        return terminal.waitUntil([&] {
+            return terminal.rowText(14).find("<E> To Enter Your Own Tagline") !=
+                       std::string::npos &&
+                   !terminal.cursorVisible();
+        });
+    }
+    std::string message() const { return testing::readFile(directory_ + "/msg.txt"); }
+
+    PtyTerminal terminal;
+
+  private:
+    std::string directory_;
+};
+
+// The glyphs and colours of the 80 x 25 cells.
+struct Snapshot {
+    std::vector<char32_t> glyphs;
+    std::vector<int> colours;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot snapshotOf(const PtyTerminal& terminal) {
+    Snapshot snapshot;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            snapshot.glyphs.push_back(terminal.glyphAt(row, column));
+            snapshot.colours.push_back(terminal.foregroundAt(row, column) * 16 +
+                                       terminal.backgroundAt(row, column));
+        }
+    }
+    return snapshot;
+}
+
+// What a terminal that lost its content shows: other text in other colours everywhere.
+void scribble(PtyTerminal& terminal) {
+    for (int row = 1; row <= 25; ++row) {
+        terminal.feedScreen("\x1b[" + std::to_string(row) + "H\x1b[35;42m" + std::string(80, '#'));
+    }
+    terminal.feedScreen("\x1b[0m\x1b[H");
+}
+
+const std::string kSignatureOnly = "Hello\r\n\r\nA. User\r\n";
+
+class MenuEndingSignalTest : public ::testing::TestWithParam<int> {};
+
+// The run ends through endRun: the message keeps what it had (written out, no stamp), the
+// screen keeps the menu, and the terminal is restored.
+TEST_P(MenuEndingSignalTest, EndsTheRunFromTheMenu) {
+    MenuRun run;
+    run.start();
+    Snapshot menu = snapshotOf(run.terminal);
+    run.terminal.signal(GetParam());
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(), kSignatureOnly);
+    EXPECT_TRUE(snapshotOf(run.terminal) == menu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, MenuEndingSignalTest, ::testing::Values(SIGTERM, SIGHUP));
+
+TEST(MenuSignalTest, AResizeRepaintsTheScreenFromTheCellModel) {
+    MenuRun run;
+    run.start();
+    Snapshot menu = snapshotOf(run.terminal);
+    scribble(run.terminal);
+    run.terminal.signal(SIGWINCH);
+    EXPECT_TRUE(run.terminal.waitUntil([&] { return snapshotOf(run.terminal) == menu; }));
+    scribble(run.terminal);
+    run.terminal.resize(30, 100);
+    EXPECT_TRUE(run.terminal.waitUntil([&] { return snapshotOf(run.terminal) == menu; }));
+    EXPECT_FALSE(run.terminal.cursorVisible());
+    run.terminal.send("\r");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Only tagline\r\n");
+}
+
+TEST(MenuSignalTest, AStopHandsTheTerminalBackAndTheContinueRepaints) {
+    MenuRun run;
+    run.start({"/bin/sh", "-m", "-c", "\"$0\" \"$@\"; read line; fg >/dev/null"});
+    Snapshot menu = snapshotOf(run.terminal);
+    pid_t zelto = childOf(run.terminal.pid());
+    ASSERT_GT(zelto, 0);
+    ::kill(zelto, SIGTSTP);
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorVisible(); }));
+    run.terminal.settle(100);
+    EXPECT_TRUE(testing::sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
+    scribble(run.terminal);
+    run.terminal.send("\r");  // the shell's read, then fg
+    EXPECT_TRUE(run.terminal.waitUntil(
+        [&] { return snapshotOf(run.terminal) == menu && !run.terminal.cursorVisible(); }));
+    run.terminal.send("\r");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Only tagline\r\n");
+}
+
 // The character set comes from the locale's environment, whether or not a terminal is open yet
 // (the keyboard's decoder asks before the terminal is opened).
 TEST(TerminalTest, TheCharacterSetComesFromTheEnvironment) {
