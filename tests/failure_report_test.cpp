@@ -230,5 +230,28 @@ TEST(FailureAtTheConsoleTest, WithStandardInputRedirectedTheReportShowsWithoutAP
     EXPECT_TRUE(terminal.cursorVisible());
 }
 
+// Standard input from a file that ends inside the typed-tagline entry: the report is written at
+// the console's cursor, over the main screen, which stays; there is no key prompt.
+TEST(FailureAtTheConsoleTest, AReportDuringTheMenuStandsOverTheMainScreen) {
+    FailingRun run({{"EDITOR.ZL", "true\r\n"},
+                    {"SIGNTURE.ZL", "A. User\r\n"},
+                    {"TAGLINES.ZL", "Only tagline\r\n"},
+                    {"keys", "E"}});
+    testing::PtyTerminal terminal;
+    terminal.start(run.options({"/bin/sh", "-c", "exec \"$0\" \"$@\" <keys"}));
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    // The entry's field starts at row 11, column 10; the report's line break goes to row 12.
+    const std::string report = "Input past end of file in module ZELTO    at address 000D:0001";
+    EXPECT_EQ(terminal.rowText(12).substr(0, report.size()), report);
+    EXPECT_NE(terminal.rowText(14).find("<E> To Enter Your Own Tagline"), std::string::npos);
+    EXPECT_NE(terminal.rowText(11).find("<=60 Chr."), std::string::npos);
+    EXPECT_EQ(terminal.cursorRow(), 13);
+    EXPECT_EQ(terminal.cursorColumn(), 1);
+    EXPECT_EQ(terminal.output().find("Hit any key"), std::string::npos);
+    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
+    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_EQ(testing::readFile(run.directory() + "/msg.txt"), "\r\nA. User\r\n");
+}
+
 }  // namespace
 }  // namespace zelto
