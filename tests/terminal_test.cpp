@@ -299,9 +299,10 @@ class MenuRun {
     }
     ~MenuRun() { std::filesystem::remove_all(directory_); }
 
-    void start(std::vector<std::string> prefix = {}) {
+    void start(std::vector<std::string> prefix = {}, std::vector<std::string> environment = {}) {
         RunOptions options = optionsFor({"msg.txt"}, directory_);
         options.prefix = std::move(prefix);
+        options.environment = std::move(environment);
         terminal.start(options);
         ASSERT_TRUE(waitForMenu());
         terminal.settle(100);
@@ -314,6 +315,9 @@ class MenuRun {
         });
     }
     std::string message() const { return testing::readFile(directory_ + "/msg.txt"); }
+    void setTaglines(const std::string& lines) {
+        testing::writeFile(directory_ + "/TAGLINES.ZL", lines);
+    }
 
     PtyTerminal terminal;
 
@@ -399,6 +403,47 @@ TEST(MenuSignalTest, AStopHandsTheTerminalBackAndTheContinueRepaints) {
     run.terminal.send("\r");
     expectCleanEnd(run.terminal);
     EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Only tagline\r\n");
+}
+
+// Every wait with a limit (the cursor report, the lone Esc, the pause before the key wait) is a
+// poll with a time-out, so it ends under a frozen clock too.
+std::vector<std::string> frozenClock() {
+    return {"faketime", "-f", "2026-12-22 12:00:00"};
+}
+
+std::vector<std::string> frozenClockEnvironment() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"TZ=UTC", std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
+                          (asan != nullptr ? std::string(":") + asan : "")};
+}
+
+TEST(FrozenClockTerminalTest, TheKeyPromptPausesThenTakesAKey) {
+    std::string directory = testing::makeTemporaryDirectory();
+    PtyTerminal terminal;
+    terminal.feedScreen("$ zelto msg.txt\r\n");
+    RunOptions options = optionsFor({"msg.txt"}, directory);
+    options.prefix = frozenClock();
+    options.environment = frozenClockEnvironment();
+    terminal.start(options);
+    ASSERT_TRUE(terminal.waitForText(6, "Hit any key to return to system"));
+    EXPECT_EQ(terminal.rowText(2), padded("Loading, Please Wait . . ."));
+    terminal.settle(400);
+    terminal.send("k");
+    expectCleanEnd(terminal);
+    std::filesystem::remove_all(directory);
+}
+
+// The pick after Esc reads the tagline file again: a new line there shows only once the lone
+// Esc has been taken, with no further key behind it.
+TEST(FrozenClockTerminalTest, ALoneEscIsTakenAfterItsDelay) {
+    MenuRun run;
+    run.start(frozenClock(), frozenClockEnvironment());
+    run.setTaglines("Second tagline\r\n");
+    run.terminal.send("\x1b");
+    EXPECT_TRUE(run.terminal.waitForText(11, "Second tagline"));
+    run.terminal.send("\r");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Second tagline\r\n");
 }
 
 // The character set comes from the locale's environment, whether or not a terminal is open yet
