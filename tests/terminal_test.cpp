@@ -446,6 +446,17 @@ TEST(FrozenClockTerminalTest, ALoneEscIsTakenAfterItsDelay) {
     EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Second tagline\r\n");
 }
 
+TEST(TerminalTest, EscdelayGivesTheLoneEscsDelay) {
+    MenuRun run;
+    run.start({}, {"ESCDELAY=1500"});
+    run.setTaglines("Second tagline\r\n");
+    run.terminal.send("\x1b");
+    EXPECT_FALSE(run.terminal.waitForText(11, "Second tagline", 600));
+    EXPECT_TRUE(run.terminal.waitForText(11, "Second tagline", 4000));
+    run.terminal.send("\r");
+    expectCleanEnd(run.terminal);
+}
+
 // The character set comes from the locale's environment, whether or not a terminal is open yet
 // (the keyboard's decoder asks before the terminal is opened).
 TEST(TerminalTest, TheCharacterSetComesFromTheEnvironment) {
