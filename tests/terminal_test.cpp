@@ -457,6 +457,19 @@ TEST(TerminalTest, EscdelayGivesTheLoneEscsDelay) {
     expectCleanEnd(run.terminal);
 }
 
+// Typed UTF-8 becomes code page 437: on the screen as its glyph, in the message as its byte.
+TEST(TerminalTest, TypedUtf8ReachesTheMessageInCodePage437) {
+    MenuRun run;
+    run.start();
+    run.terminal.send("E");
+    ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
+    run.terminal.send("caf\xc3\xa9 \xc2\xbd \xe2\x96\x91\r");
+    ASSERT_TRUE(run.terminal.waitForText(11, "café ½ ░"));
+    run.terminal.send("\r");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe caf\x82 \xab \xb0\r\n");
+}
+
 // The character set comes from the locale's environment, whether or not a terminal is open yet
 // (the keyboard's decoder asks before the terminal is opened).
 TEST(TerminalTest, TheCharacterSetComesFromTheEnvironment) {
