@@ -18,17 +18,16 @@ TEST_P(MessageArgumentTest, FormsTheArgumentFromTheTail) {
     EXPECT_EQ(formMessageArgument(GetParam().tail), GetParam().argument);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tails, MessageArgumentTest,
-    ::testing::Values(ArgumentCase{"", ""}, ArgumentCase{"   ", ""},
-                      ArgumentCase{"  msg.txt  ", "MSG.TXT  "},
-                      ArgumentCase{"\tmsg", "\tMSG"},
-                      ArgumentCase{"msg\rtail", "MSG"},
-                      ArgumentCase{std::string("ab\0cd", 5), "AB"},
-                      ArgumentCase{"caf\xe9 \x82x", "CAF\xe9 \x82X"},
-                      ArgumentCase{"two words", "TWO WORDS"},
-                      ArgumentCase{"\r", ""},
-                      ArgumentCase{"a-z{}~", "A-Z{}~"}));
+INSTANTIATE_TEST_SUITE_P(Tails, MessageArgumentTest,
+                         ::testing::Values(ArgumentCase{"", ""}, ArgumentCase{"   ", ""},
+                                           ArgumentCase{"  msg.txt  ", "MSG.TXT  "},
+                                           ArgumentCase{"\tmsg", "\tMSG"},
+                                           ArgumentCase{"msg\rtail", "MSG"},
+                                           ArgumentCase{std::string("ab\0cd", 5), "AB"},
+                                           ArgumentCase{"caf\xe9 \x82x", "CAF\xe9 \x82X"},
+                                           ArgumentCase{"two words", "TWO WORDS"},
+                                           ArgumentCase{"\r", ""},
+                                           ArgumentCase{"a-z{}~", "A-Z{}~"}));
 
 TEST(CommandTailTest, JoinsArgumentsWithOneBlank) {
     const char* arguments[] = {"zelto", "  a b  ", "c"};

@@ -4,11 +4,17 @@
 
 #include "app/failure.h"
 #include "app/failure_report.h"
+#include "editor/editor_launch.h"
 #include "files/message_file.h"
+#include "files/text_append_file.h"
 #include "files/text_input_file.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
+#include "screen/main_screen.h"
+#include "screen/tagline_menu.h"
 #include "screen/terminal_console.h"
+#include "tagline/picker.h"
+#include "tagline/random_source.h"
 
 namespace zelto {
 
@@ -48,9 +54,46 @@ void showUsage() {
     console().printLine(kBackToDos);
 }
 
+void openDataFiles() {
+    setPlace(5, 1);
+    TextInputFile::open(kEditorFileName, kEditorChannel);
+    setPlace(5, 2);
+    TextInputFile::open(kSignatureFileName, kSignatureChannel);
+    setPlace(6, 1);
+    editorCommand = TextInputFile::readField(kEditorChannel);
+    setPlace(6, 2);
+    TextInputFile::close(kEditorChannel);
+}
+
+// Once per run, after the first pick: the editor, the blank line, the main screen, the
+// signature.
+void runFirstPass() {
+    setPlace(9, 1);
+    launchEditor();
+    setPlace(10, 1);
+    openMessageFile();
+    setPlace(11, 1);
+    drawMainScreen();
+    setPlace(12, 1);
+    copySignature();
+}
+
+void finishAccepted() {
+    setPlace(14, 1);
+    appendStamp();
+    setPlace(15, 1);
+    TextInputFile::close(kSignatureChannel);
+    setPlace(15, 2);
+    TextAppendFile::close(kMessageChannel);
+    setPlace(16, 1);
+    console().clearScreen();
+}
+
 // The run's fixed sequence. Each operation is called at its step; a failure raised by it
 // carries that step and the operation's ordinal within the step.
 void runSequence(std::string_view tail) {
+    setPlace(1, 1);
+    randomSource().seed(timeOfDaySeconds());
     setPlace(2, 1);
     console().bell();
     setPlace(3, 1);
@@ -62,22 +105,16 @@ void runSequence(std::string_view tail) {
         showUsage();
         endRun();
     }
-    setPlace(5, 1);
-    TextInputFile::open(kEditorFileName, kEditorChannel);
-    setPlace(5, 2);
-    TextInputFile::open(kSignatureFileName, kSignatureChannel);
-    setPlace(6, 1);
-    editorCommand = TextInputFile::readField(kEditorChannel);
-    setPlace(6, 2);
-    TextInputFile::close(kEditorChannel);
-    // Step 7: pickTagline.
-    // Step 9: launchEditor.
-    setPlace(10, 1);
-    openMessageFile();
-    // Step 11: drawMainScreen.
-    setPlace(12, 1);
-    copySignature();
-    // Step 13: runTaglineMenu.
+    openDataFiles();
+    for (;;) {
+        setPlace(7, 1);
+        pickTagline();
+        if (!menuShown) runFirstPass();
+        menuShown = true;
+        setPlace(13, 1);
+        if (runTaglineMenu() == MenuChoice::Accept) break;
+    }
+    finishAccepted();
     endRun();
 }
 

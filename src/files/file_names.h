@@ -11,11 +11,14 @@ namespace zelto {
 
 enum class DeviceName { None, Kybd, Scrn, Cons, Com1, Com2, Lpt1, Lpt2, Lpt3, Pipe };
 
+// Two open files are the same file when their DOS names are equal (or the host says they are
+// one file). A part found on the host as typed shows whole in the DOS name, a long one
+// included (C:\TMP\MUTT-HOST-1000-4242-17); any other part shows in eight-plus-three form.
 struct ResolvedName {
-    Text dosName;  // drive, directories and name in capitals: C:\TMP\MSG.TXT
-    DeviceName device = DeviceName::None;
+    Text dosName;  // drive, directories and name in capitals: C:\TMP\MSG.TXT; "KYBD:" for a device
+    DeviceName device = DeviceName::None;  // for a device, nothing else is set
     std::string hostPath;  // the existing entry, or the path under which to create it
-    bool exists = false;   // the last part names an existing entry
+    bool exists = false;   // the last part names an existing entry (a directory too)
 };
 
 // Resolves a name in the letter case it was typed (the case reaches the host when a file is

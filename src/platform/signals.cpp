@@ -120,4 +120,6 @@ void takeBackFromChild() {
     installRunHandlers();
 }
 
+bool terminationPending() { return (pendingSignals & kSignalTerminate) != 0; }
+
 }  // namespace zelto::platform

@@ -20,4 +20,7 @@ int signalWakeDescriptor();
 void standAsideForChild();
 void takeBackFromChild();
 
+// Whether SIGTERM or SIGHUP has arrived and not yet been taken.
+bool terminationPending();
+
 }  // namespace zelto::platform

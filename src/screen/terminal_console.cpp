@@ -192,6 +192,8 @@ void takeTerminalFromChild() {
     console().forgetScreen();
     console().setCursorShape(CursorShape::Hidden);
     if (display) takeTerminalCursor(false);
+    // The cursor is hidden and the scroll region set again at once, not at the next drawing.
+    console().flush();
 }
 
 void restoreTerminalConsole() {

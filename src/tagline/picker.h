@@ -1,6 +1,7 @@
 // Drawing a tagline from the tagline file, and the 60-character cut.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "app/text.h"
@@ -17,5 +18,8 @@ extern Text lastDrawnLine;
 
 void pickTagline();
 Text cutTagline(std::string_view text);
+
+// The line (1 to lineCount) that the generator state after a draw selects; 0 for an empty file.
+std::uint64_t drawnLineNumber(std::uint32_t state, std::uint64_t lineCount);
 
 }  // namespace zelto

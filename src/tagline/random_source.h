@@ -3,11 +3,17 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace zelto {
 
 class RandomSource {
-public:
+  public:
     static constexpr std::uint32_t kInitialState = 0x050000;
+    static constexpr std::uint32_t kMultiplier = 0xFD43FD;
+    static constexpr std::uint32_t kIncrement = 0xC39EC3;
+    static constexpr std::uint32_t kStateMask = 0xFFFFFF;
+    static constexpr int kStateBits = 24;
 
     // Sets bits 8-23 of the state from the seed value; bits 0-7 stay.
     void seed(double value);
@@ -15,7 +21,7 @@ public:
     float next();
     std::uint32_t state() const { return state_; }
 
-private:
+  private:
     std::uint32_t state_ = kInitialState;
 };
 
@@ -24,5 +30,8 @@ RandomSource& randomSource();
 
 // The local time of day in seconds since midnight, hundredths included, in single precision.
 float timeOfDaySeconds();
+
+// A time of day as seconds since midnight, rounded to the nearest single-precision number.
+float secondsSinceMidnight(const platform::TimeOfDay& time);
 
 }  // namespace zelto

@@ -1,0 +1,82 @@
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+
+extern char** environ;
+
+namespace zelto::platform {
+namespace {
+
+// An ignored SIGCHLD, inherited from whoever started this process, would have the system reap
+// the child on its own, and the wait would end with an error instead of with the child.
+class ChildSignalDefault {
+  public:
+    ChildSignalDefault() {
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        sigemptyset(&standard.sa_mask);
+        ::sigaction(SIGCHLD, &standard, &previous_);
+    }
+    ~ChildSignalDefault() { ::sigaction(SIGCHLD, &previous_, nullptr); }
+    ChildSignalDefault(const ChildSignalDefault&) = delete;
+    ChildSignalDefault& operator=(const ChildSignalDefault&) = delete;
+
+  private:
+    struct sigaction previous_ {};
+};
+
+RunResult resultOfSpawnError(int error) {
+    switch (error) {
+        case ENOMEM:
+        case E2BIG:
+        case EAGAIN:
+            return RunResult::NoMemory;
+        default:
+            return RunResult::CannotStart;
+    }
+}
+
+// posix_spawn reports a failed exec as its own result, so a missing or unrunnable program is
+// never mistaken for one that ran.
+int spawn(const std::string& path, std::vector<char*>& argumentVector, pid_t& child) {
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return ENOMEM;
+    sigset_t every, none;
+    sigfillset(&every);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &every);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    int error =
+        ::posix_spawn(&child, path.c_str(), nullptr, &attributes, argumentVector.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    return error;
+}
+
+void waitForEnd(pid_t child) {
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+RunResult runProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    std::vector<char*> argumentVector;
+    for (const std::string& argument : arguments) {
+        argumentVector.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argumentVector.push_back(nullptr);
+
+    ChildSignalDefault childSignal;
+    pid_t child = 0;
+    int error = spawn(path, argumentVector, child);
+    if (error != 0) return resultOfSpawnError(error);
+    waitForEnd(child);
+    return RunResult::Ran;
+}
+
+}  // namespace zelto::platform

@@ -1,0 +1,21 @@
+// Starting another program and waiting for it to end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zelto::platform {
+
+enum class RunResult {
+    Ran,          // the program ran and has ended, however it ended
+    NoMemory,     // too little memory (or room for its arguments, or for a process) to start it
+    CannotStart,  // any other reason: no such file, not executable, not a program
+};
+
+// Runs the program at the path, which is not searched for, with the arguments (the first is the
+// program's own name) and this process's environment, and waits until it has ended. The program
+// starts with every signal at its default disposition and none blocked. Its exit status is not
+// looked at.
+RunResult runProgram(const std::string& path, const std::vector<std::string>& arguments);
+
+}  // namespace zelto::platform

@@ -1,0 +1,332 @@
+// The edited entry of one line: echoed from the cursor on, running across rows like written
+// text, with overwrite and insert mode and the editing keys of a PC line editor.
+#include <array>
+#include <vector>
+
+#include "app/failure.h"
+#include "screen/console.h"
+
+namespace zelto {
+namespace {
+
+constexpr std::size_t kMostEntryCharacters = 255;
+constexpr std::size_t kTabStop = 8;
+
+enum class Action {
+    Type,
+    Enter,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    WordLeft,
+    WordRight,
+    EraseToEnd,
+    EraseAll,
+    ToggleInsert,
+    Tab,
+    Break,
+    Refuse,        // the bell, nothing else
+    Nothing,       // dropped without a sound
+    InsertOffOnly  // nothing, but insert mode goes off
+};
+
+// What each control code does; codes 32-255 are typed. Ctrl-A, Ctrl-D, Ctrl-O to Ctrl-Q, Ctrl-S
+// and Ctrl-V to Ctrl-Z are typed too, and show as their glyphs. Only a redirected input gives a
+// lone NUL.
+constexpr std::array<Action, 32> kControlActions = [] {
+    using enum Action;
+    return std::array<Action, 32>{
+        Nothing,   Type, WordLeft,      Break,    Type,    EraseToEnd, WordRight, Refuse,
+        Backspace, Tab,  InsertOffOnly, Home,     Refuse,  Enter,      End,       Type,
+        Type,      Type, ToggleInsert,  Type,     Nothing, EraseAll,   Type,      Type,
+        Type,      Type, Type,          EraseAll, Right,   Left,       Refuse,    Refuse};
+}();
+
+Action actionOfCharacter(unsigned char code) {
+    return code < kControlActions.size() ? kControlActions[code] : Action::Type;
+}
+
+struct ScanAction {
+    unsigned char scan;
+    Action action;
+};
+
+// Keys without a character code: the editing keys, then F1-F10, F11 and F12, which do nothing.
+// Every other one is refused with the bell.
+constexpr std::array kScanActions{
+    ScanAction{71, Action::Home},         ScanAction{75, Action::Left},
+    ScanAction{77, Action::Right},        ScanAction{79, Action::End},
+    ScanAction{82, Action::ToggleInsert}, ScanAction{83, Action::Delete},
+    ScanAction{115, Action::WordLeft},    ScanAction{116, Action::WordRight},
+    ScanAction{117, Action::EraseToEnd},  ScanAction{133, Action::Nothing},
+    ScanAction{134, Action::Nothing},
+};
+constexpr unsigned char kF1 = 59, kF10 = 68;
+
+Action actionOfScanCode(unsigned char scan) {
+    if (scan >= kF1 && scan <= kF10) return Action::Nothing;
+    for (const ScanAction& entry : kScanActions) {
+        if (entry.scan == scan) return entry.action;
+    }
+    return Action::Refuse;
+}
+
+Action actionOfKey(const Text& key) {
+    if (key.size() == 1) return actionOfCharacter(static_cast<unsigned char>(key[0]));
+    if (key.size() == 2 && key[0] == '\0')
+        return actionOfScanCode(static_cast<unsigned char>(key[1]));
+    return Action::Nothing;
+}
+
+bool switchesInsertOff(Action action) {
+    switch (action) {
+        case Action::Enter:
+        case Action::Left:
+        case Action::Right:
+        case Action::Home:
+        case Action::End:
+        case Action::WordLeft:
+        case Action::WordRight:
+        case Action::EraseToEnd:
+        case Action::EraseAll:
+        case Action::InsertOffOnly:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isWordCharacter(char byte) {
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= '0' && byte <= '9');
+}
+
+class LineEntry {
+  public:
+    explicit LineEntry(Console& screen) : screen_(screen) {
+        // A cursor left wrap-pending stands for the first cell of the next row.
+        if (screen_.wrapPending()) screen_.lineEnd();
+        startColumn_ = screen_.column();
+        rows_.push_back(screen_.row());
+    }
+
+    Text run() {
+        placeCursor();
+        for (;;) {
+            Text key = awaitKey();
+            Action action = actionOfKey(key);
+            if (switchesInsertOff(action)) insert_ = false;
+            if (action == Action::Enter) return finish();
+            act(action, key);
+            placeCursor();
+        }
+    }
+
+  private:
+    Text awaitKey() {
+        for (;;) {
+            screen_.setCursorShape(insert_ ? CursorShape::HalfBlock : CursorShape::Underline);
+            KeyEvent event = screen_.nextKeyEvent(true);
+            switch (event.kind) {
+                case KeyEvent::Kind::Key:
+                    return event.key;
+                case KeyEvent::Kind::Break:
+                    breakEntry();
+                case KeyEvent::Kind::InputEnded:
+                    screen_.setCursorShape(CursorShape::Hidden);
+                    fail(FailureNumber::InputPastEndOfFile);
+                default:
+                    continue;
+            }
+        }
+    }
+
+    void act(Action action, const Text& key) {
+        switch (action) {
+            case Action::Type:
+                type(key[0]);
+                break;
+            case Action::Backspace:
+                backspace();
+                break;
+            case Action::Delete:
+                erase(position_);
+                break;
+            case Action::Left:
+                if (position_ > 0) --position_;
+                break;
+            case Action::Right:
+                right();
+                break;
+            case Action::Home:
+                position_ = 0;
+                break;
+            case Action::End:
+                position_ = entry_.size();
+                break;
+            case Action::WordLeft:
+                wordLeft();
+                break;
+            case Action::WordRight:
+                wordRight();
+                break;
+            case Action::EraseToEnd:
+                truncate(position_);
+                break;
+            case Action::EraseAll:
+                truncate(0);
+                break;
+            case Action::ToggleInsert:
+                insert_ = !insert_;
+                break;
+            case Action::Tab:
+                tab();
+                break;
+            case Action::Break:
+                breakEntry();
+            case Action::Refuse:
+                screen_.bell();
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Types one character at the cursor; false when the entry is full.
+    bool type(char character) {
+        bool lengthens = insert_ || position_ == entry_.size();
+        if (lengthens && entry_.size() >= kMostEntryCharacters) {
+            screen_.bell();
+            return false;
+        }
+        if (insert_) {
+            entry_.insert(position_, 1, character);
+        } else if (position_ < entry_.size()) {
+            entry_[position_] = character;
+        } else {
+            entry_.push_back(character);
+        }
+        show(position_, entry_.size());
+        ++position_;
+        return true;
+    }
+
+    void backspace() {
+        if (position_ > 0) --position_;
+        erase(position_);
+    }
+
+    void erase(std::size_t at) {
+        if (at >= entry_.size()) return;
+        std::size_t oldLength = entry_.size();
+        entry_.erase(at, 1);
+        show(at, oldLength);
+    }
+
+    void truncate(std::size_t length) {
+        std::size_t oldLength = entry_.size();
+        entry_.resize(length);
+        position_ = length;
+        show(length, oldLength);
+    }
+
+    void right() {
+        if (position_ < entry_.size()) {
+            ++position_;
+        } else {
+            type(' ');
+        }
+    }
+
+    void tab() {
+        std::size_t blanks = kTabStop - position_ % kTabStop;
+        for (std::size_t count = 0; count < blanks; ++count) {
+            if (!type(' ')) break;
+        }
+    }
+
+    void wordLeft() {
+        while (position_ > 0 && !isWordCharacter(entry_[position_ - 1])) --position_;
+        while (position_ > 0 && isWordCharacter(entry_[position_ - 1])) --position_;
+    }
+
+    void wordRight() {
+        while (position_ < entry_.size() && isWordCharacter(entry_[position_])) ++position_;
+        while (position_ < entry_.size() && !isWordCharacter(entry_[position_])) ++position_;
+    }
+
+    [[noreturn]] void breakEntry() {
+        position_ = entry_.size();
+        placeCursor();
+        screen_.setCursorShape(CursorShape::Hidden);
+        failBreak();
+    }
+
+    Text finish() {
+        screen_.setCursorShape(CursorShape::Hidden);
+        screen_.lineEnd();
+        return entry_;
+    }
+
+    // Shows the entry from index from on, and blanks the cells up to oldLength that it no
+    // longer covers.
+    void show(std::size_t from, std::size_t oldLength) {
+        for (std::size_t index = from; index < entry_.size(); ++index) {
+            moveTo(index);
+            screen_.putGlyph(static_cast<unsigned char>(entry_[index]));
+        }
+        for (std::size_t index = entry_.size(); index < oldLength; ++index) {
+            moveTo(index);
+            screen_.putGlyph(' ');
+        }
+    }
+
+    // The cursor never stays wrap-pending: past column 80 it stands in column 1 of the next
+    // row, which is blanked when that is the end of the entry.
+    void placeCursor() {
+        moveTo(position_);
+        if (position_ == entry_.size() && !entry_.empty() && screen_.column() == 1) {
+            screen_.putGlyph(' ');
+            moveTo(position_);
+        }
+    }
+
+    void moveTo(std::size_t index) {
+        std::size_t offset = static_cast<std::size_t>(startColumn_ - 1) + index;
+        std::size_t line = offset / kColumns;
+        while (rows_.size() <= line) addRow();
+        screen_.moveCursor(rows_[line], static_cast<int>(offset % kColumns) + 1);
+    }
+
+    // The entry runs on to the next row; at the bottom of the text area that scrolls it, which
+    // moves the rows of the entry already shown up by one (row 25 stays).
+    void addRow() {
+        bool scrolls = rows_.back() >= kTextAreaRows;
+        screen_.moveCursor(rows_.back(), 1);
+        screen_.lineEnd();
+        if (scrolls) {
+            for (int& row : rows_) {
+                if (row <= kTextAreaRows) --row;
+            }
+        }
+        rows_.push_back(screen_.row());
+    }
+
+    Console& screen_;
+    Text entry_;
+    std::size_t position_ = 0;
+    bool insert_ = false;
+    int startColumn_ = 1;
+    std::vector<int> rows_;  // the row of each line of the entry on the screen
+};
+
+}  // namespace
+
+Text Console::readLine() {
+    return LineEntry(*this).run();
+}
+
+}  // namespace zelto

@@ -1,0 +1,67 @@
+#include "screen/tagline_menu.h"
+
+#include <string_view>
+
+#include "screen/console.h"
+#include "tagline/picker.h"
+
+namespace zelto {
+namespace {
+
+constexpr std::string_view kHintLine = "<E> To Enter Your Own Tagline (60 Chars max.)";
+constexpr std::string_view kEntryMark = "<=60 Chr.";
+constexpr int kFieldRow = 11, kFieldColumn = 10, kMarkColumn = 70;
+constexpr int kHintRow = 14, kHintColumn = 20;
+constexpr std::size_t kMarkWidth = 9;
+
+void blankField() {
+    console().moveCursor(kFieldRow, kFieldColumn);
+    console().setColour(14, 1);
+    console().printLine(Text(kTaglineLength, ' '));
+}
+
+}  // namespace
+
+void paintMenu() {
+    blankField();
+    console().moveCursor(kFieldRow, kMarkColumn);
+    console().setColour(7, 7);
+    console().printLine(Text(kMarkWidth, ' '));
+    console().setColour(14, 1);
+    console().moveCursor(kFieldRow, kFieldColumn);
+    console().printLine(currentTagline);
+    console().setColour(7, 0);
+    console().moveCursor(kHintRow, kHintColumn);
+    console().setColour(4, 7);
+    console().printLine(kHintLine);
+    console().setColour(7, 0);
+}
+
+void enterOwnTagline() {
+    console().moveCursor(kFieldRow, kMarkColumn);
+    console().setColour(4, 7);
+    console().printLine(kEntryMark);
+    blankField();
+    console().moveCursor(kFieldRow, kFieldColumn);
+    console().setColour(14, 1);
+    Text typed = console().readLine();
+    currentTagline = cutTagline(typed);
+}
+
+// Waits for the next key rather than polling in a loop; keys keep their order and meaning.
+MenuChoice runTaglineMenu() {
+    for (;;) {
+        paintMenu();
+        for (;;) {
+            Text key = console().waitKey();
+            if (key == "E" || key == "e") {
+                enterOwnTagline();
+                break;
+            }
+            if (key == "\r") return MenuChoice::Accept;
+            if (key == "\x1b") return MenuChoice::AnotherTagline;
+        }
+    }
+}
+
+}  // namespace zelto

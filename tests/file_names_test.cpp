@@ -1,0 +1,282 @@
+#include "files/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "app/failure.h"
+
+namespace zelto {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string dosFormOf(const std::string& hostPath) {
+    std::string dos = "C:";
+    for (char c : hostPath) {
+        if (c == '/') {
+            dos += '\\';
+        } else {
+            dos += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    return dos;
+}
+
+// The failure text a resolution ends with, or "resolved".
+std::string outcomeOf(const std::string& name) {
+    try {
+        resolveFileName(name);
+    } catch (const RunFailure& failure) {
+        return std::to_string(failure.number()) + " " + std::string(failure.text());
+    }
+    return "resolved";
+}
+
+const std::string kBadFileName = "64 Bad file name";
+const std::string kDeviceUnavailable = "68 Device unavailable";
+const std::string kPathNotFound = "76 Path not found";
+
+// Runs each test in a fresh directory <root>/work, its working directory.
+class FileNamesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        std::random_device random;
+        root_ = fs::temp_directory_path() / ("zelto-names-" + std::to_string(random()));
+        enter(root_ / "work");
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root_);
+    }
+
+    void enter(const fs::path& directory) {
+        fs::create_directories(directory);
+        work_ = directory.string();
+        fs::current_path(directory);
+    }
+    void touch(const std::string& relative) { std::ofstream(fs::path(work_) / relative); }
+
+    // Replaces <w> with the working directory's host path and <W> with its DOS form, <p> and
+    // <P> the same for its parent.
+    std::string expand(std::string text) const {
+        const std::string parent = fs::path(work_).parent_path().string();
+        for (auto [mark, value] : {std::pair{"<w>", work_}, std::pair{"<W>", dosFormOf(work_)},
+                                   std::pair{"<p>", parent}, std::pair{"<P>", dosFormOf(parent)}}) {
+            for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+                text.replace(at, 3, value);
+            }
+        }
+        return text;
+    }
+
+    fs::path previous_;
+    fs::path root_;
+    std::string work_;
+};
+
+struct NameCase {
+    std::string typed;
+    std::string dosName;
+    std::string hostPath;
+};
+
+const NameCase kNameCases[] = {
+    {"msg.txt", "<W>\\MSG.TXT", "<w>/msg.txt"},
+    {"MSG.TXT OTHER", "<W>\\MSG.TXT", "<w>/MSG.TXT"},
+    {"MSG OTHER", "<W>\\MSG OTHE.R", "<w>/MSG OTHE.R"},
+    {"abcdefghi", "<W>\\ABCDEFGH.I", "<w>/abcdefgh.i"},
+    {"abcdefgh.text", "<W>\\ABCDEFGH.TEX", "<w>/abcdefgh.tex"},
+    {"AbcdefGHIj", "<W>\\ABCDEFGH.IJ", "<w>/AbcdefGH.Ij"},
+    {"msg.txt  ", "<W>\\MSG.TXT", "<w>/msg.txt"},
+    {"msg  ", "<W>\\MSG", "<w>/msg"},
+    {"msg.", "<W>\\MSG", "<w>/msg"},
+    {"caf\xe9.txt", "<W>\\CAF\xe9.TXT", "<w>/caf\xe9.txt"},
+    {"a\x7f", "<W>\\A\x7f", "<w>/a\x7f"},
+    {"c:msg", "<W>\\MSG", "<w>/msg"},
+    {"./nothing/../msg", "<W>\\MSG", "<w>/msg"},
+    {"..\\msg", "<P>\\MSG", "<p>/msg"},
+    {"../work/.", "<W>", "<w>"},
+    {"<w>/msg", "<W>\\MSG", "<w>/msg"},
+    {"c:<w>//msg", "<W>\\MSG", "<w>/msg"},
+    {"C:\\msg.txt", "C:\\MSG.TXT", "/msg.txt"},
+    {"*/../msg", "<W>\\MSG", "<w>/msg"},
+};
+
+TEST_F(FileNamesTest, ResolvesNamesThatNameNoEntry) {
+    for (const auto& entry : kNameCases) {
+        SCOPED_TRACE(entry.typed);
+        const ResolvedName resolved = resolveFileName(expand(entry.typed));
+        EXPECT_EQ(resolved.dosName, expand(entry.dosName));
+        EXPECT_EQ(resolved.hostPath, expand(entry.hostPath));
+        EXPECT_EQ(resolved.device, DeviceName::None);
+    }
+}
+
+struct RefusalCase {
+    std::string typed;
+    std::string outcome;
+};
+
+TEST_F(FileNamesTest, RefusesBrokenNames) {
+    const RefusalCase cases[] = {
+        {"", kBadFileName},
+        {"c:", kBadFileName},
+        {"/", kBadFileName},
+        {"msg/", kBadFileName},
+        {"/..", kBadFileName},
+        {"C:\\..\\msg", kBadFileName},
+        {"msg*.txt", kBadFileName},
+        {"m?g", kBadFileName},
+        {"a.b.c", kBadFileName},
+        {"abcdefgh.txtx.y", kBadFileName},
+        {"abcdefghi.txt", kBadFileName},
+        {".profile", kBadFileName},
+        {"nothing/.hidden", kBadFileName},
+        {"...", kBadFileName},
+        {"   ", kBadFileName},
+        {"  .txt", kBadFileName},
+        {"c:msg:", kBadFileName},
+        {"C:KYBD:", kBadFileName},
+        {"LPT4:", kBadFileName},
+        {"d:msg", kDeviceUnavailable},
+        {"D:\\msg", kDeviceUnavailable},
+        {"d:msg*", kDeviceUnavailable},
+        {"D:\\msg*", kBadFileName},
+        {"nothing/msg", kPathNotFound},
+        {"*/msg", kPathNotFound},
+        {"nothing/abcdefghi.txt", kBadFileName},
+        {"nothing/msg?", kBadFileName},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.typed);
+        EXPECT_EQ(outcomeOf(entry.typed), entry.outcome);
+    }
+    for (char refused : std::string("\"+,:;<=>[]|\x01\t\x1f", 14)) {
+        SCOPED_TRACE(static_cast<int>(refused));
+        EXPECT_EQ(outcomeOf(std::string("ab") + refused + "c"), kBadFileName);
+    }
+}
+
+TEST_F(FileNamesTest, DotDotAboveTheRootIsRefused) {
+    std::string climb = "../";
+    for (char c : work_) {
+        if (c == '/') climb += "../";
+    }
+    EXPECT_EQ(outcomeOf(climb + "msg"), kBadFileName);
+    EXPECT_EQ(resolveFileName(climb.substr(3) + "msg").dosName, "C:\\MSG");
+}
+
+// 129 characters of DOS name, counted from the drive: a longer absolute name is refused.
+TEST_F(FileNamesTest, LimitsTheNameToItsOwnLength) {
+    std::string directories = "/";
+    for (int count = 0; count < 13; ++count) directories += "dirnamex/";
+    EXPECT_EQ(outcomeOf(directories + "abcde.fgh"), kPathNotFound);
+    EXPECT_EQ(outcomeOf(directories + "abcdef.ghi"), kBadFileName);
+    EXPECT_EQ(outcomeOf(directories + "abcdefghijklmnop.ghi"), kBadFileName);
+}
+
+TEST_F(FileNamesTest, LongWorkingDirectoryNeverMakesNamesFail) {
+    enter(fs::path(work_) / std::string(100, 'a') / "My.Long.Directory.Name" / ".zelto");
+    const ResolvedName resolved = resolveFileName("signture.zl");
+    EXPECT_EQ(resolved.dosName, dosFormOf(work_) + "\\SIGNTURE.ZL");
+    EXPECT_EQ(resolved.hostPath, work_ + "/signture.zl");
+    EXPECT_EQ(resolveFileName("../x").hostPath, fs::path(work_).parent_path().string() + "/x");
+    EXPECT_EQ(outcomeOf("../.zelto/x"), kBadFileName);
+}
+
+TEST_F(FileNamesTest, AWorkingDirectoryThatIsGoneLeavesOnlyAbsoluteNames) {
+    fs::remove(work_);
+    EXPECT_EQ(outcomeOf("msg"), kDeviceUnavailable);
+    EXPECT_EQ(resolveFileName(root_.string() + "/Msg").hostPath, root_.string() + "/Msg");
+}
+
+TEST_F(FileNamesTest, NamesDevicesByTheirFifthCharacter) {
+    const std::pair<std::string, DeviceName> cases[] = {
+        {"KYBD:", DeviceName::Kybd},         {"scrn:", DeviceName::Scrn},
+        {"Cons:anything", DeviceName::Cons}, {"COM1:9600,N,8,1", DeviceName::Com1},
+        {"com2:", DeviceName::Com2},         {"LPT1:", DeviceName::Lpt1},
+        {"lpt2:", DeviceName::Lpt2},         {"LPT3:", DeviceName::Lpt3},
+        {"pipe:", DeviceName::Pipe},
+    };
+    for (const auto& [typed, device] : cases) {
+        SCOPED_TRACE(typed);
+        const ResolvedName resolved = resolveFileName(typed);
+        EXPECT_EQ(resolved.device, device);
+        EXPECT_EQ(resolved.dosName, dosFormOf(typed.substr(0, 5)).substr(2));
+    }
+    EXPECT_EQ(resolveFileName("kybd").device, DeviceName::None);
+}
+
+struct HostCase {
+    std::string typed;
+    std::string hostPath;
+    bool exists;
+    std::string dosName;
+};
+
+TEST_F(FileNamesTest, FindsHostEntriesWhateverTheirCase) {
+    for (const char* file :
+         {"mutt-host-1000-4242-17", "msg.txt", "editor.zl", "Msg.Two", "msg.TWO", "MSG.two",
+          "abcdefgh.i", "abcdefghi.txt", "abcdefgh.j", "abcdefghj", "Data", "plain"}) {
+        touch(file);
+    }
+    for (const char* directory : {"Sub", "data", "Long Directory Name", "abcdefgh.dir"}) {
+        fs::create_directory(fs::path(work_) / directory);
+    }
+    touch("Sub/note");
+    touch("data/x");
+    fs::create_directory_symlink("Sub", fs::path(work_) / "link");
+    const HostCase cases[] = {
+        {"<w>/mutt-host-1000-4242-17", "<w>/mutt-host-1000-4242-17", true,
+         "<W>\\MUTT-HOST-1000-4242-17"},
+        {"MSG.TXT OTHER", "<w>/msg.txt", true, "<W>\\MSG.TXT"},
+        {"EDITOR.ZL", "<w>/editor.zl", true, "<W>\\EDITOR.ZL"},
+        {"msg.TWO", "<w>/msg.TWO", true, "<W>\\MSG.TWO"},
+        {"msg.two", "<w>/MSG.two", true, "<W>\\MSG.TWO"},
+        {"ABCDEFGHI", "<w>/abcdefgh.i", true, "<W>\\ABCDEFGH.I"},
+        {"ABCDEFGHJ", "<w>/abcdefghj", true, "<W>\\ABCDEFGHJ"},
+        {"ABCDEFGHI.TXT", "<w>/abcdefghi.txt", true, "<W>\\ABCDEFGHI.TXT"},
+        {"AbcdefghK", "<w>/Abcdefgh.K", false, "<W>\\ABCDEFGH.K"},
+        {"SUB/NOTE", "<w>/Sub/note", true, "<W>\\SUB\\NOTE"},
+        {"sub//Note", "<w>/Sub/note", true, "<W>\\SUB\\NOTE"},
+        {"DATA/x", "<w>/data/x", true, "<W>\\DATA\\X"},
+        {"link/note", "<w>/link/note", true, "<W>\\LINK\\NOTE"},
+        {"long directory name/new", "<w>/Long Directory Name/new", false,
+         "<W>\\LONG DIRECTORY NAME\\NEW"},
+        {"abcdefghdir/Msg", "<w>/abcdefgh.dir/Msg", false, "<W>\\ABCDEFGH.DIR\\MSG"},
+        {"Sub", "<w>/Sub", true, "<W>\\SUB"},
+        {"../work/msg.txt", "<w>/msg.txt", true, "<W>\\MSG.TXT"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.typed);
+        const ResolvedName resolved = resolveFileName(expand(entry.typed));
+        EXPECT_EQ(resolved.hostPath, expand(entry.hostPath));
+        EXPECT_EQ(resolved.exists, entry.exists);
+        EXPECT_EQ(resolved.dosName, expand(entry.dosName));
+    }
+    EXPECT_EQ(outcomeOf("plain/x"), kPathNotFound);
+    EXPECT_EQ(outcomeOf("sub/nothing/x"), kPathNotFound);
+}
+
+TEST_F(FileNamesTest, LooksUpTheExactSpellingInADirectoryThatCannotBeListed) {
+    fs::create_directory(fs::path(work_) / "locked");
+    touch("locked/Inner");
+    fs::permissions(fs::path(work_) / "locked", fs::perms::owner_exec);
+    std::error_code listing;
+    fs::directory_iterator probe(fs::path(work_) / "locked", listing);
+    fs::permissions(fs::path(work_) / "locked", fs::perms::owner_all, fs::perm_options::add);
+    if (!listing) GTEST_SKIP() << "permissions do not stop this user from listing";
+    fs::permissions(fs::path(work_) / "locked", fs::perms::owner_exec);
+    EXPECT_TRUE(resolveFileName("locked/Inner").exists);
+    EXPECT_FALSE(resolveFileName("locked/inner").exists);
+    fs::permissions(fs::path(work_) / "locked", fs::perms::owner_all, fs::perm_options::add);
+}
+
+}  // namespace
+}  // namespace zelto

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/failure.h"
+#include "screen/console.h"
+#include "support/scripted_keys.h"
+
+namespace zelto::testing {
+namespace {
+
+using Keys = std::vector<Text>;
+Keys chars(const std::string& text) {
+    return characters(text);
+}
+
+constexpr Colour kEcho{14, 1, false};
+constexpr Colour kUntouched{7, 0, false};
+
+class LineEntryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        screen.attach(nullptr, &keys);
+        keys.watch(&screen);
+    }
+
+    void mark(int row, int column, char character) {
+        screen.setColour(15, 0);
+        screen.moveCursor(row, column);
+        screen.printText(Text(1, character));
+    }
+
+    Text enter(int row, int column, const Keys& script) {
+        screen.moveCursor(row, column);
+        screen.setColour(14, 1);
+        keys.add(script);
+        return screen.readLine();
+    }
+
+    // What the entry runs into when the run ends during it.
+    RunFailure enterUntilFailure(int row, int column, const Keys& script) {
+        try {
+            enter(row, column, script);
+        } catch (const RunFailure& failure) {
+            return failure;
+        }
+        ADD_FAILURE() << "the entry returned";
+        return RunFailure::numbered(0);
+    }
+
+    const WaitSnapshot& lastWait() const { return keys.waits().back(); }
+
+    Console screen;
+    ScriptedKeys keys;
+};
+
+struct EntryCase {
+    std::string name;
+    Keys keys;  // Enter follows
+    Text result;
+    Text echo;  // the cells from the entry start on, in the entry's colour
+    std::size_t position;
+    CursorShape shape = CursorShape::Underline;  // while the Enter was awaited
+    int bells = 0;
+};
+
+void PrintTo(const EntryCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
+class LineEntryKeysTest : public LineEntryTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(LineEntryKeysTest, EditsTheEntry) {
+    const EntryCase& entry = GetParam();
+    EXPECT_EQ(enter(11, 10, entry.keys + kEnter), entry.result);
+    EXPECT_EQ(lastWait().row, 11);
+    EXPECT_EQ(lastWait().column, 10 + static_cast<int>(entry.position));
+    EXPECT_EQ(lastWait().shape, entry.shape);
+    EXPECT_EQ(screen.bellCount(), entry.bells);
+    for (std::size_t at = 0; at < entry.echo.size(); ++at) {
+        const Cell& cell = screen.cells().at(11, 10 + static_cast<int>(at));
+        EXPECT_EQ(cell.character, static_cast<unsigned char>(entry.echo[at])) << "offset " << at;
+        EXPECT_EQ(cell.colour, kEcho) << "offset " << at;
+    }
+    EXPECT_EQ(screen.cells().at(11, 10 + static_cast<int>(entry.echo.size())).colour, kUntouched);
+    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.row(), 12);
+    EXPECT_EQ(screen.column(), 1);
+}
+
+const CursorShape kInsert = CursorShape::HalfBlock;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEntryKeysTest,
+    ::testing::Values(
+        EntryCase{"Typed", chars("abc"), "abc", "abc", 3}, EntryCase{"EnterAtOnce", {}, "", "", 0},
+        EntryCase{"EnterInTheMiddle", chars("hello") + kLeft + kLeft, "hello", "hello", 3},
+        EntryCase{"Overwrite", chars("abc") + kHome + chars("X"), "Xbc", "Xbc", 1},
+        EntryCase{"Insert", chars("abc") + kHome + kIns + chars("XY"), "XYabc", "XYabc", 2,
+                  kInsert},
+        EntryCase{"InsertByCtrlR", chars("abc") + kHome + "\x12" + chars("X"), "Xabc", "Xabc", 1,
+                  kInsert},
+        EntryCase{"InsTwice", chars("abc") + kHome + kIns + kIns + chars("X"), "Xbc", "Xbc", 1},
+        EntryCase{"LeftEndsInsert", chars("abc") + kIns + kLeft + chars("X"), "abX", "abX", 3},
+        EntryCase{"RightEndsInsert", chars("abc") + kHome + kIns + kRight + chars("X"), "aXc",
+                  "aXc", 2},
+        EntryCase{"HomeEndsInsert", chars("abc") + kIns + kHome + chars("X"), "Xbc", "Xbc", 1},
+        // Ins after End switches insert on again only if End had switched it off.
+        EntryCase{"EndEndsInsert", chars("abc") + kHome + kIns + kEnd + kIns, "abc", "abc", 3,
+                  kInsert},
+        EntryCase{"CtrlJEndsInsert", chars("abc") + kHome + kIns + "\n" + chars("X"), "Xbc", "Xbc",
+                  1},
+        EntryCase{"EscEndsInsert", chars("ab") + kIns + kEsc, "", "  ", 0},
+        EntryCase{"CtrlTKeepsInsert", chars("abc") + kHome + kIns + "\x14" + chars("X"), "Xabc",
+                  "Xabc", 1, kInsert},
+        EntryCase{"Backspace", chars("abc") + kBackspace, "ab", "ab ", 2},
+        EntryCase{"BackspaceInTheMiddle", chars("abc") + kLeft + kBackspace, "ac", "ac ", 1},
+        EntryCase{"BackspaceAtTheStart", chars("abc") + kHome + kBackspace, "bc", "bc ", 0},
+        EntryCase{"BackspaceOnNothing", Keys{kBackspace}, "", "", 0},
+        EntryCase{"Del", chars("abc") + kHome + kDel, "bc", "bc ", 0},
+        EntryCase{"DelAtTheEnd", chars("abc") + kDel, "abc", "abc", 3},
+        EntryCase{"LeftAtTheStart", Keys{kLeft} + chars("a"), "a", "a", 1},
+        EntryCase{"RightAtTheEndTypesABlank", chars("ab") + kRight + chars("c"), "ab c", "ab c", 4},
+        EntryCase{"CtrlBackslashIsRight", chars("ab") + kHome + "\x1c" + chars("X"), "aX", "aX", 2},
+        EntryCase{"CtrlBracketIsLeft", chars("ab") + "\x1d" + chars("X"), "aX", "aX", 2},
+        EntryCase{"CtrlKIsHomeCtrlNIsEnd", chars("ab") + "\x0b" + chars("X") + "\x0e" + chars("Y"),
+                  "XbY", "XbY", 3},
+        EntryCase{"CtrlLeft", chars("one two  three") + kCtrlLeft + chars("X"), "one two  Xhree",
+                  "one two  Xhree", 10},
+        EntryCase{"CtrlLeftOverSeparators", chars("one two  ") + kCtrlLeft + chars("X"),
+                  "one Xwo  ", "one Xwo  ", 5},
+        EntryCase{"CtrlB", chars("ab cd") + "\x02" + "\x02" + chars("X"), "Xb cd", "Xb cd", 1},
+        EntryCase{"CtrlRight", chars("one two") + kHome + kCtrlRight + chars("X"), "one Xwo",
+                  "one Xwo", 5},
+        EntryCase{"CtrlRightToTheEnd", chars("a, b") + kHome + kCtrlRight + kCtrlRight + chars("X"),
+                  "a, bX", "a, bX", 5},
+        EntryCase{"CtrlF", chars("ab-cd") + kHome + "\x06" + chars("X"), "ab-Xd", "ab-Xd", 4},
+        EntryCase{"CtrlEnd", chars("abcdef") + kHome + kRight + kRight + kCtrlEnd, "ab", "ab    ",
+                  2},
+        EntryCase{"CtrlE", chars("abcdef") + kLeft + "\x05", "abcde", "abcde ", 5},
+        EntryCase{"Esc", chars("abc") + kEsc + chars("d"), "d", "d  ", 1},
+        EntryCase{"CtrlU", chars("abc") + "\x15", "", "   ", 0},
+        EntryCase{"Tab", chars("ab") + kTab + chars("c"), "ab      c", "ab      c", 9},
+        EntryCase{"TabAtAStop", chars("abcdefgh") + kTab, "abcdefgh        ", "abcdefgh        ",
+                  16},
+        EntryCase{"TabInserts", chars("ab") + kHome + kIns + kTab, "        ab", "        ab", 8,
+                  kInsert},
+        EntryCase{"ControlsTypedAsGlyphs", chars("\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"),
+                  "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a",
+                  "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a", 11},
+        EntryCase{"HighBytes", chars("\x7f\xb0\xff"), "\x7f\xb0\xff", "\x7f\xb0\xff", 3},
+        EntryCase{"RefusedWithTheBell",
+                  Keys{kUp, kDown, kPgUp, "\x07", "\x0c", "\x1e", "\x1f", scanKey(45), scanKey(15),
+                       scanKey(119), scanKey(84)},
+                  "", "", 0, CursorShape::Underline, 11},
+        EntryCase{"RefusedKeysChangeNothing", chars("ab") + kUp + chars("c"), "abc", "abc", 3,
+                  CursorShape::Underline, 1},
+        EntryCase{"IgnoredWithoutASound",
+                  Keys{kF1, kF10, kF11, kF12, "\n", "\x14", Text(1, '\0')} + chars("a"), "a", "a",
+                  1}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+TEST_F(LineEntryTest, ShowsTheModeWhileAKeyIsAwaitedAndHidesTheCursorAtTheEnd) {
+    enter(11, 10, Keys{kIns, kIns, kEnter});
+    ASSERT_EQ(keys.waits().size(), 3u);
+    EXPECT_EQ(keys.waits()[0].shape, CursorShape::Underline);
+    EXPECT_EQ(keys.waits()[0].row, 11);
+    EXPECT_EQ(keys.waits()[0].column, 10);
+    EXPECT_EQ(keys.waits()[1].shape, CursorShape::HalfBlock);
+    EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
+    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+}
+
+TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
+    enter(11, 10, Keys{kIns, kEnter});
+    keys.add(chars("ab") + kEnter);
+    screen.moveCursor(11, 10);
+    screen.readLine();
+    EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
+}
+
+TEST_F(LineEntryTest, RefusesThe256thCharacter) {
+    Text full(255, 'a');
+    EXPECT_EQ(enter(11, 10, chars(full) + chars("b") + kHome + kIns + chars("c") + kEnter), full);
+    EXPECT_EQ(screen.bellCount(), 2);
+    // A full entry can still be overwritten.
+    keys.add(chars(full) + kHome + chars("c") + kEnter);
+    screen.moveCursor(5, 1);
+    EXPECT_EQ(screen.readLine(), Text(1, 'c').append(254, 'a'));
+}
+
+TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
+    Text nearlyFull(250, 'a');
+    EXPECT_EQ(enter(5, 1, chars(nearlyFull) + kTab + kEnter), Text(nearlyFull).append(5, ' '));
+    EXPECT_EQ(screen.bellCount(), 1);
+}
+
+TEST_F(LineEntryTest, The71stCharacterFillsColumn80AndTheCursorMovesToABlankedCell) {
+    mark(12, 1, 'Z');
+    enter(11, 10, chars(Text(70, 'x')) + chars("yz") + kEnter);
+    const WaitSnapshot& after70 = keys.waits()[70];
+    EXPECT_EQ(after70.row, 11);
+    EXPECT_EQ(after70.column, 80);
+    const WaitSnapshot& after71 = keys.waits()[71];
+    EXPECT_EQ(after71.cells.at(11, 80).character, 'y');
+    EXPECT_EQ(after71.row, 12);
+    EXPECT_EQ(after71.column, 1);
+    EXPECT_EQ(after71.cells.at(12, 1), (Cell{' ', kEcho}));
+    EXPECT_EQ(screen.cells().at(12, 1), (Cell{'z', kEcho}));
+    EXPECT_EQ(screen.row(), 13);
+}
+
+Text hundredCharacters() {
+    Text text;
+    for (int at = 0; at < 100; ++at) text += static_cast<char>('!' + at % 90);
+    return text;
+}
+
+TEST_F(LineEntryTest, ALongEntryRunsOnToTheNextRowWithoutScrolling) {
+    mark(1, 1, 'A');
+    mark(24, 1, 'B');
+    mark(25, 1, 'C');
+    Text typed = hundredCharacters();
+    EXPECT_EQ(enter(11, 10, chars(typed) + kEnter), typed);
+    for (int at = 0; at < 100; ++at) {
+        int row = at < 71 ? 11 : 12;
+        int column = at < 71 ? 10 + at : at - 70;
+        EXPECT_EQ(screen.cells().at(row, column),
+                  (Cell{static_cast<unsigned char>(typed[at]), kEcho}))
+            << "character " << at;
+    }
+    EXPECT_EQ(screen.cells().at(12, 30).colour, kUntouched);
+    EXPECT_EQ(screen.cells().at(1, 1).character, 'A');
+    EXPECT_EQ(screen.cells().at(24, 1).character, 'B');
+    EXPECT_EQ(screen.cells().at(25, 1).character, 'C');
+    EXPECT_EQ(screen.row(), 13);
+    EXPECT_EQ(screen.column(), 1);
+}
+
+TEST_F(LineEntryTest, EscBlanksEveryCellTheEntryCoveredAndGoesBackToTheStart) {
+    enter(11, 10, chars(hundredCharacters()) + kEsc + kEnter);
+    EXPECT_EQ(lastWait().row, 11);
+    EXPECT_EQ(lastWait().column, 10);
+    for (int column = 10; column <= 80; ++column) {
+        EXPECT_EQ(screen.cells().at(11, column), (Cell{' ', kEcho})) << column;
+    }
+    for (int column = 1; column <= 29; ++column) {
+        EXPECT_EQ(screen.cells().at(12, column), (Cell{' ', kEcho})) << column;
+    }
+    EXPECT_EQ(screen.cells().at(12, 30).colour, kUntouched);
+}
+
+TEST_F(LineEntryTest, DeletingShowsTheRestAgainAcrossRows) {
+    Text typed = hundredCharacters();
+    EXPECT_EQ(enter(11, 10, chars(typed) + kHome + kDel + kEnter), typed.substr(1));
+    EXPECT_EQ(screen.cells().at(11, 80).character, static_cast<unsigned char>(typed[71]));
+    EXPECT_EQ(screen.cells().at(12, 28).character, static_cast<unsigned char>(typed[99]));
+    EXPECT_EQ(screen.cells().at(12, 29), (Cell{' ', kEcho}));
+    EXPECT_EQ(lastWait().column, 10);
+    EXPECT_EQ(screen.row(), 12);  // the line end came from row 11
+}
+
+TEST_F(LineEntryTest, AtTheBottomTheEchoScrollsTheTextAreaOnlyAndTheEntryMovesUpWithIt) {
+    mark(1, 1, 'A');
+    mark(2, 1, 'B');
+    mark(25, 1, 'C');
+    Text typed = hundredCharacters();
+    EXPECT_EQ(enter(24, 1, chars(typed) + kHome + chars("#") + kEnter),
+              Text(1, '#').append(typed, 1));
+    const WaitSnapshot& afterHome = lastWait();
+    EXPECT_EQ(afterHome.row, 23);
+    EXPECT_EQ(afterHome.column, 2);
+    EXPECT_EQ(screen.cells().at(23, 1).character, '#');
+    EXPECT_EQ(screen.cells().at(23, 80).character, static_cast<unsigned char>(typed[79]));
+    EXPECT_EQ(screen.cells().at(24, 20).character, static_cast<unsigned char>(typed[99]));
+    EXPECT_EQ(screen.cells().at(1, 1).character, 'B');  // one scroll only
+    EXPECT_EQ(screen.cells().at(25, 1).character, 'C');
+    EXPECT_EQ(screen.row(), 24);
+}
+
+TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
+    screen.moveCursor(5, 80);
+    screen.printText("x");
+    keys.add(chars("ab") + kEnter);
+    EXPECT_EQ(screen.readLine(), "ab");
+    EXPECT_EQ(screen.cells().at(6, 1).character, 'a');
+}
+
+struct BreakCase {
+    std::string name;
+    Keys keys;
+    bool breakEvent;
+    int row, column;
+};
+
+void PrintTo(const BreakCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
+class LineEntryBreakTest : public LineEntryTest, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(LineEntryBreakTest, EndsTheRunWithTheCursorAfterTheTypedText) {
+    const BreakCase& entry = GetParam();
+    keys.add(entry.keys);
+    if (entry.breakEvent) keys.addBreak();
+    RunFailure failure = enterUntilFailure(11, 10, {});
+    EXPECT_EQ(failure.kind(), FailureKind::Break);
+    EXPECT_EQ(screen.row(), entry.row);
+    EXPECT_EQ(screen.column(), entry.column);
+    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, LineEntryBreakTest,
+    ::testing::Values(BreakCase{"CtrlC", chars("abc") + kHome + kCtrlC, false, 11, 13},
+                      BreakCase{"CtrlBreak", chars("abc") + kHome, true, 11, 13},
+                      BreakCase{"AtOnce", {}, true, 11, 10},
+                      BreakCase{"AfterColumn80", chars(Text(71, 'x')) + kHome + kCtrlC, false, 12,
+                                1}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+TEST_F(LineEntryTest, InputEndingDuringTheEntryIsInputPastEndOfFile) {
+    RunFailure failure = enterUntilFailure(11, 10, chars("abc"));
+    EXPECT_EQ(failure.kind(), FailureKind::Numbered);
+    EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::InputPastEndOfFile));
+    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+}
+
+}  // namespace
+}  // namespace zelto::testing

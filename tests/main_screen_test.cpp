@@ -1,0 +1,69 @@
+#include "screen/main_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "screen/console.h"
+#include "support/cell_compare.h"
+#include "support/main_screen_layout.h"
+#include "tagline/picker.h"
+
+namespace zelto::testing {
+namespace {
+
+struct Before {
+    std::string name;
+    std::function<void()> setUp;
+};
+
+void PrintTo(const Before& before, std::ostream* out) {
+    *out << before.name;
+}
+
+class MainScreenTest : public ::testing::TestWithParam<Before> {
+  protected:
+    void SetUp() override { console() = Console(); }
+    void TearDown() override { currentTagline.clear(); }
+};
+
+// Whatever the screen and the data held, the main screen comes out the same.
+TEST_P(MainScreenTest, PaintsEveryCellOfTheLayout) {
+    GetParam().setUp();
+    drawMainScreen();
+    EXPECT_EQ(cellDifferences(expectedMainScreen(), console().cells()), "");
+    EXPECT_EQ(console().row(), 23);
+    EXPECT_TRUE(console().wrapPending());
+    EXPECT_EQ(console().colour(), (Colour{7, 0, false}));
+    EXPECT_EQ(console().cursorShape(), CursorShape::Hidden);
+}
+
+void fillEveryRow() {
+    console().setColour(12, 5);
+    for (int row = 1; row <= 25; ++row) {
+        console().moveCursor(row, 1);
+        console().printText(Text(80, static_cast<char>('A' + row)));
+    }
+    console().setColour(7, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MainScreenTest,
+                         ::testing::Values(Before{"FreshConsole", [] {}},
+                                           Before{"AfterTheLoadingLine",
+                                                  [] {
+                                                      console().moveCursor(25, 1);
+                                                      console().printLine(
+                                                          "Loading, Please Wait . . .");
+                                                  }},
+                                           Before{"AfterAnEditorFilledTheScreen", fillEveryRow},
+                                           Before{"WithATagline",
+                                                  [] {
+                                                      currentTagline =
+                                                          "A tagline\nwith a line feed";
+                                                      fillEveryRow();
+                                                  }}),
+                         [](const auto& testCase) { return testCase.param.name; });
+
+}  // namespace
+}  // namespace zelto::testing

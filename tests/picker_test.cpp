@@ -1,0 +1,145 @@
+#include "tagline/picker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/failure.h"
+#include "support/zelto_process.h"
+#include "tagline/random_source.h"
+
+namespace zelto {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test in a fresh directory with the generator seeded as at 12:00:00.00, whose first
+// draws leave the states 9,236,419, 8,625,018 and 1,520,725 (lines 6, 6 and 1 of ten; line 2,
+// 2 and 1 of two).
+class PickerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        directory_ = testing::makeTemporaryDirectory();
+        fs::current_path(directory_);
+        currentTagline.clear();
+        lastDrawnLine.clear();
+        randomSource() = RandomSource{};
+        randomSource().seed(43200.0);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(directory_);
+    }
+
+    static void writeTaglines(const std::string& bytes) {
+        testing::writeFile(std::string(kTaglineFileName), bytes);
+    }
+    // Picks and checks that exactly one draw was taken.
+    static std::string pick() {
+        RandomSource expected = randomSource();
+        expected.next();
+        pickTagline();
+        EXPECT_EQ(randomSource().state(), expected.state()) << "one draw per pick";
+        return currentTagline;
+    }
+
+  private:
+    fs::path previous_;
+    fs::path directory_;
+};
+
+TEST_F(PickerTest, TenLinesSeededAtNoonGiveLinesSixSixAndOne) {
+    std::string file;
+    for (int line = 1; line <= 10; ++line) file += "line " + std::to_string(line) + "\r\n";
+    writeTaglines(file);
+    EXPECT_EQ(pick(), "line 6");
+    EXPECT_EQ(pick(), "line 6");
+    EXPECT_EQ(pick(), "line 1");
+}
+
+TEST_F(PickerTest, EmptyFileStillTakesADrawAndGivesAnEmptyTagline) {
+    writeTaglines("");
+    EXPECT_EQ(pick(), "");
+    EXPECT_EQ(lastDrawnLine, "");
+    writeTaglines(
+        "\x1A"
+        "after the end mark\r\n");
+    EXPECT_EQ(pick(), "");
+}
+
+TEST_F(PickerTest, FileEmptiedLaterBringsBackTheLastDrawnLine) {
+    writeTaglines("first\r\nsecond\r\n");
+    EXPECT_EQ(pick(), "second");
+    currentTagline = cutTagline("typed by the user");
+    writeTaglines("");
+    EXPECT_EQ(pick(), "second");
+    EXPECT_EQ(lastDrawnLine, "second");
+}
+
+TEST_F(PickerTest, OneLineFileGivesThatLineEveryTime) {
+    writeTaglines("only\r\n");
+    for (int picks = 0; picks < 3; ++picks) EXPECT_EQ(pick(), "only");
+}
+
+TEST_F(PickerTest, DrawnEmptyLineReplacesTheLastDrawnLine) {
+    writeTaglines("kept");
+    EXPECT_EQ(pick(), "kept");
+    writeTaglines("first\r\n\r\n");
+    EXPECT_EQ(pick(), "");
+    EXPECT_EQ(lastDrawnLine, "");
+}
+
+TEST_F(PickerTest, MissingFileFailsWithFileNotFound) {
+    try {
+        pickTagline();
+        FAIL() << "the pick returned";
+    } catch (const RunFailure& failure) {
+        EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::FileNotFound));
+    }
+}
+
+std::string patternOf(std::size_t length) {
+    std::string text;
+    for (std::size_t index = 0; index < length; ++index) {
+        text += static_cast<char>('A' + index % 26);
+    }
+    return text;
+}
+
+struct CutCase {
+    std::string line;
+    std::string tagline;
+};
+
+void PrintTo(const CutCase& cut, std::ostream* out) {
+    *out << "line_of_" << cut.line.size();
+}
+
+class PickedLineCutTest : public PickerTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(PickedLineCutTest, KeepsTheFirstSixtyBytesUnchanged) {
+    writeTaglines(GetParam().line + "\r\n");
+    EXPECT_EQ(pick(), GetParam().tagline);
+    EXPECT_EQ(lastDrawnLine, GetParam().line);
+    EXPECT_EQ(cutTagline(GetParam().line), GetParam().tagline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PickedLineCutTest,
+    ::testing::Values(CutCase{patternOf(60), patternOf(60)}, CutCase{patternOf(61), patternOf(60)},
+                      CutCase{patternOf(200), patternOf(60)},
+                      CutCase{"  blanks at both ends\t ", "  blanks at both ends\t "},
+                      CutCase{"\x1B\x01\xFE"
+                              "controls and "
+                              "\x82",
+                              "\x1B\x01\xFE"
+                              "controls and "
+                              "\x82"},
+                      CutCase{"  " + patternOf(57) + "  x", "  " + patternOf(57) + " "}));
+
+}  // namespace
+}  // namespace zelto
