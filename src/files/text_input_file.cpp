@@ -16,7 +16,6 @@ namespace zelto {
 namespace {
 
 constexpr char kBlank = ' ';
-constexpr char kTab = '\t';
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
 
@@ -28,27 +27,45 @@ bool stopsLine(char byte) {
     return byte == kCR || byte == kNUL || byte == kSUB;
 }
 
+#if defined(__SSE2__)
+// The stops among 16 bytes, one bit each.
+std::uint64_t stopBits16(const char* bytes) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCR)),
+                                                   _mm_cmpeq_epi8(chunk, _mm_setzero_si128())),
+                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kSUB)));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)));
+}
+#endif
+
+// The stops among 64 bytes, one bit each.
+std::uint64_t stopBits64(const char* bytes) {
+#if defined(__SSE2__)
+    return stopBits16(bytes) | stopBits16(bytes + 16) << 16 | stopBits16(bytes + 32) << 32 |
+           stopBits16(bytes + 48) << 48;
+#else
+    std::uint64_t bits = 0;
+    for (unsigned index = 0; index < 64; ++index) {
+        if (stopsLine(bytes[index])) bits |= std::uint64_t{1} << index;
+    }
+    return bits;
+#endif
+}
+
 // Marks, once per buffer, where a CR, NUL or SUB lies, so that each line read finds its stop in
 // a few bit operations instead of looking at every byte again.
 void markLineStops(Channel& file) {
-    file.lineStops.fill(0);
     const char* bytes = file.buffer.data();
-    std::size_t index = 0;
-#if defined(__SSE2__)
-    const __m128i carriageReturns = _mm_set1_epi8(kCR);
-    const __m128i nuls = _mm_setzero_si128();
-    const __m128i endMarks = _mm_set1_epi8(kSUB);
-    for (; index + 16 <= file.count; index += 16) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + index));
-        __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, carriageReturns), _mm_cmpeq_epi8(chunk, nuls)),
-            _mm_cmpeq_epi8(chunk, endMarks));
-        auto bits = static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)));
-        file.lineStops[index / 64] |= bits << (index % 64);
+    std::size_t whole = file.count / 64;
+    for (std::size_t word = 0; word < whole; ++word) {
+        file.lineStops[word] = stopBits64(bytes + word * 64);
     }
-#endif
-    for (; index < file.count; ++index) {
-        if (stopsLine(bytes[index])) file.lineStops[index / 64] |= std::uint64_t{1} << (index % 64);
+    for (std::size_t word = whole; word < file.lineStops.size(); ++word) {
+        std::uint64_t bits = 0;
+        for (std::size_t index = word * 64; index < file.count && index < word * 64 + 64; ++index) {
+            if (stopsLine(bytes[index])) bits |= std::uint64_t{1} << (index % 64);
+        }
+        file.lineStops[word] = bits;
     }
 }
 
