@@ -130,7 +130,8 @@ TEST(EditorRunTest, RealEditorEditsTheMessageAndTheMainScreenFollows) {
     PtyTerminal terminal;
     terminal.start(directory.options());
     ASSERT_TRUE(terminal.waitForText(1, "Dear all,"));
-    EXPECT_TRUE(terminal.cursorVisible());
+    // vim hides the cursor while it draws and shows it once its screen stands.
+    EXPECT_TRUE(terminal.waitUntil([&] { return terminal.cursorVisible(); }));
     terminal.send("\x03");  // vim takes it and says how to leave; the run is not broken
     ASSERT_TRUE(terminal.waitForText(25, ":qa"));
     terminal.send("Goadded in the editor\x1b:wq\r");

@@ -44,11 +44,13 @@ protected:
 
     std::string file(const std::string& name) const { return directory + "/" + name; }
 
-    PipedRun run(const std::string& message, std::vector<std::string> prefix = {}) {
+    PipedRun run(const std::string& message, std::vector<std::string> prefix = {},
+                 std::string keys = "") {
         RunOptions options;
         options.arguments = {message};
         options.directory = directory;
         options.prefix = std::move(prefix);
+        options.input = std::move(keys);
         return runPiped(options);
     }
 
@@ -162,9 +164,9 @@ protected:
 
     bool useFileSystem() const { return GetParam(); }
 
-    PipedRun runOn(const std::string& message) {
-        if (useFileSystem()) return run(message);
-        return run(message, {"prlimit", "--fsize=" + std::to_string(kRoom)});
+    PipedRun runOn(const std::string& message, std::string keys = "") {
+        if (useFileSystem()) return run(message, {}, std::move(keys));
+        return run(message, {"prlimit", "--fsize=" + std::to_string(kRoom)}, std::move(keys));
     }
 
     std::string volume;
@@ -189,13 +191,21 @@ TEST_P(DiskFullTest, KeepsTheBytesWrittenBeforeAndTheTextBeforeTheWritePosition)
 }
 
 TEST_P(DiskFullTest, AFullDiskAtTheCloseIsReported) {
-    std::string userText(kRoom - 3, 'u');
-    std::string message = useFileSystem() ? volume + "/msg.txt" : file("msg.txt");
-    writeFile(message, userText);
-    PipedRun result = runOn(message);
-    EXPECT_TRUE(result.output.starts_with("\r\nDisk full in module ZELTO    at address "))
-        << result.output;
-    EXPECT_EQ(readFile(message), userText + "\r\nS");
+    // Everything appended waits in the buffer until the close: at the end of the input in the
+    // menu, or at the close after Enter accepted the tagline.
+    struct Ending {
+        std::string keys;
+        std::string address;
+    };
+    const Ending endings[] = {{"", "000D:0001"}, {"\r", "000F:0002"}};
+    for (const Ending& ending : endings) {
+        std::string userText(kRoom - 3, 'u');
+        std::string message = useFileSystem() ? volume + "/msg.txt" : file("msg.txt");
+        writeFile(message, userText);
+        PipedRun result = runOn(message, ending.keys);
+        EXPECT_EQ(result.output, reportLine("Disk full", ending.address));
+        EXPECT_EQ(readFile(message), userText + "\r\nS");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, DiskFullTest, ::testing::Values(true, false),

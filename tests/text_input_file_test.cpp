@@ -52,8 +52,27 @@ TEST_P(LineReadTest, ReadsTheLinesOfTheFile) {
     EXPECT_EQ(failureOf([] { TextInputFile::readLine(kTaglineChannel); }), kInputPastEnd);
 }
 
+TEST_P(LineReadTest, SkipsAsManyLines) {
+    openWith(GetParam().bytes);
+    std::size_t count = 0;
+    for (; !TextInputFile::atEnd(kTaglineChannel); ++count)
+        TextInputFile::skipLine(kTaglineChannel);
+    EXPECT_EQ(count, GetParam().lines.size());
+    EXPECT_EQ(failureOf([] { TextInputFile::skipLine(kTaglineChannel); }), kInputPastEnd);
+}
+
 std::string repeated(char byte, std::size_t count) {
     return std::string(count, byte);
+}
+
+// Lines of every length from 0 to 150, so that line ends fall on every offset of a buffer.
+LineCase everyLength() {
+    LineCase test{"EveryLengthAndOffset", "", {}};
+    for (std::size_t length = 0; length <= 150; ++length) {
+        test.lines.push_back(repeated(static_cast<char>('a' + length % 26), length));
+        test.bytes += test.lines.back() + (length % 3 == 0 ? "\r" : "\r\n");
+    }
+    return test;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,17 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CrEndingTheBuffer", repeated('x', 511) + "\r", {repeated('x', 511)}},
         LineCase{
             "LineOverSeveralBuffers", repeated('y', 1500) + "\r\nz", {repeated('y', 1500), "z"}},
+        LineCase{"NulInALongLine",
+                 repeated('x', 40) + "\0"s + repeated('y', 40) + "\r\n",
+                 {repeated('x', 40) + repeated('y', 40)}},
         LineCase{"NulOnTheBufferEdge", repeated('x', 512) + "\0y\r\n"s, {repeated('x', 512) + "y"}},
         LineCase{"SubInTheSecondBuffer",
                  repeated('x', 600) + "\x1A"
                                       "y",
                  {repeated('x', 600)}},
-        LineCase{"LongestText", repeated('t', 32767) + "\r\n", {repeated('t', 32767)}}),
+        LineCase{"LongestText", repeated('t', 32767) + "\r\n", {repeated('t', 32767)}},
+        everyLength()),
     [](const auto& test) { return test.param.label; });
 
 TEST_F(InputFileTest, ALineOutgrowingTheLongestTextFails) {
     openWith(std::string(32768, 't') + "\r\n");
     EXPECT_EQ(failureOf([] { TextInputFile::readLine(kTaglineChannel); }), kIllegalFunctionCall);
+    TextInputFile::close(kTaglineChannel);
+    openWith(std::string(32766, 't') + "\n\r\r\n");
+    EXPECT_EQ(failureOf([] { TextInputFile::skipLine(kTaglineChannel); }), kIllegalFunctionCall);
 }
 
 TEST_F(InputFileTest, AsksTheHostOncePerBufferAndNotForTheEndTest) {

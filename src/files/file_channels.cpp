@@ -4,18 +4,8 @@
 #include "files/text_input_file.h"
 
 namespace zelto {
-namespace {
 
-constexpr int kHighestChannel = 5;
-
-std::array<Channel, kHighestChannel + 1> channels;
-
-}  // namespace
-
-Channel& channelNumbered(int number) {
-    if (number < 1 || number > kHighestChannel) fail(FailureNumber::IllegalFunctionCall);
-    return channels[static_cast<std::size_t>(number)];
-}
+std::array<Channel, kHighestChannel + 1> channelTable;
 
 Channel& freeChannel(int number) {
     Channel& channel = channelNumbered(number);
@@ -23,14 +13,8 @@ Channel& freeChannel(int number) {
     return channel;
 }
 
-Channel& channelInUse(int number, ChannelUse use) {
-    Channel& channel = channelNumbered(number);
-    if (channel.use != use) fail(FailureNumber::IllegalFunctionCall);
-    return channel;
-}
-
 bool isOpenAlready(const Text& dosName, const std::optional<platform::FileIdentity>& identity) {
-    for (const Channel& channel : channels) {
+    for (const Channel& channel : channelTable) {
         if (channel.use == ChannelUse::Free) continue;
         if (channel.dosName == dosName) return true;
         if (identity && channel.identity == identity) return true;
@@ -57,7 +41,7 @@ std::optional<FailureNumber> closeChannel(Channel& channel) {
 void closeAllFiles() {
     // Every file is closed even when one of them fails; the first failure is then raised.
     std::optional<FailureNumber> first;
-    for (Channel& channel : channels) {
+    for (Channel& channel : channelTable) {
         auto failure = closeChannel(channel);
         if (!first) first = failure;
     }

@@ -23,18 +23,33 @@ struct Channel {
     Text dosName;
     std::optional<platform::FileIdentity> identity;
     std::array<char, kFileBufferSize> buffer{};
-    std::size_t count = 0;            // bytes in the buffer
-    std::size_t next = 0;             // reading: index of the next byte to take
+    std::size_t count = 0;  // bytes in the buffer
+    std::size_t next = 0;   // reading: index of the next byte to take
+    std::array<std::uint64_t, kFileBufferSize / 64> lineStops{};  // reading: CR, NUL, SUB
     bool ended = false;               // reading: no byte left, or a SUB reached
     std::uint64_t writePosition = 0;  // appending: where the buffer's first byte will land
 };
 
+inline constexpr int kHighestChannel = 5;
+
+// Channels 1 to 5; the line reads look them up for every line, so the lookup is inline.
+extern std::array<Channel, kHighestChannel + 1> channelTable;
+
 // The channel with that number; a number without a channel is an illegal call.
-Channel& channelNumbered(int number);
+inline Channel& channelNumbered(int number) {
+    if (number < 1 || number > kHighestChannel) fail(FailureNumber::IllegalFunctionCall);
+    return channelTable[static_cast<std::size_t>(number)];
+}
+
+// The channel, which must hold a file opened for that use.
+inline Channel& channelInUse(int number, ChannelUse use) {
+    Channel& channel = channelNumbered(number);
+    if (channel.use != use) fail(FailureNumber::IllegalFunctionCall);
+    return channel;
+}
+
 // The channel, which must hold no open file ("File already open").
 Channel& freeChannel(int number);
-// The channel, which must hold a file opened for that use.
-Channel& channelInUse(int number, ChannelUse use);
 
 // Whether any open file has this DOS name or is this host file.
 bool isOpenAlready(const Text& dosName, const std::optional<platform::FileIdentity>& identity);

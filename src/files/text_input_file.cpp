@@ -1,6 +1,12 @@
 #include "files/text_input_file.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/failure.h"
 #include "files/file_channels.h"
@@ -10,12 +16,57 @@ namespace zelto {
 namespace {
 
 constexpr char kBlank = ' ';
-constexpr char kTab = '\t';
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
 
 Channel& readingChannel(int number) {
     return channelInUse(number, ChannelUse::Reading);
+}
+
+bool stopsLine(char byte) {
+    return byte == kCR || byte == kNUL || byte == kSUB;
+}
+
+#if defined(__SSE2__)
+// The stops among 16 bytes, one bit each.
+std::uint64_t stopBits16(const char* bytes) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCR)),
+                                                   _mm_cmpeq_epi8(chunk, _mm_setzero_si128())),
+                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kSUB)));
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)));
+}
+#endif
+
+// The stops among 64 bytes, one bit each.
+std::uint64_t stopBits64(const char* bytes) {
+#if defined(__SSE2__)
+    return stopBits16(bytes) | stopBits16(bytes + 16) << 16 | stopBits16(bytes + 32) << 32 |
+           stopBits16(bytes + 48) << 48;
+#else
+    std::uint64_t bits = 0;
+    for (unsigned index = 0; index < 64; ++index) {
+        if (stopsLine(bytes[index])) bits |= std::uint64_t{1} << index;
+    }
+    return bits;
+#endif
+}
+
+// Marks, once per buffer, where a CR, NUL or SUB lies, so that each line read finds its stop in
+// a few bit operations instead of looking at every byte again.
+void markLineStops(Channel& file) {
+    const char* bytes = file.buffer.data();
+    std::size_t whole = file.count / 64;
+    for (std::size_t word = 0; word < whole; ++word) {
+        file.lineStops[word] = stopBits64(bytes + word * 64);
+    }
+    for (std::size_t word = whole; word < file.lineStops.size(); ++word) {
+        std::uint64_t bits = 0;
+        for (std::size_t index = word * 64; index < file.count && index < word * 64 + 64; ++index) {
+            if (stopsLine(bytes[index])) bits |= std::uint64_t{1} << (index % 64);
+        }
+        file.lineStops[word] = bits;
+    }
 }
 
 // True while the buffer holds a byte to look at; reads the next 512 bytes when it is used up.
@@ -27,6 +78,7 @@ bool fillBuffer(Channel& file) {
     if (got.failure) fail(*got.failure);
     file.count = got.count;
     file.next = 0;
+    markLineStops(file);
     if (file.count == 0) file.ended = true;
     return !file.ended;
 }
@@ -52,24 +104,61 @@ void takeIfNext(Channel& file, char wanted) {
     if (peekByte(file) == static_cast<unsigned char>(wanted)) ++file.next;
 }
 
-void appendChecked(Text& text, const char* bytes, std::size_t length) {
-    if (length > kMaxTextLength - text.size()) fail(FailureNumber::IllegalFunctionCall);
-    text.append(bytes, length);
-}
-
 void appendChecked(Text& text, char byte) {
-    appendChecked(text, &byte, 1);
+    if (text.size() >= kMaxTextLength) fail(FailureNumber::IllegalFunctionCall);
+    text += byte;
 }
 
-bool stopsLine(char byte) {
-    return byte == kCR || byte == kNUL || byte == kSUB;
+// The first CR, NUL or SUB from the read position on, or the buffer's end.
+const char* findLineStop(const Channel& file) {
+    std::size_t word = file.next / 64;
+    std::uint64_t bits = file.lineStops[word] & (~std::uint64_t{0} << (file.next % 64));
+    while (bits == 0) {
+        if (++word == file.lineStops.size()) return file.buffer.data() + file.count;
+        bits = file.lineStops[word];
+    }
+    return file.buffer.data() + word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
-// The first CR, NUL or SUB in [from, to), or to. Text bytes lie above SUB, so one comparison
-// passes almost every byte.
-const char* findLineStop(const char* from, const char* to) {
-    while (from < to && (static_cast<unsigned char>(*from) > kSUB || !stopsLine(*from))) ++from;
-    return from;
+// Adds a piece of a line: to the text when the line is kept, else only to its length, which
+// is bounded either way.
+template <bool kKeep>
+void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t count) {
+    if (count > kMaxTextLength - length) fail(FailureNumber::IllegalFunctionCall);
+    length += count;
+    if constexpr (kKeep) line.append(bytes, count);
+}
+
+// The line read: takes the next line and its line end, keeping its bytes in line or not.
+template <bool kKeep>
+void takeLine(Channel& file, Text& line) {
+    if (peekByte(file) < 0) fail(FailureNumber::InputPastEndOfFile);
+    std::size_t length = 0;
+    // Whether the last byte taken was an LF: a CR right after one belongs to the line.
+    bool afterLineFeed = false;
+    while (fillBuffer(file)) {
+        const char* from = file.buffer.data() + file.next;
+        const char* stop = findLineStop(file);
+        if (stop > from) {
+            addToLine<kKeep>(line, length, from, static_cast<std::size_t>(stop - from));
+            afterLineFeed = stop[-1] == kLF;
+        }
+        file.next = static_cast<std::size_t>(stop - file.buffer.data());
+        if (file.next == file.count) continue;
+        if (*stop == kSUB) {
+            file.ended = true;
+            return;
+        }
+        ++file.next;
+        if (*stop == kNUL) continue;
+        if (afterLineFeed) {
+            addToLine<kKeep>(line, length, stop, 1);
+            afterLineFeed = false;
+            continue;
+        }
+        takeIfNext(file, kLF);
+        return;
+    }
 }
 
 Text quotedField(Channel& file) {
@@ -141,36 +230,14 @@ bool TextInputFile::atEnd(int channel) {
 }
 
 Text TextInputFile::readLine(int channel) {
-    Channel& file = readingChannel(channel);
-    if (peekByte(file) < 0) fail(FailureNumber::InputPastEndOfFile);
     Text line;
-    // Whether the last byte taken was an LF: a CR right after one belongs to the line.
-    bool afterLineFeed = false;
-    while (fillBuffer(file)) {
-        const char* from = file.buffer.data() + file.next;
-        const char* to = file.buffer.data() + file.count;
-        const char* stop = findLineStop(from, to);
-        if (stop > from) {
-            appendChecked(line, from, static_cast<std::size_t>(stop - from));
-            afterLineFeed = stop[-1] == kLF;
-        }
-        file.next = static_cast<std::size_t>(stop - file.buffer.data());
-        if (stop == to) continue;
-        if (*stop == kSUB) {
-            file.ended = true;
-            break;
-        }
-        ++file.next;
-        if (*stop == kNUL) continue;
-        if (afterLineFeed) {
-            appendChecked(line, kCR);
-            afterLineFeed = false;
-            continue;
-        }
-        takeIfNext(file, kLF);
-        break;
-    }
+    takeLine<true>(readingChannel(channel), line);
     return line;
+}
+
+void TextInputFile::skipLine(int channel) {
+    Text unused;
+    takeLine<false>(readingChannel(channel), unused);
 }
 
 Text TextInputFile::readField(int channel) {

@@ -21,6 +21,9 @@ public:
     static void open(std::string_view name, int channel);
     static bool atEnd(int channel);
     static Text readLine(int channel);
+    // Takes a line as readLine does, failing as it does, without keeping its bytes: for
+    // counting and skipping lines.
+    static void skipLine(int channel);
     static Text readField(int channel);
     static void close(int channel);
 };

@@ -16,7 +16,7 @@ std::uint64_t countTaglines() {
     std::uint64_t count = 0;
     TextInputFile::open(kTaglineFileName, kTaglineChannel);
     while (!TextInputFile::atEnd(kTaglineChannel)) {
-        TextInputFile::readLine(kTaglineChannel);
+        TextInputFile::skipLine(kTaglineChannel);
         ++count;
     }
     TextInputFile::close(kTaglineChannel);
@@ -25,10 +25,9 @@ std::uint64_t countTaglines() {
 
 // Reads the first `number` lines with no end test between them and keeps the last one.
 void readDrawnLine(std::uint64_t number) {
-    for (std::uint64_t line = 1; line <= number; ++line) {
-        Text text = TextInputFile::readLine(kTaglineChannel);
-        if (line == number) lastDrawnLine = std::move(text);
-    }
+    if (number == 0) return;
+    for (std::uint64_t line = 1; line < number; ++line) TextInputFile::skipLine(kTaglineChannel);
+    lastDrawnLine = TextInputFile::readLine(kTaglineChannel);
 }
 
 }  // namespace
