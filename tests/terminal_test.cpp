@@ -129,7 +129,7 @@ TEST(TerminalTest, AResizeDuringTheCursorQueryKeepsTheStartPosition) {
     terminal.start(optionsFor({}));
     // The emulator answers only once it reads the query: hold it back while the signal lands.
     for (int signal = 0; signal < 3; ++signal) {
-        ::usleep(50 * 1000);
+        ::usleep(30 * 1000);
         terminal.signal(SIGWINCH);
     }
     expectCleanEnd(terminal);
@@ -280,12 +280,21 @@ TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     ::kill(zelto, SIGTSTP);
     ASSERT_TRUE(run.waitForRaw(false));
     EXPECT_TRUE(testing::sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
-    EXPECT_TRUE(run.terminal.cursorVisible());
+    EXPECT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorVisible(); }));
     run.terminal.send("\r");  // the shell's read, then fg
     ASSERT_TRUE(run.waitForRaw(true));
     EXPECT_EQ(run.terminal.waitForExit(300), -1);
     run.terminal.send("k");
     expectCleanEnd(run.terminal);
+}
+
+// Modes change without output: poll them while reading what the program writes.
+bool waitForModes(PtyTerminal& terminal, const termios& modes) {
+    for (int waited = 0; waited < 5000; waited += 20) {
+        if (testing::sameModes(terminal.modesNow(), modes)) return true;
+        terminal.settle(20);
+    }
+    return false;
 }
 
 // A whole run waiting in the tagline menu, over the main screen.
@@ -394,8 +403,7 @@ TEST(MenuSignalTest, AStopHandsTheTerminalBackAndTheContinueRepaints) {
     ASSERT_GT(zelto, 0);
     ::kill(zelto, SIGTSTP);
     ASSERT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorVisible(); }));
-    run.terminal.settle(100);
-    EXPECT_TRUE(testing::sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
+    EXPECT_TRUE(waitForModes(run.terminal, run.terminal.modesAtStart()));
     scribble(run.terminal);
     run.terminal.send("\r");  // the shell's read, then fg
     EXPECT_TRUE(run.terminal.waitUntil(
