@@ -33,7 +33,7 @@ constexpr unsigned kNobody = 65534;
 // A run without a terminal in a directory holding the three data files; standard input is
 // empty, so the run ends where the menu would wait for a key.
 class RunFaultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         directory = makeTemporaryDirectory();
         writeFile(file("EDITOR.ZL"), "true\r\n");
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A full disk: a file system of one page, or a file-size limit of as many bytes.
 class DiskFullTest : public RunFaultTest, public ::testing::WithParamInterface<bool> {
-protected:
+  protected:
     static constexpr std::size_t kRoom = 4096;
 
     void SetUp() override {

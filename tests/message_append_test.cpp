@@ -35,7 +35,7 @@ std::string signatureLines(int count) {
 }
 
 class MessageTest : public testing::FileFixture {
-protected:
+  protected:
     // The whole first pass and the acceptance on the files: the message file opened with its
     // blank line, the signature copied, the stamp appended and every file closed.
     std::string appendTo(const std::optional<std::string>& message, const std::string& signature,

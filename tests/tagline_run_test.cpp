@@ -29,7 +29,7 @@ TEST(TaglineRunTest, MissingTaglineFileFailsAtTheFirstPickBeforeTheEditor) {
 
 // With the clock frozen at noon the generator's first three draws pick lines 6, 6 and 1 of ten.
 class FrozenNoonRunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         directory_ = testing::makeTemporaryDirectory();
         testing::writeFile(directory_ + "/EDITOR.ZL", "true\r\n");
@@ -46,7 +46,8 @@ protected:
 
     std::string message() const { return testing::readFile(directory_ + "/msg.txt"); }
 
-    static constexpr const char* kStampedLineOne = "\r\nsig\r\n---\r\n \xFE ZELTO 2.0 \xFE line 1\r\n";
+    static constexpr const char* kStampedLineOne =
+        "\r\nsig\r\n---\r\n \xFE ZELTO 2.0 \xFE line 1\r\n";
 
     std::string directory_;
     testing::RunOptions options_;

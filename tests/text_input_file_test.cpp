@@ -25,7 +25,7 @@ constexpr int kInputPastEnd = 62;
 constexpr int kPathFileAccess = 75;
 
 class InputFileTest : public testing::FileFixture {
-protected:
+  protected:
     void openWith(const std::string& bytes, int channel = kTaglineChannel) {
         writeFile(path("DATA.ZL"), bytes);
         TextInputFile::open(path("DATA.ZL"), channel);

@@ -45,9 +45,13 @@ std::string_view failureText(int number) {
     return "Unprintable error";
 }
 
-void setPlace(std::uint16_t step, std::uint16_t operation) { placeNow = Place{step, operation}; }
+void setPlace(std::uint16_t step, std::uint16_t operation) {
+    placeNow = Place{step, operation};
+}
 
-Place currentPlace() { return placeNow; }
+Place currentPlace() {
+    return placeNow;
+}
 
 RunFailure::RunFailure(FailureKind kind, int number, std::string_view text)
     : kind_(kind), number_(number), text_(text), place_(placeNow) {}
@@ -64,10 +68,16 @@ RunFailure RunFailure::startUp(std::string_view text) {
     return RunFailure(FailureKind::StartUp, 0, text);
 }
 
-RunFailure RunFailure::breakKey() { return RunFailure(FailureKind::Break, 0, {}); }
+RunFailure RunFailure::breakKey() {
+    return RunFailure(FailureKind::Break, 0, {});
+}
 
-void fail(FailureNumber number) { throw RunFailure::numbered(number); }
+void fail(FailureNumber number) {
+    throw RunFailure::numbered(number);
+}
 
-void failBreak() { throw RunFailure::breakKey(); }
+void failBreak() {
+    throw RunFailure::breakKey();
+}
 
 }  // namespace zelto

@@ -40,7 +40,7 @@ struct Place {
 enum class FailureKind { Numbered, StartUp, Break };
 
 class RunFailure {
-public:
+  public:
     static RunFailure numbered(FailureNumber number);
     static RunFailure numbered(int number);
     static RunFailure startUp(std::string_view text);
@@ -52,7 +52,7 @@ public:
     std::string_view text() const { return text_; }
     Place place() const { return place_; }
 
-private:
+  private:
     RunFailure(FailureKind kind, int number, std::string_view text);
 
     FailureKind kind_;

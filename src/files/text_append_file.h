@@ -9,7 +9,7 @@
 namespace zelto {
 
 class TextAppendFile {
-public:
+  public:
     static void open(std::string_view name, int channel);
     static void write(std::string_view text, int channel);
     static void writeLine(std::string_view text, int channel);

@@ -17,7 +17,7 @@ inline constexpr std::string_view kEditorFileName = "EDITOR.ZL";
 inline constexpr std::string_view kSignatureFileName = "SIGNTURE.ZL";
 
 class TextInputFile {
-public:
+  public:
     static void open(std::string_view name, int channel);
     static bool atEnd(int channel);
     static Text readLine(int channel);

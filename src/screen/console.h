@@ -22,7 +22,7 @@ struct KeyEvent {
 };
 
 class KeySource {
-public:
+  public:
     virtual ~KeySource() = default;
     // The next key; with wait, blocks until there is something other than NoKey.
     virtual KeyEvent next(bool wait) = 0;
@@ -39,7 +39,7 @@ struct ConsoleEffects {
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     virtual void present(const class Console& console, const ConsoleEffects& effects) = 0;
     // The terminal's content is no longer known (resize, return from a stop or a child).
@@ -47,7 +47,7 @@ public:
 };
 
 class Console {
-public:
+  public:
     Console() = default;
 
     void setColour(int foreground, int background);
@@ -95,7 +95,7 @@ public:
     void detach() { detached_ = true; }
     bool detached() const { return detached_; }
 
-private:
+  private:
     void handleByte(unsigned char byte);
     void scrollTextArea();
     void blankRows(int firstRow, int lastRow);

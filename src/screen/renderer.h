@@ -21,7 +21,7 @@ struct TerminalGeometry {
 };
 
 class Renderer {
-public:
+  public:
     explicit Renderer(TerminalGeometry geometry) : geometry_(geometry) {}
 
     // Nothing on the terminal is known any more; the next update sets the terminal up again.
@@ -36,7 +36,7 @@ public:
 
     const CellGrid& shown() const { return shown_; }
 
-private:
+  private:
     std::string setup();
     void applyClear(const ConsoleEffects& effects, std::string& out);
     void applyScrolls(int scrolls, std::string& out);

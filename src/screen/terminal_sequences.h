@@ -11,8 +11,12 @@ inline constexpr std::string_view kHideCursor = "\x1b[?25l";
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";
 inline constexpr std::string_view kResetAttributes = "\x1b[0m";
 inline constexpr std::string_view kClearScreen = "\x1b[2J";
-inline constexpr std::string_view kSaveCursor = "\x1b" "7";
-inline constexpr std::string_view kRestoreCursor = "\x1b" "8";
+inline constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+inline constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
 inline constexpr std::string_view kResetScrollRegion = "\x1b[r";
 inline constexpr std::string_view kUnderlineCursor = "\x1b[4 q";
 inline constexpr std::string_view kHalfBlockCursor = "\x1b[2 q";
@@ -25,7 +29,9 @@ inline std::string moveTo(int row, int column) {
 }
 
 // Blanks count cells from the cursor on in the current colours; the cursor stays.
-inline std::string eraseCharacters(int count) { return "\x1b[" + std::to_string(count) + "X"; }
+inline std::string eraseCharacters(int count) {
+    return "\x1b[" + std::to_string(count) + "X";
+}
 
 inline std::string scrollRegion(int top, int bottom) {
     return "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
@@ -35,7 +41,8 @@ inline std::string scrollRegion(int top, int bottom) {
 inline constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 inline std::string colours(int foreground, int background) {
-    int ansiForeground = foreground < 8 ? 30 + kAnsiOfPc[foreground] : 90 + kAnsiOfPc[foreground - 8];
+    int ansiForeground =
+        foreground < 8 ? 30 + kAnsiOfPc[foreground] : 90 + kAnsiOfPc[foreground - 8];
     int ansiBackground = 40 + kAnsiOfPc[background & 7];
     return "\x1b[" + std::to_string(ansiForeground) + ";" + std::to_string(ansiBackground) + "m";
 }

@@ -10,7 +10,7 @@
 namespace zelto::testing {
 
 class FileFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -18,7 +18,7 @@ protected:
     std::string path(const std::string& name) const { return directory_ + "/" + name; }
     const std::string& directory() const { return directory_; }
 
-private:
+  private:
     std::string directory_;
 };
 
