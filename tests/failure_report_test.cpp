@@ -253,5 +253,27 @@ TEST(FailureAtTheConsoleTest, AReportDuringTheMenuStandsOverTheMainScreen) {
     EXPECT_EQ(testing::readFile(run.directory() + "/msg.txt"), "\r\nA. User\r\n");
 }
 
+// The closing write finds the file-size limit after Enter: the report stands over the main
+// screen in the console's colour, light grey on black, not in the colour last painted.
+TEST(FailureAtTheConsoleTest, AReportAtTheCloseIsWrittenInTheConsolesColour) {
+    FailingRun run({{"EDITOR.ZL", "true\r\n"},
+                    {"SIGNTURE.ZL", "A. User\r\n"},
+                    {"TAGLINES.ZL", "Only tagline\r\n"},
+                    {"msg.txt", std::string(4090, 'x')}});
+    testing::PtyTerminal terminal;
+    terminal.start(run.options({"/bin/sh", "-c", "ulimit -f 8; exec \"$0\" \"$@\""}));
+    ASSERT_TRUE(terminal.waitForText(14, "<E> To Enter Your Own Tagline"));
+    terminal.send("\r");
+    const std::string report = "Disk full in module ZELTO    at address 000F:0002";
+    ASSERT_TRUE(terminal.waitForText(16, report));
+    EXPECT_EQ(terminal.foregroundAt(16, 1), 7);
+    EXPECT_EQ(terminal.backgroundAt(16, 1), 0);
+    EXPECT_EQ(terminal.rowText(1).find("ZELTO 2.0"), 20u);
+    ASSERT_TRUE(terminal.waitForText(18, "Hit any key to return to system"));
+    terminal.settle(400);  // keys typed during the prompt's pause are dropped
+    terminal.send("x");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+}
+
 }  // namespace
 }  // namespace zelto

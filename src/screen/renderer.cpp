@@ -60,6 +60,8 @@ std::string Renderer::update(const Console& console, const ConsoleEffects& effec
             }
         }
     }
+    // Whatever else reaches the terminal (the failure report) is written in the console's colour.
+    setPen(console.colour(), out);
     int column = console.column() > kColumns ? kColumns : console.column();
     placeCursor(console.row(), column, out);
     showShape(console.cursorShape(), out);
