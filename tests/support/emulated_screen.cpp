@@ -14,8 +14,12 @@ struct EmulatedScreenCallbacks {
                 screen->cursorVisible_ = value->boolean != 0;
                 break;
             case VTERM_PROP_CURSORSHAPE:
+                screen->cursorShape_ = value->number;
                 break;
             default:
+                if (property == VTERM_PROP_TITLE && value->string != nullptr) {
+                    screen->title_ = value->string;
+                }
                 screen->otherProperties_.push_back("property " + std::to_string(property));
         }
         return 1;
@@ -23,6 +27,10 @@ struct EmulatedScreenCallbacks {
     static int bell(void* user) {
         ++static_cast<EmulatedScreen*>(user)->bells_;
         return 1;
+    }
+    static void output(const char* bytes, size_t length, void* user) {
+        auto* screen = static_cast<EmulatedScreen*>(user);
+        if (screen->reply_) screen->reply_(std::string_view(bytes, length));
     }
     static int control(unsigned char, void* user) { return noteUnrecognised(user); }
     static int csi(const char*, const long[], int, const char*, char, void* user) {
@@ -78,6 +86,7 @@ VTermScreenCell cellOf(VTermScreen* screen, int row, int column) {
 EmulatedScreen::EmulatedScreen(int rows, int columns) {
     vterm_ = vterm_new(rows, columns);
     vterm_set_utf8(vterm_, 1);
+    vterm_output_set_callback(vterm_, EmulatedScreenCallbacks::output, this);
     screen_ = vterm_obtain_screen(vterm_);
     vterm_screen_set_callbacks(screen_, &kCallbacks, this);
     vterm_screen_set_unrecognised_fallbacks(screen_, &kFallbacks, this);
@@ -91,6 +100,10 @@ EmulatedScreen::~EmulatedScreen() {
 
 void EmulatedScreen::feed(std::string_view bytes) {
     vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
+
+void EmulatedScreen::resize(int rows, int columns) {
+    vterm_set_size(vterm_, rows, columns);
 }
 
 char32_t EmulatedScreen::glyphAt(int row, int column) const {

@@ -2,6 +2,7 @@
 // terminal would show for them: glyphs, PC colours, the cursor and the terminal's properties.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ class EmulatedScreen {
     EmulatedScreen& operator=(const EmulatedScreen&) = delete;
 
     void feed(std::string_view bytes);
+    // Where the emulator's replies (such as the cursor position report) go; nowhere by default.
+    void onReply(std::function<void(std::string_view)> handler) { reply_ = std::move(handler); }
+    void resize(int rows, int columns);
 
     // Rows and columns count from 1.
     char32_t glyphAt(int row, int column) const;  // ' ' for an empty cell
@@ -28,7 +32,9 @@ class EmulatedScreen {
     int cursorRow() const;
     int cursorColumn() const;
     bool cursorVisible() const { return cursorVisible_; }
+    int cursorShape() const { return cursorShape_; }  // libvterm's VTERM_PROP_CURSORSHAPE_*
     int bells() const { return bells_; }
+    const std::string& title() const { return title_; }
     // Every terminal property the bytes set other than the cursor's visibility and shape
     // (title, icon name, alternate screen, reverse video, mouse, cursor blink), by name.
     const std::vector<std::string>& otherProperties() const { return otherProperties_; }
@@ -39,7 +45,10 @@ class EmulatedScreen {
     VTerm* vterm_ = nullptr;
     VTermScreen* screen_ = nullptr;
     bool cursorVisible_ = true;
+    int cursorShape_ = 1;
     int bells_ = 0;
+    std::string title_;
+    std::function<void(std::string_view)> reply_;
     int unrecognised_ = 0;
     std::vector<std::string> otherProperties_;
 

@@ -7,7 +7,6 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <cerrno>
 #include <chrono>
@@ -17,41 +16,7 @@
 
 namespace zelto::testing {
 
-// PC colour numbers 0-7 by ANSI colour index.
-constexpr int kPcOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-struct PtyTerminalCallbacks {
-    static void output(const char* bytes, size_t length, void* user) {
-        auto* terminal = static_cast<PtyTerminal*>(user);
-        if (terminal->master_ < 0) return;
-        while (length > 0) {
-            ssize_t wrote = ::write(terminal->master_, bytes, length);
-            if (wrote <= 0) return;
-            bytes += wrote;
-            length -= static_cast<size_t>(wrote);
-        }
-    }
-    static int bell(void* user) {
-        ++static_cast<PtyTerminal*>(user)->bells_;
-        return 1;
-    }
-    static int setTermProp(VTermProp property, VTermValue* value, void* user) {
-        auto* terminal = static_cast<PtyTerminal*>(user);
-        if (property == VTERM_PROP_CURSORVISIBLE) terminal->cursorVisible_ = value->boolean != 0;
-        if (property == VTERM_PROP_CURSORSHAPE) terminal->cursorShape_ = value->number;
-        if (property == VTERM_PROP_TITLE && value->string != nullptr) {
-            terminal->title_ = value->string;
-        }
-        return 1;
-    }
-};
-
 namespace {
-
-const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr, nullptr, nullptr, PtyTerminalCallbacks::setTermProp, PtyTerminalCallbacks::bell,
-    nullptr, nullptr, nullptr,
-};
 
 // The modes a freshly opened pseudo-terminal has: the cooked modes a shell hands a program.
 termios freshModes() {
@@ -90,24 +55,6 @@ void appendUtf8(std::string& out, uint32_t code) {
     }
 }
 
-int pcColourOf(const VTermColor& colour, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
-        return -1;
-    }
-    if (!VTERM_COLOR_IS_INDEXED(&colour)) return -2;
-    int index = colour.indexed.idx;
-    if (index < 8) return kPcOfAnsi[index];
-    if (index < 16) return 8 + kPcOfAnsi[index - 8];
-    return -2;
-}
-
-VTermScreenCell cellOf(VTermScreen* screen, int row, int column) {
-    VTermScreenCell cell;
-    std::memset(&cell, 0, sizeof cell);
-    vterm_screen_get_cell(screen, VTermPos{row - 1, column - 1}, &cell);
-    return cell;
-}
-
 long long nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -115,13 +62,12 @@ long long nowMs() {
 
 }  // namespace
 
-PtyTerminal::PtyTerminal(int rows, int columns) : rows_(rows), columns_(columns) {
-    vterm_ = vterm_new(rows, columns);
-    vterm_set_utf8(vterm_, 1);
-    vterm_output_set_callback(vterm_, PtyTerminalCallbacks::output, this);
-    screen_ = vterm_obtain_screen(vterm_);
-    vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-    vterm_screen_reset(screen_, 1);
+PtyTerminal::PtyTerminal(int rows, int columns)
+    : rows_(rows), columns_(columns), screen_(rows, columns) {
+    // The emulator answers the program as a terminal would.
+    screen_.onReply([this](std::string_view reply) {
+        if (master_ >= 0) send(reply);
+    });
     modesAtStart_ = freshModes();
 }
 
@@ -131,13 +77,12 @@ PtyTerminal::~PtyTerminal() {
         ::waitpid(child_, nullptr, 0);
     }
     if (master_ >= 0) ::close(master_);
-    vterm_free(vterm_);
 }
 
 void PtyTerminal::feedScreen(std::string_view bytes) {
     int savedMaster = master_;
     master_ = -1;  // replies to what a test draws go nowhere
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
+    screen_.feed(bytes);
     master_ = savedMaster;
 }
 
@@ -186,7 +131,7 @@ void PtyTerminal::signal(int number) {
 void PtyTerminal::resize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
-    vterm_set_size(vterm_, rows, columns);
+    screen_.resize(rows, columns);
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
@@ -210,7 +155,7 @@ bool PtyTerminal::pump(int timeoutMs) {
         return false;
     }
     output_.append(buffer, static_cast<std::size_t>(got));
-    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(got));
+    screen_.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
     return true;
 }
 
@@ -249,33 +194,6 @@ std::string PtyTerminal::rowText(int row) const {
     std::string text;
     for (int column = 1; column <= columns_; ++column) appendUtf8(text, glyphAt(row, column));
     return text;
-}
-
-char32_t PtyTerminal::glyphAt(int row, int column) const {
-    VTermScreenCell cell = cellOf(screen_, row, column);
-    return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-}
-
-int PtyTerminal::foregroundAt(int row, int column) const {
-    VTermScreenCell cell = cellOf(screen_, row, column);
-    return pcColourOf(cell.fg, true);
-}
-
-int PtyTerminal::backgroundAt(int row, int column) const {
-    VTermScreenCell cell = cellOf(screen_, row, column);
-    return pcColourOf(cell.bg, false);
-}
-
-int PtyTerminal::cursorRow() const {
-    VTermPos position;
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-    return position.row + 1;
-}
-
-int PtyTerminal::cursorColumn() const {
-    VTermPos position;
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
-    return position.col + 1;
 }
 
 termios PtyTerminal::modesNow() const {

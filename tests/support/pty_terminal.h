@@ -10,10 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/emulated_screen.h"
 #include "support/zelto_process.h"
-
-struct VTerm;
-struct VTermScreen;
 
 namespace zelto::testing {
 
@@ -43,15 +41,16 @@ class PtyTerminal {
     void settle(int milliseconds = 200);
 
     std::string rowText(int row) const;  // UTF-8, every column, rows and columns from 1
-    char32_t glyphAt(int row, int column) const;
-    int foregroundAt(int row, int column) const;  // PC colour number, -1 for the default
-    int backgroundAt(int row, int column) const;  // PC colour number, -1 for the default
-    int cursorRow() const;
-    int cursorColumn() const;
-    bool cursorVisible() const { return cursorVisible_; }
-    int cursorShape() const { return cursorShape_; }  // libvterm's VTERM_PROP_CURSORSHAPE_*
-    int bells() const { return bells_; }
-    const std::string& title() const { return title_; }
+    char32_t glyphAt(int row, int column) const { return screen_.glyphAt(row, column); }
+    // PC colour numbers, -1 for the default.
+    int foregroundAt(int row, int column) const { return screen_.foregroundAt(row, column); }
+    int backgroundAt(int row, int column) const { return screen_.backgroundAt(row, column); }
+    int cursorRow() const { return screen_.cursorRow(); }
+    int cursorColumn() const { return screen_.cursorColumn(); }
+    bool cursorVisible() const { return screen_.cursorVisible(); }
+    int cursorShape() const { return screen_.cursorShape(); }
+    int bells() const { return screen_.bells(); }
+    const std::string& title() const { return screen_.title(); }
     termios modesAtStart() const { return modesAtStart_; }
     termios modesNow() const;
     const std::string& output() const { return output_; }
@@ -62,20 +61,13 @@ class PtyTerminal {
 
     int rows_;
     int columns_;
-    VTerm* vterm_ = nullptr;
-    VTermScreen* screen_ = nullptr;
+    EmulatedScreen screen_;
     int master_ = -1;
     pid_t child_ = -1;
     int exitStatus_ = -1;
     bool exited_ = false;
-    bool cursorVisible_ = true;
-    int cursorShape_ = 1;
-    int bells_ = 0;
-    std::string title_;
     termios modesAtStart_{};
     std::string output_;
-
-    friend struct PtyTerminalCallbacks;
 };
 
 // Whether two sets of terminal modes are the same in every field a program may change.
