@@ -126,9 +126,9 @@ double milliseconds(const timeval& time) {
 }
 
 // A zelto waiting in its menu, keys from a pipe that stays open and silent, no terminal: its
-// CPU time over a few seconds of waiting, start-up included.
+// CPU time over five seconds of waiting, start-up included; the target is under 1%.
 void BM_IdleMenuCpu(benchmark::State& state) {
-    constexpr int kIdleMilliseconds = 3000;
+    constexpr int kIdleMilliseconds = 5000;
     char pattern[] = "/tmp/zelto-idle-XXXXXX";
     std::filesystem::path directory = mkdtemp(pattern);
     writeText(directory / "EDITOR.ZL", "true\r\n");
@@ -166,6 +166,8 @@ void BM_IdleMenuCpu(benchmark::State& state) {
     state.counters["cpu_ms"] = cpu;
     state.counters["wall_ms"] = wall;
     state.counters["cpu_share"] = cpu / wall;
+    state.counters["under_1_percent"] = cpu / wall < 0.01 ? 1 : 0;
+    if (cpu / wall >= 0.01) state.SkipWithError("an idle menu used 1% or more of the CPU");
 }
 BENCHMARK(BM_IdleMenuCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 
