@@ -11,4 +11,5 @@ cd example
 cp message.orig message.txt
 ../build/zelto message.txt
 echo "The message now reads:"
-cat message.txt
+# The stamp's squares are code page 437 bytes; show them as the terminal's own characters.
+iconv -f CP437 -t UTF-8 message.txt 2>/dev/null || cat message.txt
