@@ -112,6 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"CtrlJEndsInsert", chars("abc") + kHome + kIns + "\n" + chars("X"), "Xbc", "Xbc",
                   1},
         EntryCase{"EscEndsInsert", chars("ab") + kIns + kEsc, "", "  ", 0},
+        EntryCase{"CtrlLeftEndsInsert", chars("ab cd") + kIns + kCtrlLeft + chars("X"), "ab Xd",
+                  "ab Xd", 4},
+        EntryCase{"CtrlRightEndsInsert", chars("ab cd") + kHome + kIns + kCtrlRight + chars("X"),
+                  "ab Xd", "ab Xd", 4},
+        EntryCase{"CtrlEndEndsInsert", chars("abc") + kLeft + kIns + kCtrlEnd, "ab", "ab ", 2},
         EntryCase{"CtrlTKeepsInsert", chars("abc") + kHome + kIns + "\x14" + chars("X"), "Xabc",
                   "Xabc", 1, kInsert},
         EntryCase{"Backspace", chars("abc") + kBackspace, "ab", "ab ", 2},
@@ -136,6 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"CtrlRightToTheEnd", chars("a, b") + kHome + kCtrlRight + kCtrlRight + chars("X"),
                   "a, bX", "a, bX", 5},
         EntryCase{"CtrlF", chars("ab-cd") + kHome + "\x06" + chars("X"), "ab-Xd", "ab-Xd", 4},
+        // Digits belong to a word; a byte of 128 or more is a separator.
+        EntryCase{"WordsOfLettersAndDigitsOnly",
+                  chars("ab 12\x82"
+                        "cd") +
+                      kCtrlLeft + kCtrlLeft + chars("Z") + kCtrlRight + chars("Y"),
+                  "ab Z2\x82Yd", "ab Z2\x82Yd", 7},
         EntryCase{"CtrlEnd", chars("abcdef") + kHome + kRight + kRight + kCtrlEnd, "ab", "ab    ",
                   2},
         EntryCase{"CtrlE", chars("abcdef") + kLeft + "\x05", "abcde", "abcde ", 5},
