@@ -181,8 +181,9 @@ TEST_F(FileNamesTest, LimitsTheNameToItsOwnLength) {
     EXPECT_EQ(outcomeOf(directories + "abcdefghijklmnop.ghi"), kBadFileName);
 }
 
+// The working directory is the host's, taken whole: a backslash in it separates nothing.
 TEST_F(FileNamesTest, LongWorkingDirectoryNeverMakesNamesFail) {
-    enter(fs::path(work_) / std::string(100, 'a') / "My.Long.Directory.Name" / ".zelto");
+    enter(fs::path(work_) / std::string(100, 'a') / "My.Long\\Directory.Name" / ".zelto");
     const ResolvedName resolved = resolveFileName("signture.zl");
     EXPECT_EQ(resolved.dosName, dosFormOf(work_) + "\\SIGNTURE.ZL");
     EXPECT_EQ(resolved.hostPath, work_ + "/signture.zl");

@@ -80,16 +80,25 @@ DeviceName deviceNamed(std::string_view name) {
     return DeviceName::None;
 }
 
-std::vector<std::string> splitAtSeparators(std::string_view text) {
+std::vector<std::string> splitWhere(std::string_view text, bool (*separates)(char)) {
     std::vector<std::string> segments(1);
     for (char c : text) {
-        if (isSeparator(c)) {
+        if (separates(c)) {
             segments.emplace_back();
         } else {
             segments.back() += c;
         }
     }
     return segments;
+}
+
+std::vector<std::string> splitAtSeparators(std::string_view text) {
+    return splitWhere(text, isSeparator);
+}
+
+// The host separates its directories with slashes only; a backslash is part of a name there.
+bool isHostSeparator(char c) {
+    return c == '/';
 }
 
 // The refusals that hold for a part whatever the host directory holds.
@@ -165,7 +174,7 @@ struct Resolver {
 void takeWorkingDirectory(Resolver& resolver) {
     const auto directory = platform::workingDirectory();
     if (resolver.drive != kHostDrive || !directory) fail(FailureNumber::DeviceUnavailable);
-    for (const auto& segment : splitAtSeparators(*directory)) {
+    for (const auto& segment : splitWhere(*directory, isHostSeparator)) {
         if (segment.empty()) continue;
         resolver.parts.push_back(Part{"", upperCase(segment), segment, false});
     }
