@@ -269,6 +269,8 @@ TEST_P(BreakDuringEntryTest, ShowsBreakAfterTheTypedTextThenTheKeyPrompt) {
     ASSERT_TRUE(terminal.waitForText(12, "Hit any key to return to system")) << terminal.output();
     EXPECT_EQ(cellsText(terminal, 11, 10, 19), "abc*Break*");
     EXPECT_EQ(cellsText(terminal, 12, 1, 31), "Hit any key to return to system");
+    // Every file is closed, and the message written out, before the prompt waits.
+    EXPECT_EQ(message(), kMessageAfterTheSignature);
     terminal.settle(400);
     terminal.send("x");
     EXPECT_EQ(terminal.waitForExit(), 0);
