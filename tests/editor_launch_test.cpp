@@ -29,8 +29,8 @@ using testing::readFile;
 using testing::writeFile;
 
 // Signals that launching an editor changes in this process.
-constexpr int kTouchedSignals[] = {SIGINT,  SIGQUIT, SIGTERM,  SIGHUP,
-                                   SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+constexpr int kTouchedSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,   SIGUSR1, SIGUSR2,
+                                   SIGALRM, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
 
 void (*dispositionOf(int number))(int) {
     struct sigaction action {};
