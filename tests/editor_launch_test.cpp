@@ -29,8 +29,8 @@ using testing::readFile;
 using testing::writeFile;
 
 // Signals that launching an editor changes in this process.
-constexpr int kTouchedSignals[] = {SIGINT,  SIGQUIT, SIGTERM,  SIGHUP,
-                                   SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+constexpr int kTouchedSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,   SIGUSR1, SIGUSR2,
+                                   SIGALRM, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
 
 void (*dispositionOf(int number))(int) {
     struct sigaction action {};
@@ -246,8 +246,10 @@ TEST_F(EditorLaunchTest, InterruptsAreIgnoredWhileTheEditorRuns) {
     unsigned long long ignored = std::stoull(line.substr(8), nullptr, 16);
     unsigned long long interrupts = (1ull << (SIGINT - 1)) | (1ull << (SIGQUIT - 1));
     EXPECT_EQ(ignored & interrupts, interrupts) << line;
-    EXPECT_NE(dispositionOf(SIGINT), SIG_IGN);
-    EXPECT_EQ(dispositionOf(SIGQUIT), SIG_DFL);
+    for (int number : {SIGINT, SIGQUIT}) {
+        EXPECT_NE(dispositionOf(number), SIG_IGN) << number;
+        EXPECT_NE(dispositionOf(number), SIG_DFL) << number;
+    }
 }
 
 // The interpreter cannot be started: the failure comes once the terminal and the signals have

@@ -1,7 +1,10 @@
 // The main screen, the menu and the line entry in whole runs: at a terminal emulator fed through
 // a pseudo-terminal, and with keys piped in and no terminal at all.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vterm.h>
 
 #include <filesystem>
@@ -121,6 +124,38 @@ TEST_F(ScreenRunTest, PaintsTheMainScreenAndClearsItOnAcceptance) {
     EXPECT_EQ(message(), kMessageAfterTheSignature + "---\r\n" + kStampPrefix + "\r\n");
 }
 
+// The signature file is a pipe that the test feeds: the run waits on it first while it opens the
+// file and then while it copies it. Each time, what the run has already shown must be on the
+// terminal, not held back until the run next waits for a key.
+TEST_F(ScreenRunTest, ShowsTheLoadingLineAndTheMainScreenWhileTheSignatureIsSlow) {
+    RunOptions options = runIn("Only tagline\r\n");
+    std::string signature = directory + "/SIGNTURE.ZL";
+    std::filesystem::remove(signature);
+    ASSERT_EQ(::mkfifo(signature.c_str(), 0600), 0);
+    PtyTerminal terminal;
+    terminal.start(options);
+    EXPECT_TRUE(terminal.waitForText(1, "Loading, Please Wait . . .", 2000));
+    EXPECT_EQ(terminal.bells(), 1);
+
+    // The run prints nothing while it waits for the pipe's writer: poll for it.
+    int writer = -1;
+    for (int waited = 0; waited < 5000 && writer < 0; waited += 20) {
+        writer = ::open(signature.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer < 0) terminal.settle(20);
+    }
+    ASSERT_GE(writer, 0);
+    EXPECT_TRUE(terminal.waitUntil(
+        [&] { return screenDifferences(terminal, expectedMainScreen()).empty(); }, 2000))
+        << screenDifferences(terminal, expectedMainScreen());
+    std::string lines = "A. User\r\nSomewhere\r\n";
+    EXPECT_EQ(::write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ::close(writer);
+    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); }));
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(message(), kMessageAfterTheSignature + "---\r\n" + kStampPrefix + "Only tagline\r\n");
+}
+
 // Whatever the editor left on the screen and whatever the data, the screen around the field is
 // the same.
 TEST_F(ScreenRunTest, TheMainScreenShowsNoData) {
@@ -234,6 +269,8 @@ TEST_P(BreakDuringEntryTest, ShowsBreakAfterTheTypedTextThenTheKeyPrompt) {
     ASSERT_TRUE(terminal.waitForText(12, "Hit any key to return to system")) << terminal.output();
     EXPECT_EQ(cellsText(terminal, 11, 10, 19), "abc*Break*");
     EXPECT_EQ(cellsText(terminal, 12, 1, 31), "Hit any key to return to system");
+    // Every file is closed, and the message written out, before the prompt waits.
+    EXPECT_EQ(message(), kMessageAfterTheSignature);
     terminal.settle(400);
     terminal.send("x");
     EXPECT_EQ(terminal.waitForExit(), 0);

@@ -377,7 +377,8 @@ TEST_P(MenuEndingSignalTest, EndsTheRunFromTheMenu) {
     EXPECT_TRUE(snapshotOf(run.terminal) == menu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, MenuEndingSignalTest, ::testing::Values(SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, MenuEndingSignalTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM));
 
 TEST(MenuSignalTest, AResizeRepaintsTheScreenFromTheCellModel) {
     MenuRun run;

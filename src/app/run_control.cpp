@@ -74,6 +74,8 @@ void runFirstPass() {
     openMessageFile();
     setPlace(11, 1);
     drawMainScreen();
+    // On display while the signature is copied, however long that takes.
+    console().flush();
     setPlace(12, 1);
     copySignature();
 }
@@ -98,6 +100,8 @@ void runSequence(std::string_view tail) {
     console().bell();
     setPlace(3, 1);
     console().printLine(kLoadingLine);
+    // Shown now: the data files and the tagline count may take a while.
+    console().flush();
     setPlace(4, 1);
     messageArgument = formMessageArgument(tail);
     typedMessageArgument = formTypedArgument(tail);

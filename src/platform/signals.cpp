@@ -75,9 +75,12 @@ void onFatal(int number) {
     ::raise(number);
 }
 
+// Signals whose default would end the process with the terminal raw and the message's last
+// lines still buffered: they end the run as SIGTERM does.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+
 void installRunHandlers() {
-    setHandler(SIGTERM, onTerminate);
-    setHandler(SIGHUP, onTerminate);
+    for (int number : kEndingSignals) setHandler(number, onTerminate);
     setHandler(SIGINT, onInterrupt);
     setHandler(SIGWINCH, onResize);
     setHandler(SIGTSTP, onStop);
@@ -128,7 +131,6 @@ void standAsideForChild() {
 }
 
 void takeBackFromChild() {
-    setHandler(SIGQUIT, SIG_DFL);
     installRunHandlers();
 }
 

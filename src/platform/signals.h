@@ -4,7 +4,7 @@
 namespace zelto::platform {
 
 enum PendingSignal : unsigned {
-    kSignalTerminate = 1u << 0,  // SIGTERM or SIGHUP
+    kSignalTerminate = 1u << 0,  // SIGTERM, SIGHUP and the others that would end the process
     kSignalBreak = 1u << 1,      // SIGINT: Ctrl-Break
     kSignalRepaint = 1u << 2,    // SIGWINCH, or continued after a stop
 };
@@ -22,7 +22,7 @@ void quietSignalWake();
 void standAsideForChild();
 void takeBackFromChild();
 
-// Whether SIGTERM or SIGHUP has arrived and not yet been taken.
+// Whether a signal that ends the run has arrived and not yet been taken.
 bool terminationPending();
 
 }  // namespace zelto::platform
