@@ -467,6 +467,9 @@ TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
     markRows(console);
     console.takeCursorPosition(25, 10, true);
     EXPECT_EQ(rowText(console, 1), padded("R01"));  // nothing scrolls before output
+    console.printText("");                          // the empty text is no output
+    EXPECT_EQ(rowText(console, 1), padded("R01"));
+    EXPECT_EQ(console.row(), 25);
     console.printLine("Loading");
     // The text went on row 24 from column 10, then the line end scrolled once more.
     EXPECT_EQ(rowText(console, 1), padded("R03"));

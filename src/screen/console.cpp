@@ -36,6 +36,7 @@ void Console::moveCursor(int row, int column) {
 }
 
 void Console::printText(std::string_view text) {
+    if (text.empty()) return;  // writes nothing, makes no line end: not yet output
     beginOutput();
     auto room = static_cast<std::size_t>(kWrapPendingColumn - column_);
     if (text.size() > room && column_ != 1) lineEnd();
