@@ -12,7 +12,6 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
-#include <ctime>
 
 #include "platform/signals.h"
 
@@ -85,10 +84,6 @@ bool openTerminal() {
     saveTerminalModes();
     enterRawMode();
     return true;
-}
-
-bool hasTerminal() {
-    return drawDescriptor >= 0;
 }
 
 bool terminalIsUtf8() {
@@ -184,12 +179,6 @@ void writeStandardOutput(std::string_view bytes) {
 
 void pauseMilliseconds(int milliseconds) {
     ::poll(nullptr, 0, milliseconds);
-}
-
-long long monotonicMilliseconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 }  // namespace zelto::platform

@@ -13,7 +13,6 @@ bool standardOutputIsTerminal();
 // Finds the terminal to draw on (standard output when it is one, else /dev/tty), saves its
 // modes and enters raw mode. Returns false when there is no terminal at all.
 bool openTerminal();
-bool hasTerminal();
 bool terminalIsUtf8();
 
 struct TerminalSize {
@@ -54,6 +53,5 @@ void discardTerminalInput();
 
 void writeStandardOutput(std::string_view bytes);
 void pauseMilliseconds(int milliseconds);
-long long monotonicMilliseconds();
 
 }  // namespace zelto::platform

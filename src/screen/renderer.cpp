@@ -117,9 +117,7 @@ int Renderer::blankRun(const Console& console, int row, int column) const {
 
 // A run of blanks is erased in the run's colour rather than written; the cursor does not move.
 void Renderer::eraseRun(int row, int column, int count, const Cell& cell, std::string& out) {
-    if (cursorRow_ != row || cursorColumn_ != column) out += sequences::moveTo(row, column);
-    cursorRow_ = row;
-    cursorColumn_ = column;
+    jumpTo(row, column, out);
     setPen(cell.colour, out);
     out += sequences::eraseCharacters(count);
     for (int at = column; at < column + count; ++at) {
@@ -136,7 +134,7 @@ void Renderer::setPen(const Colour& colour, std::string& out) {
 }
 
 void Renderer::paintCell(int row, int column, const Cell& cell, std::string& out) {
-    if (cursorRow_ != row || cursorColumn_ != column) out += sequences::moveTo(row, column);
+    jumpTo(row, column, out);
     setPen(cell.colour, out);
     out += glyph(cell.character);
     std::size_t index = CellGrid::index(row, column);
@@ -151,6 +149,11 @@ void Renderer::paintCell(int row, int column, const Cell& cell, std::string& out
 void Renderer::placeCursor(int row, int column, std::string& out) {
     row = std::min(row, std::max(geometry_.rows, 1));
     column = std::min(column, std::max(geometry_.columns, 1));
+    jumpTo(row, column, out);
+}
+
+// One cursor move, only where the terminal's cursor is not already there.
+void Renderer::jumpTo(int row, int column, std::string& out) {
     if (cursorRow_ == row && cursorColumn_ == column) return;
     out += sequences::moveTo(row, column);
     cursorRow_ = row;

@@ -34,8 +34,6 @@ class Renderer {
     // The same without placing the cursor, for the emergency path.
     std::string releaseSequence(bool resetShape) const;
 
-    const CellGrid& shown() const { return shown_; }
-
   private:
     std::string setup();
     void applyClear(const ConsoleEffects& effects, std::string& out);
@@ -45,6 +43,7 @@ class Renderer {
     void eraseRun(int row, int column, int count, const Cell& cell, std::string& out);
     void setPen(const Colour& colour, std::string& out);
     void paintCell(int row, int column, const Cell& cell, std::string& out);
+    void jumpTo(int row, int column, std::string& out);
     void placeCursor(int row, int column, std::string& out);
     void showShape(CursorShape shape, std::string& out);
     std::string glyph(unsigned char character) const;
