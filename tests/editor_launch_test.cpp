@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
 #include "app/run_control.h"
+#include "base/failure.h"
 #include "platform/signals.h"
 #include "screen/console.h"
 #include "support/zelto_process.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "screen/console.h"
 #include "support/scripted_keys.h"
 

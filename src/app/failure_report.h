@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 namespace zelto {
 

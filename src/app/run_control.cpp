@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/failure.h"
 #include "app/failure_report.h"
+#include "base/failure.h"
 #include "editor/editor_launch.h"
 #include "files/message_file.h"
 #include "files/text_append_file.h"

@@ -1,6 +1,6 @@
 #include "files/file_channels.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "files/text_input_file.h"
 
 namespace zelto {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "platform/directory.h"
 
 namespace zelto {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 

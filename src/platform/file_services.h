@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 namespace zelto::platform {
 

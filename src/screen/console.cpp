@@ -1,7 +1,7 @@
 #include "screen/console.h"
 
-#include "app/failure.h"
 #include "app/run_control.h"
+#include "base/failure.h"
 
 namespace zelto {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "screen/cells.h"
 
 namespace zelto {

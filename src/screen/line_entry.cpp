@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "screen/console.h"
 
 namespace zelto {
