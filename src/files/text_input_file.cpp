@@ -11,6 +11,7 @@
 #include "base/failure.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
+#include "files/host_failures.h"
 
 namespace zelto {
 namespace {
@@ -75,7 +76,7 @@ bool fillBuffer(Channel& file) {
     if (file.next < file.count) return true;
     platform::TransferResult got =
         platform::readFile(file.descriptor, file.buffer.data(), file.buffer.size());
-    if (got.failure) fail(*got.failure);
+    if (got.error != 0) fail(transferFailure(got.error));
     file.count = got.count;
     file.next = 0;
     markLineStops(file);
@@ -217,7 +218,7 @@ void TextInputFile::open(std::string_view name, int channel) {
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (!resolved.exists) fail(FailureNumber::FileNotFound);
     platform::OpenResult opened = platform::openForReading(resolved.hostPath);
-    if (opened.failure) fail(*opened.failure);
+    if (opened.error != 0) fail(openFailure(opened.error, OpenPurpose::Reading));
     file = Channel{};
     file.use = ChannelUse::Reading;
     file.descriptor = opened.descriptor;
