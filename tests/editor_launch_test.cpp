@@ -90,15 +90,14 @@ class EditorLaunchTest : public ::testing::Test {
     }
 
     void prepare(const std::string& command, const std::string& tail) {
-        editorCommand = command;
-        messageArgument = formMessageArgument(tail);
-        typedMessageArgument = formTypedArgument(tail);
+        command_ = command;
+        typedArgument_ = formTypedArgument(tail);
     }
 
     // The failure number raised by launchEditor, 0 when it returned.
     int launch() {
         try {
-            launchEditor();
+            launchEditor(command_, typedArgument_);
         } catch (const RunFailure& failure) {
             return failure.number();
         }
@@ -120,6 +119,7 @@ class EditorLaunchTest : public ::testing::Test {
     }
 
     std::string scripts_, work_, editor_, interpreter_;
+    std::string command_, typedArgument_;
 
   private:
     fs::path previousDirectory_;
@@ -325,7 +325,7 @@ TEST_P(TerminationTest, EndsTheRunOnceTheEditorHasEnded) {
             platform::installSignalHandlers();
             if (GetParam().beforeLaunch) ::raise(SIGTERM);
             prepare("kill -TERM " + std::to_string(::getpid()) + "; sleep 0.2; " + editor_, "msg");
-            launchEditor();
+            launchEditor(command_, typedArgument_);
             std::exit(9);
         },
         ::testing::ExitedWithCode(0), "");

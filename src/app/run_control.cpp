@@ -69,9 +69,9 @@ void openDataFiles() {
 // signature.
 void runFirstPass() {
     setPlace(9, 1);
-    launchEditor();
+    launchEditor(editorCommand, typedMessageArgument);
     setPlace(10, 1);
-    openMessageFile();
+    openMessageFile(typedMessageArgument);
     setPlace(11, 1);
     drawMainScreen();
     // On display while the signature is copied, however long that takes.
@@ -82,7 +82,7 @@ void runFirstPass() {
 
 void finishAccepted() {
     setPlace(14, 1);
-    appendStamp();
+    appendStamp(currentTagline);
     setPlace(15, 1);
     TextInputFile::close(kSignatureChannel);
     setPlace(15, 2);
