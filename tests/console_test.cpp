@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/run_end.h"
+#include "support/scripted_keys.h"
 
 namespace zelto {
 namespace {
@@ -515,6 +517,27 @@ TEST(ConsoleStartTest, PositionsBeyondTheScreenAreKeptOnIt) {
     console.takeCursorPosition(12, 120, true);
     EXPECT_EQ(console.row(), 12);
     EXPECT_EQ(console.column(), 80);
+}
+
+// The key reads end the run where the input ends, and any key event ends it on a signal that
+// asks for the end; a key behind that signal is not taken.
+TEST(ConsoleEndingTest, TheEndOfTheInputEndsTheRunAtTheKeyWaitAndThePoll) {
+    Console console;
+    testing::ScriptedKeys keys({"a"});
+    console.attach(nullptr, &keys);
+    EXPECT_EQ(console.waitKey(), "a");
+    EXPECT_THROW(console.waitKey(), RunEnd);
+    EXPECT_THROW(console.pollKey(), RunEnd);
+}
+
+TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
+    Console console;
+    testing::ScriptedKeys keys;
+    console.attach(nullptr, &keys);
+    keys.addTermination();
+    keys.add("a");
+    EXPECT_THROW(console.pollKey(), RunEnd);
+    EXPECT_EQ(keys.remaining(), 1u);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_control.h"
 #include "base/failure.h"
+#include "base/run_end.h"
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/signals.h"

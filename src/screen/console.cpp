@@ -1,7 +1,7 @@
 #include "screen/console.h"
 
-#include "app/run_control.h"
 #include "base/failure.h"
+#include "base/run_end.h"
 
 namespace zelto {
 namespace {

@@ -44,6 +44,10 @@ void ScriptedKeys::addBreak() {
     events_.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
 }
 
+void ScriptedKeys::addTermination() {
+    events_.push_back(KeyEvent{KeyEvent::Kind::Terminate, {}});
+}
+
 KeyEvent ScriptedKeys::next(bool) {
     if (watched_ != nullptr) {
         waits_.push_back(WaitSnapshot{watched_->row(), watched_->column(), watched_->cursorShape(),

@@ -39,6 +39,8 @@ class ScriptedKeys final : public KeySource {
     void add(const Text& key);
     void add(const std::vector<Text>& keys);
     void addBreak();
+    // A signal that ends the run.
+    void addTermination();
 
     KeyEvent next(bool wait) override;
     void discardTypeAhead() override { events_.clear(); }
