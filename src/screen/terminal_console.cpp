@@ -29,16 +29,16 @@ class TerminalDisplay final : public Display {
   public:
     TerminalDisplay() : renderer_(currentGeometry()) {}
 
-    void present(const Console& console, const ConsoleEffects& effects) override {
-        std::string bytes = renderer_.update(console, effects);
+    void present(const ScreenModel& screen) override {
+        std::string bytes = renderer_.update(screen);
         platform::writeTerminal(bytes);
         platform::setRestoreSequence(renderer_.releaseSequence(true));
     }
 
     void invalidate() override { renderer_.invalidate(currentGeometry()); }
 
-    void release(const Console& console, bool placeCursor, bool resetShape) {
-        platform::writeTerminal(renderer_.release(console, placeCursor, resetShape));
+    void release(const ScreenModel& screen, bool placeCursor, bool resetShape) {
+        platform::writeTerminal(renderer_.release(screen, placeCursor, resetShape));
     }
 
   private:
@@ -188,7 +188,7 @@ void startTerminalConsole() {
 void handTerminalToChild() {
     console().setCursorShape(CursorShape::Underline);
     console().flush();
-    if (display) display->release(console(), true, false);
+    if (display) display->release(console().screen(), true, false);
     platform::restoreSavedModes();
 }
 
@@ -205,7 +205,7 @@ void takeTerminalFromChild() {
 void restoreTerminalConsole() {
     if (display) {
         console().flush();
-        display->release(console(), !console().detached(), true);
+        display->release(console().screen(), !console().detached(), true);
     }
     platform::restoreSavedModes();
 }

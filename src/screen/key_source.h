@@ -1,0 +1,25 @@
+// Where the console's keys come from: the terminal keyboard, or one byte each from a redirected
+// standard input; tests give them from a script.
+#pragma once
+
+#include "base/text.h"
+
+namespace zelto {
+
+// A key, or why there is none.
+struct KeyEvent {
+    enum class Kind { Key, NoKey, InputEnded, Break, Terminate, Repaint };
+    Kind kind = Kind::NoKey;
+    Text key;
+};
+
+class KeySource {
+  public:
+    virtual ~KeySource() = default;
+    // The next key; with wait, blocks until there is something other than NoKey.
+    virtual KeyEvent next(bool wait) = 0;
+    // Drops keys typed ahead.
+    virtual void discardTypeAhead() = 0;
+};
+
+}  // namespace zelto
