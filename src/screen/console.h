@@ -27,8 +27,6 @@ class Console {
     Text pollKey();
     // The next key, waiting for it without spinning.
     Text waitKey();
-    // The edited entry of one line at the cursor.
-    Text readLine();
 
     // The screen model, and its parts.
     const ScreenModel& screen() const { return screen_; }
