@@ -467,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, MoveCursorOutOfRangeTest,
 TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
     Console console;
     markRows(console);
-    console.takeCursorPosition(25, 10, true);
+    console.takeCursorPosition(25, 10, CursorTaken::AtStart);
     EXPECT_EQ(rowText(console, 1), padded("R01"));  // nothing scrolls before output
     console.printText("");                          // the empty text is no output
     EXPECT_EQ(rowText(console, 1), padded("R01"));
@@ -485,7 +485,7 @@ TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
 
 TEST(ConsoleStartTest, OnRow25ALongTextFitsFromTheSameColumn) {
     Console console;
-    console.takeCursorPosition(25, 60, true);
+    console.takeCursorPosition(25, 60, CursorTaken::AtStart);
     console.printText(letters(30));  // room 21 on row 24: the text goes to the next row
     EXPECT_EQ(rowText(console, 23), padded(""));
     EXPECT_EQ(rowText(console, 24), padded(letters(30)));
@@ -496,7 +496,7 @@ TEST(ConsoleStartTest, OnRow25ALongTextFitsFromTheSameColumn) {
 TEST(ConsoleStartTest, ElsewhereTheCursorStartsWhereTheTerminalsStands) {
     Console console;
     markRows(console);
-    console.takeCursorPosition(12, 30, true);
+    console.takeCursorPosition(12, 30, CursorTaken::AtStart);
     console.printText("abc");
     EXPECT_EQ(rowText(console, 12), padded("R12" + std::string(26, ' ') + "abc"));
     EXPECT_EQ(rowText(console, 1), padded("R01"));
@@ -505,7 +505,7 @@ TEST(ConsoleStartTest, ElsewhereTheCursorStartsWhereTheTerminalsStands) {
 TEST(ConsoleStartTest, AfterAChildRow25MakesALineEndAtOnce) {
     Console console;
     markRows(console);
-    console.takeCursorPosition(25, 10, false);
+    console.takeCursorPosition(25, 10, CursorTaken::AfterChild);
     EXPECT_EQ(console.row(), 24);
     EXPECT_EQ(console.column(), 1);
     EXPECT_EQ(rowText(console, 1), padded("R02"));
@@ -514,7 +514,7 @@ TEST(ConsoleStartTest, AfterAChildRow25MakesALineEndAtOnce) {
 
 TEST(ConsoleStartTest, PositionsBeyondTheScreenAreKeptOnIt) {
     Console console;
-    console.takeCursorPosition(12, 120, true);
+    console.takeCursorPosition(12, 120, CursorTaken::AtStart);
     EXPECT_EQ(console.row(), 12);
     EXPECT_EQ(console.column(), 80);
 }

@@ -247,7 +247,7 @@ TEST_P(RenderFidelityTest, TheTerminalShowsTheCellModelAfterEveryStep) {
     drawShell(display.screen(), geometry.rows, geometry.columns);
     Console console;
     console.attach(&display, nullptr);
-    console.takeCursorPosition(kPromptRow, 3, true);
+    console.takeCursorPosition(kPromptRow, 3, CursorTaken::AtStart);
     bool shellKnown = true;
     for (const auto& step : varietySteps()) {
         SCOPED_TRACE(step.name);

@@ -87,8 +87,8 @@ class EnvironmentVariable {
 struct EscDelayCase {
     std::string name;
     std::optional<std::string> escDelay;  // ESCDELAY, unset when empty
-    bool wait;                            // waiting for a key, else polling
-    std::vector<int> timeouts;            // asked for: the key wait or poll, then the Esc delay
+    KeyWait wait;
+    std::vector<int> timeouts;  // asked for: the key wait or poll, then the Esc delay
 };
 
 class LoneEscTest : public ::testing::TestWithParam<EscDelayCase> {};
@@ -97,7 +97,8 @@ class LoneEscTest : public ::testing::TestWithParam<EscDelayCase> {};
 TEST_P(LoneEscTest, IsTakenOnceItsDelayHasPassed) {
     EnvironmentVariable escDelay("ESCDELAY", GetParam().escDelay);
     ScriptedInput input({{WaitResult::Ready, "\x1b"}, {WaitResult::Timeout, ""}});
-    TerminalKeyboard keyboard(input, KeyboardSetup{true, true, escDelayFromEnvironment()});
+    TerminalKeyboard keyboard(input, KeyboardSetup{KeyBytes::TerminalSequences, KeyEncoding::Utf8,
+                                                   escDelayFromEnvironment()});
     KeyEvent event = keyboard.next(GetParam().wait);
     EXPECT_EQ(event.kind, KeyEvent::Kind::Key);
     EXPECT_EQ(event.key, kEscKey);
@@ -107,17 +108,18 @@ TEST_P(LoneEscTest, IsTakenOnceItsDelayHasPassed) {
 INSTANTIATE_TEST_SUITE_P(
     Delays, LoneEscTest,
     ::testing::Values(
-        EscDelayCase{"FiftyMillisecondsWithoutEscdelay", std::nullopt, true, {-1, 50}},
-        EscDelayCase{"EscdelaySetsTheDelay", "120", true, {-1, 120}},
-        EscDelayCase{"EscdelayThatIsNoNumberIsIgnored", "soon", true, {-1, 50}},
-        EscDelayCase{"WhilePollingTooTheDelayIsWaited", std::nullopt, false, {0, 50}}),
+        EscDelayCase{
+            "FiftyMillisecondsWithoutEscdelay", std::nullopt, KeyWait::UntilEvent, {-1, 50}},
+        EscDelayCase{"EscdelaySetsTheDelay", "120", KeyWait::UntilEvent, {-1, 120}},
+        EscDelayCase{"EscdelayThatIsNoNumberIsIgnored", "soon", KeyWait::UntilEvent, {-1, 50}},
+        EscDelayCase{"WhilePollingTooTheDelayIsWaited", std::nullopt, KeyWait::Poll, {0, 50}}),
     [](const auto& test) { return test.param.name; });
 
 // A byte that comes within the delay makes the Esc part of a longer key.
 TEST(TerminalKeyboardTest, AnEscFollowedWithinItsDelayStartsASequence) {
     ScriptedInput input({{WaitResult::Ready, "\x1b"}, {WaitResult::Ready, "[A"}});
-    TerminalKeyboard keyboard(input, KeyboardSetup{true, true, 50});
-    KeyEvent event = keyboard.next(true);
+    TerminalKeyboard keyboard(input, KeyboardSetup{});
+    KeyEvent event = keyboard.next(KeyWait::UntilEvent);
     EXPECT_EQ(event.key, kUpKey);
     EXPECT_EQ(input.timeouts, (std::vector<int>{-1, 50}));
 }

@@ -70,7 +70,7 @@ void showKeyPrompt() {
     platform::pauseMilliseconds(kKeyPromptPause);
     console().discardTypeAhead();
     for (;;) {
-        KeyEvent event = console().nextKeyEvent(true);
+        KeyEvent event = console().nextKeyEvent(KeyWait::UntilEvent);
         if (event.kind != KeyEvent::Kind::Break && event.kind != KeyEvent::Kind::NoKey) break;
     }
     platform::writeStandardOutput(kLineBreak);

@@ -171,11 +171,11 @@ void Console::beginOutput() {
     screen_.cursorRow = kTextAreaRows;
 }
 
-void Console::takeCursorPosition(int row, int column, bool atStart) {
+void Console::takeCursorPosition(int row, int column, CursorTaken when) {
     screen_.cursorRow = row < 1 ? 1 : row > kRows ? kRows : row;
     screen_.cursorColumn = column < 1 ? 1 : column > kColumns ? kColumns : column;
     if (screen_.cursorRow == kRows) {
-        if (atStart) {
+        if (when == CursorTaken::AtStart) {
             scrollAtFirstOutput_ = true;
         } else {
             lineEnd();
@@ -198,7 +198,7 @@ void Console::flush() {
     screen_.effects = ScreenEffects{};
 }
 
-KeyEvent Console::nextKeyEvent(bool wait) {
+KeyEvent Console::nextKeyEvent(KeyWait wait) {
     flush();
     if (keys_ == nullptr) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
     for (;;) {
@@ -212,7 +212,7 @@ KeyEvent Console::nextKeyEvent(bool wait) {
 
 Text Console::pollKey() {
     for (;;) {
-        KeyEvent event = nextKeyEvent(false);
+        KeyEvent event = nextKeyEvent(KeyWait::Poll);
         switch (event.kind) {
             case KeyEvent::Kind::Key:
                 return event.key;
@@ -228,7 +228,7 @@ Text Console::pollKey() {
 
 Text Console::waitKey() {
     for (;;) {
-        KeyEvent event = nextKeyEvent(true);
+        KeyEvent event = nextKeyEvent(KeyWait::UntilEvent);
         if (event.kind == KeyEvent::Kind::Key) return event.key;
         if (event.kind == KeyEvent::Kind::InputEnded) endRun();
     }

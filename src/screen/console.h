@@ -13,6 +13,10 @@
 
 namespace zelto {
 
+// When the console takes the terminal's cursor position: at the start of the run, or after a
+// child program.
+enum class CursorTaken { AtStart, AfterChild };
+
 class Console {
   public:
     Console() = default;
@@ -44,8 +48,9 @@ class Console {
     void lineEnd();
     void setCursorShape(CursorShape shape) { screen_.cursorShape = shape; }
 
-    // The cursor where the terminal's cursor stands, at start and after a child program.
-    void takeCursorPosition(int row, int column, bool atStart);
+    // The cursor where the terminal's cursor stands, at start and after a child program. On row
+    // 25 at the start the first output scrolls; after a child a line end comes at once.
+    void takeCursorPosition(int row, int column, CursorTaken when);
     // The cells are no longer on the terminal as written (a child program drew over them).
     void forgetScreen();
 
@@ -54,7 +59,7 @@ class Console {
     // Shows the model on the terminal now.
     void flush();
     // The next key event, with repaints and the end of the run dealt with here.
-    KeyEvent nextKeyEvent(bool wait);
+    KeyEvent nextKeyEvent(KeyWait wait);
     void discardTypeAhead();
     // After this, the console no longer places the terminal's cursor (the failure report has
     // written past it).

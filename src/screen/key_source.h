@@ -13,11 +13,13 @@ struct KeyEvent {
     Text key;
 };
 
+// Whether asking for the next key event waits for one: a poll gives NoKey when nothing is there.
+enum class KeyWait { Poll, UntilEvent };
+
 class KeySource {
   public:
     virtual ~KeySource() = default;
-    // The next key; with wait, blocks until there is something other than NoKey.
-    virtual KeyEvent next(bool wait) = 0;
+    virtual KeyEvent next(KeyWait wait) = 0;
     // Drops keys typed ahead.
     virtual void discardTypeAhead() = 0;
 };

@@ -128,7 +128,7 @@ class LineEntry {
     Text awaitKey() {
         for (;;) {
             screen_.setCursorShape(insert_ ? CursorShape::HalfBlock : CursorShape::Underline);
-            KeyEvent event = screen_.nextKeyEvent(true);
+            KeyEvent event = screen_.nextKeyEvent(KeyWait::UntilEvent);
             switch (event.kind) {
                 case KeyEvent::Kind::Key:
                     return event.key;

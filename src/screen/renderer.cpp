@@ -172,23 +172,28 @@ void Renderer::showShape(CursorShape shape, std::string& out) {
     shape_ = shape;
 }
 
-std::string Renderer::release(const ScreenModel& screen, bool placeCursorFirst, bool resetShape) {
+std::string Renderer::release(const ScreenModel& screen, CursorPlacement placement,
+                              CursorShapeOnRelease shape) {
     std::string out;
-    if (placeCursorFirst) placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
-    out += releaseSequence(resetShape);
+    if (placement == CursorPlacement::AtConsoleCursor) {
+        placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
+    }
+    out += releaseSequence(shape);
     needsSetup_ = true;
     shape_.reset();
     pen_.reset();
     return out;
 }
 
-std::string Renderer::releaseSequence(bool resetShape) const {
+std::string Renderer::releaseSequence(CursorShapeOnRelease shape) const {
     std::string out;
     out += sequences::kResetAttributes;
     out += sequences::kSaveCursor;
     out += sequences::kResetScrollRegion;
     out += sequences::kRestoreCursor;
-    if (resetShape && shapeChanged_) out += sequences::kDefaultCursor;
+    if (shape == CursorShapeOnRelease::TerminalDefault && shapeChanged_) {
+        out += sequences::kDefaultCursor;
+    }
     out += sequences::kShowCursor;
     return out;
 }

@@ -18,6 +18,13 @@ struct TerminalGeometry {
     bool utf8 = true;
 };
 
+// Where the terminal's cursor goes when the terminal is given back: to the console's cursor, or
+// nowhere (a failure report has written past it).
+enum class CursorPlacement { AtConsoleCursor, WhereItStands };
+// The cursor's shape then: the terminal's default, or the shape last shown (for a child program,
+// which finds the cursor as the console showed it).
+enum class CursorShapeOnRelease { TerminalDefault, AsLastShown };
+
 class Renderer {
   public:
     explicit Renderer(TerminalGeometry geometry) : geometry_(geometry) {}
@@ -26,12 +33,12 @@ class Renderer {
     void invalidate(TerminalGeometry geometry);
     // The bytes that show the model and its pending effects.
     std::string update(const ScreenModel& screen);
-    // Puts the terminal's look back: colours, scroll region and a visible cursor, which is first
-    // placed at the console's cursor when placeCursor is set. With resetShape the cursor also
-    // gets the terminal's default shape back; without it, it keeps the shape last shown.
-    std::string release(const ScreenModel& screen, bool placeCursor, bool resetShape);
+    // Puts the terminal's look back: colours, scroll region and a visible cursor, placed and
+    // shaped as asked.
+    std::string release(const ScreenModel& screen, CursorPlacement placement,
+                        CursorShapeOnRelease shape);
     // The same without placing the cursor, for the emergency path.
-    std::string releaseSequence(bool resetShape) const;
+    std::string releaseSequence(CursorShapeOnRelease shape) const;
 
   private:
     std::string setup();

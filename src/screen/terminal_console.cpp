@@ -16,12 +16,12 @@ HostKeyboardInput hostInput;
 std::optional<TerminalDisplay> display;
 std::optional<TerminalKeyboard> keyboard;
 
-void takeTerminalCursor(bool atStart) {
+void takeTerminalCursor(CursorTaken when) {
     auto position = keyboard->askCursorPosition();
     auto size = platform::terminalSize();
     // No answer: assume a fresh line at the bottom, where a shell leaves its cursor.
     auto [row, column] = position.value_or(std::make_pair(size.rows, 1));
-    console().takeCursorPosition(row, column, atStart);
+    console().takeCursorPosition(row, column, when);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void startTerminalConsole() {
         display.emplace();
         platform::setRestoreSequence("\x1b[0m\x1b[?25h");
         console().attach(&*display, &*keyboard);
-        takeTerminalCursor(true);
+        takeTerminalCursor(CursorTaken::AtStart);
     } else {
         console().attach(nullptr, &*keyboard);
     }
@@ -42,7 +42,10 @@ void startTerminalConsole() {
 void handTerminalToChild() {
     console().setCursorShape(CursorShape::Underline);
     console().flush();
-    if (display) display->release(console().screen(), true, false);
+    if (display) {
+        display->release(console().screen(), CursorPlacement::AtConsoleCursor,
+                         CursorShapeOnRelease::AsLastShown);
+    }
     platform::restoreSavedModes();
 }
 
@@ -51,7 +54,7 @@ void takeTerminalFromChild() {
     platform::enterRawMode();
     console().forgetScreen();
     console().setCursorShape(CursorShape::Hidden);
-    if (display) takeTerminalCursor(false);
+    if (display) takeTerminalCursor(CursorTaken::AfterChild);
     // The cursor is hidden and the scroll region set again at once, not at the next drawing.
     console().flush();
 }
@@ -59,7 +62,9 @@ void takeTerminalFromChild() {
 void restoreTerminalConsole() {
     if (display) {
         console().flush();
-        display->release(console().screen(), !console().detached(), true);
+        CursorPlacement placement = console().detached() ? CursorPlacement::WhereItStands
+                                                         : CursorPlacement::AtConsoleCursor;
+        display->release(console().screen(), placement, CursorShapeOnRelease::TerminalDefault);
     }
     platform::restoreSavedModes();
 }

@@ -19,15 +19,16 @@ TerminalDisplay::TerminalDisplay() : renderer_(currentGeometry()) {}
 void TerminalDisplay::present(const ScreenModel& screen) {
     std::string bytes = renderer_.update(screen);
     platform::writeTerminal(bytes);
-    platform::setRestoreSequence(renderer_.releaseSequence(true));
+    platform::setRestoreSequence(renderer_.releaseSequence(CursorShapeOnRelease::TerminalDefault));
 }
 
 void TerminalDisplay::invalidate() {
     renderer_.invalidate(currentGeometry());
 }
 
-void TerminalDisplay::release(const ScreenModel& screen, bool placeCursor, bool resetShape) {
-    platform::writeTerminal(renderer_.release(screen, placeCursor, resetShape));
+void TerminalDisplay::release(const ScreenModel& screen, CursorPlacement placement,
+                              CursorShapeOnRelease shape) {
+    platform::writeTerminal(renderer_.release(screen, placement, shape));
 }
 
 }  // namespace zelto

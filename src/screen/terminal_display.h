@@ -15,7 +15,7 @@ class TerminalDisplay final : public Display {
     void present(const ScreenModel& screen) override;
     void invalidate() override;
     // Puts the terminal's look back (see Renderer::release).
-    void release(const ScreenModel& screen, bool placeCursor, bool resetShape);
+    void release(const ScreenModel& screen, CursorPlacement placement, CursorShapeOnRelease shape);
 
   private:
     Renderer renderer_;

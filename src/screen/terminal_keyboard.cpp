@@ -28,20 +28,26 @@ int escDelayFromEnvironment() {
 }
 
 KeyboardSetup hostKeyboardSetup() {
-    return KeyboardSetup{platform::standardInputIsTerminal(), platform::terminalIsUtf8(),
-                         escDelayFromEnvironment()};
+    KeyboardSetup setup;
+    if (!platform::standardInputIsTerminal()) setup.bytes = KeyBytes::OneBytePerKey;
+    if (!platform::terminalIsUtf8()) setup.encoding = KeyEncoding::SingleByte;
+    setup.escDelay = escDelayFromEnvironment();
+    return setup;
 }
 
 TerminalKeyboard::TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup)
-    : input_(input), decodes_(setup.decodes), decoder_(setup.utf8), escDelay_(setup.escDelay) {}
+    : input_(input),
+      decodes_(setup.bytes == KeyBytes::TerminalSequences),
+      decoder_(setup.encoding),
+      escDelay_(setup.escDelay) {}
 
-KeyEvent TerminalKeyboard::next(bool wait) {
+KeyEvent TerminalKeyboard::next(KeyWait wait) {
     for (;;) {
         if (auto event = pendingEvent()) return *event;
         if (auto key = takeKey()) return KeyEvent{KeyEvent::Kind::Key, *key};
         if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
         bool timed = decoder_.waitingForMore();
-        int timeout = timed ? escDelay_ : (wait ? -1 : 0);
+        int timeout = timed ? escDelay_ : (wait == KeyWait::UntilEvent ? -1 : 0);
         auto result = input_.waitForInput(platform::keyboardDescriptor(), timeout);
         if (result == platform::WaitResult::Timeout) {
             if (!timed) return KeyEvent{KeyEvent::Kind::NoKey, {}};
@@ -63,10 +69,10 @@ std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
     if (platform::replyDescriptor() < 0) return std::nullopt;
     platform::writeTerminal(sequences::kAskCursorPosition);
     bool sameDevice = decodes_;
-    KeyDecoder replies(false);
+    KeyDecoder replies(KeyEncoding::SingleByte);
     KeyDecoder& decoder = sameDevice ? decoder_ : replies;
     int descriptor = sameDevice ? platform::keyboardDescriptor() : platform::replyDescriptor();
-    decoder.expectCursorReport(true);
+    decoder.expectCursorReport();
     for (int tries = 0; tries < kCursorReportTries; ++tries) {
         while (auto input = decoder.next()) {
             if (input->kind == DecodedInput::Kind::CursorReport) {
@@ -87,7 +93,7 @@ std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
         if (count == 0) break;
         decoder.feed(std::string_view(buffer, count));
     }
-    decoder.expectCursorReport(false);
+    decoder.stopExpectingCursorReport();
     return std::nullopt;
 }
 

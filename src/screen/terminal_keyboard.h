@@ -32,9 +32,13 @@ class HostKeyboardInput final : public KeyboardInput {
     std::size_t readInput(int descriptor, char* buffer, std::size_t size) override;
 };
 
+// How standard input's bytes become keys: decoded as the terminal sends them when it is the
+// terminal, one byte per key when it is redirected.
+enum class KeyBytes { TerminalSequences, OneBytePerKey };
+
 struct KeyboardSetup {
-    bool decodes = true;  // standard input is the terminal: its bytes are decoded into keys
-    bool utf8 = true;     // the terminal's character set
+    KeyBytes bytes = KeyBytes::TerminalSequences;
+    KeyEncoding encoding = KeyEncoding::Utf8;
     int escDelay = kDefaultEscDelay;  // milliseconds a lone Esc waits for the rest of a key
 };
 
@@ -47,7 +51,7 @@ class TerminalKeyboard final : public KeySource {
   public:
     TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup);
 
-    KeyEvent next(bool wait) override;
+    KeyEvent next(KeyWait wait) override;
     void discardTypeAhead() override;
     // Asks the terminal where its cursor stands. Keys typed meanwhile are kept.
     std::optional<std::pair<int, int>> askCursorPosition();

@@ -48,7 +48,7 @@ void ScriptedKeys::addTermination() {
     events_.push_back(KeyEvent{KeyEvent::Kind::Terminate, {}});
 }
 
-KeyEvent ScriptedKeys::next(bool) {
+KeyEvent ScriptedKeys::next(KeyWait) {
     if (watched_ != nullptr) {
         waits_.push_back(WaitSnapshot{watched_->row(), watched_->column(), watched_->cursorShape(),
                                       watched_->cells()});

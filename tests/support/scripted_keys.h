@@ -42,7 +42,7 @@ class ScriptedKeys final : public KeySource {
     // A signal that ends the run.
     void addTermination();
 
-    KeyEvent next(bool wait) override;
+    KeyEvent next(KeyWait wait) override;
     void discardTypeAhead() override { events_.clear(); }
     std::size_t remaining() const { return events_.size(); }
 
