@@ -20,7 +20,7 @@ void reportFailure(const RunFailure& failure);
 // failure but one at the start.
 bool promptsForKey(const RunFailure& failure);
 // The prompt, when standard input and output are both the console. A signal that ends the run
-// ends the wait (as endRun).
+// ends the wait through endRun.
 void showKeyPrompt();
 
 }  // namespace zelto

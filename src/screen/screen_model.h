@@ -19,7 +19,8 @@ struct ScreenEffects {
 
 struct ScreenModel {
     CellGrid cells;
-    // The cells the console has written; the others show what the terminal showed before.
+    // The cells the console has written since it started or last forgot the screen; the renderer
+    // leaves the others as the terminal shows them.
     std::bitset<kRows * kColumns> written;
     int cursorRow = 1;
     int cursorColumn = 1;  // kWrapPendingColumn while wrap is pending
