@@ -5,10 +5,12 @@
 #include "app/failure_report.h"
 #include "base/failure.h"
 #include "base/run_end.h"
+#include "base/text_form.h"
 #include "editor/editor_launch.h"
 #include "files/message_file.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
+#include "platform/environment.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
 #include "screen/main_screen.h"
@@ -43,9 +45,33 @@ constexpr std::string_view kHelpText =
     "  Esc           another random tagline\n"
     "  E             type your own tagline (60 characters count)\n";
 
+constexpr std::string_view kTextFormHelp =
+    "  unix: UTF-8 (a line that is not is read as code page 437); a line ends in LF, CR LF\n"
+    "        or CR; what is added to the message ends its lines as the message does\n"
+    "  dos:  code page 437; a line ends in CR LF or CR; lines are added with CR LF\n"
+    "Set ZELTO_TEXT=unix or ZELTO_TEXT=dos to choose; otherwise a UTF-8 locale gives unix.\n";
+
 constexpr std::string_view kLoadingLine = "Loading, Please Wait . . .";
 constexpr std::string_view kUsageLine = "USAGE:  ZELTO <MESSAGE FILENAME>";
 constexpr std::string_view kBackToDos = "Back to DOS!";
+
+// The help, with the text form this run would use.
+std::string helpText(const std::optional<TextFormChoice>& form) {
+    std::string text(kHelpText);
+    text += "\nText form: ";
+    text += form ? describeTextForm() : std::string(kUnknownTextFormText);
+    text += "\n";
+    text += kTextFormHelp;
+    return text;
+}
+
+// The text form that ZELTO_TEXT or the locale chooses; nothing for an unknown ZELTO_TEXT.
+std::optional<TextFormChoice> chooseHostTextForm() {
+    std::optional<TextFormChoice> choice = chooseTextForm(
+        platform::environmentValue(kTextFormVariable), platform::localeCharacterSet());
+    if (choice) setTextForm(*choice);
+    return choice;
+}
 
 void showUsage() {
     console().printLine("");
@@ -195,12 +221,17 @@ Text formMessageArgument(std::string_view tail) {
 
 int runZelto(int argumentCount, const char* const* arguments) {
     std::string tail = commandTail(argumentCount, arguments);
+    std::optional<TextFormChoice> form = chooseHostTextForm();
     if (tail == "--help") {
-        platform::writeStandardOutput(kHelpText);
+        platform::writeStandardOutput(helpText(form));
         return 0;
     }
     if (tail == "--version") {
         platform::writeStandardOutput(kVersionLine);
+        return 0;
+    }
+    if (!form) {
+        platform::writeStandardOutput(formatReport(RunFailure::startUp(kUnknownTextFormText)));
         return 0;
     }
     startTerminalConsole();

@@ -20,7 +20,7 @@ struct TextFormChoice {
 };
 
 // The variable that chooses the form, and the start-up failure for a value it does not know.
-inline constexpr std::string_view kTextFormVariable = "ZELTO_TEXT";
+inline constexpr char kTextFormVariable[] = "ZELTO_TEXT";
 inline constexpr std::string_view kUnknownTextFormText = "ZELTO_TEXT must be dos or unix";
 
 // The choice for ZELTO_TEXT's value (empty when it is unset or empty) and the locale's character
