@@ -41,6 +41,7 @@ class ScreenRunTest : public ::testing::Test {
         RunOptions options;
         options.arguments = {kMessageName};
         options.directory = directory;
+        options.environment = {"ZELTO_TEXT=dos"};  // the message holds the DOS form's bytes
         return options;
     }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "base/failure.h"
 #include "base/text.h"
@@ -28,6 +29,7 @@ struct Channel {
     std::array<std::uint64_t, kFileBufferSize / 64> lineStops{};  // reading: CR, NUL, SUB
     bool ended = false;               // reading: no byte left, or a SUB reached
     std::uint64_t writePosition = 0;  // appending: where the buffer's first byte will land
+    std::string_view lineEnd;         // appending: what ends each line written
 };
 
 inline constexpr int kHighestChannel = 5;
