@@ -151,7 +151,7 @@ void BM_PickAgainstReadingOneAndAHalfTimes(benchmark::State& state) {
         prepareMiddleDraw();
         pickSeconds += secondsOf([] { zelto::pickTagline(); });
     }
-    if (zelto::lastDrawnLine != lineText(kLargeLineCount / 2 + 1)) {
+    if (zelto::lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
     const double iterations = static_cast<double>(state.iterations());

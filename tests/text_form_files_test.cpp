@@ -53,7 +53,7 @@ class FormAppendTest : public FormFileTest, public ::testing::WithParamInterface
         TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
         openMessageFile(path("MSG.TXT"));
         copySignature();
-        appendStamp(test.tagline);
+        appendStamp(TextLine::fromFileBytes(test.tagline));
         closeAllFiles();
         return readFile(path("MSG.TXT"));
     }

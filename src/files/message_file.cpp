@@ -26,10 +26,10 @@ void copySignature() {
     }
 }
 
-void appendStamp(std::string_view tagline) {
+void appendStamp(const TextLine& tagline) {
     TextAppendFile::writeLine("---", kMessageChannel);
     TextAppendFile::write(TextLine::fromCodePage437(kStampPrefix).bytes(), kMessageChannel);
-    TextAppendFile::writeLine(tagline, kMessageChannel);
+    TextAppendFile::writeLine(tagline.bytes(), kMessageChannel);
 }
 
 }  // namespace zelto

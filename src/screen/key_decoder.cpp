@@ -5,7 +5,7 @@
 #include <charconv>
 #include <vector>
 
-#include "screen/glyphs.h"
+#include "base/code_page_437.h"
 
 namespace zelto {
 namespace {
@@ -333,8 +333,8 @@ KeyDecoder::Scan KeyDecoder::scanUtf8(std::optional<DecodedInput>& out, std::siz
     if (at < length && at == pending_.size() && !timedOut) return Scan::Incomplete;
     used = at;
     if (at == length && length > 1) {
-        if (int byte = byteForUnicode(code); byte >= 0) {
-            out = DecodedInput{DecodedInput::Kind::Key, Text{static_cast<char>(byte)}, 0, 0};
+        if (std::optional<unsigned char> byte = toCodePage437(code)) {
+            out = DecodedInput{DecodedInput::Kind::Key, Text{static_cast<char>(*byte)}, 0, 0};
         }
     }
     return Scan::Complete;

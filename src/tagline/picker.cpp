@@ -7,8 +7,8 @@
 
 namespace zelto {
 
-Text currentTagline;
-Text lastDrawnLine;
+TextLine currentTagline;
+TextLine lastDrawnLine;
 
 namespace {
 
@@ -27,7 +27,8 @@ std::uint64_t countTaglines() {
 void readDrawnLine(std::uint64_t number) {
     if (number == 0) return;
     for (std::uint64_t line = 1; line < number; ++line) TextInputFile::skipLine(kTaglineChannel);
-    lastDrawnLine = TextInputFile::readLine(kTaglineChannel);
+    // Only the drawn line is taken apart into characters, not every line of the file.
+    lastDrawnLine = TextLine::fromFileBytes(TextInputFile::readLine(kTaglineChannel));
 }
 
 }  // namespace
@@ -47,8 +48,8 @@ void pickTagline() {
     currentTagline = cutTagline(lastDrawnLine);
 }
 
-Text cutTagline(std::string_view text) {
-    return Text(text.substr(0, kTaglineLength));
+TextLine cutTagline(const TextLine& text) {
+    return text.firstCharacters(kTaglineLength);
 }
 
 }  // namespace zelto
