@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pty_terminal.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
@@ -70,6 +71,105 @@ INSTANTIATE_TEST_SUITE_P(
                  "unix (the locale's character set is UTF-8)"},
         HelpCase{"UnknownSetting", {"ZELTO_TEXT=cp437"}, "ZELTO_TEXT must be dos or unix"}),
     [](const auto& test) { return test.param.name; });
+
+// A run directory for the Unix form: the message has LF line ends and UTF-8, as a mail client
+// on this host writes it; the signature and the tagline file hold UTF-8 too.
+class UnixRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        directory_ = testing::makeTemporaryDirectory();
+        write("EDITOR.ZL", "true\r\n");
+        write("SIGNTURE.ZL", "-- \r\nJ\xc3\xb6rg\r\n");
+        write("TAGLINES.ZL", "Na\xc3\xafve caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87 tagline\r\n");
+        write("msg.txt", "Caf\xc3\xa9 body\n");
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    void write(const std::string& name, const std::string& bytes) {
+        testing::writeFile(directory_ + "/" + name, bytes);
+    }
+    std::string message() const { return testing::readFile(directory_ + "/msg.txt"); }
+    RunOptions options(std::vector<std::string> environment = {}) const {
+        return optionsIn(directory_, {"msg.txt"}, std::move(environment));
+    }
+    // Waits for the menu: the hint on row 14 and the cursor hidden.
+    static bool waitForMenu(testing::PtyTerminal& terminal) {
+        return terminal.waitUntil([&] {
+            return terminal.rowText(14).find("<E> To Enter Your Own Tagline") !=
+                       std::string::npos &&
+                   !terminal.cursorVisible();
+        });
+    }
+
+    std::string directory_;
+};
+
+// Row 11 of the menu with the field showing the text (UTF-8, one cell a character).
+std::string fieldRow(const std::string& field, std::size_t cells) {
+    return "\xe2\x96\x91\xe2\x94\x82 Tag:  " + field + std::string(60 - cells, ' ') +
+           std::string(9, ' ') + "\xe2\x94\x82\xe2\x96\x91";
+}
+
+const std::string kUnixAdditions = "\n-- \nJ\xc3\xb6rg\n---\n \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 ";
+
+// The field shows the tagline's characters, each in one cell; the two wide ones show as one
+// stand-in cell each, so the box's right edge stays in columns 79 and 80.
+TEST_F(UnixRunTest, AUtf8TaglineShowsItsCharactersAndTheBoxStaysWhole) {
+    testing::PtyTerminal terminal;
+    terminal.start(options());
+    ASSERT_TRUE(waitForMenu(terminal)) << terminal.rowText(11);
+    EXPECT_EQ(terminal.rowText(11), fieldRow("Na\xc3\xafve caf\xc3\xa9 ?? tagline", 21));
+    EXPECT_EQ(terminal.glyphAt(11, 21), U'?');
+    EXPECT_EQ(terminal.glyphAt(11, 22), U'?');
+    EXPECT_EQ(terminal.glyphAt(11, 23), U' ');
+    for (int row : {8, 15}) EXPECT_EQ(terminal.glyphAt(row, 79), row == 8 ? U'┐' : U'┘');
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions +
+                             "Na\xc3\xafve caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87 tagline\n");
+}
+
+const std::string kTyped =
+    "Caf\xc3\xa9 \xc3\xbc"
+    "ber 5\xe2\x82\xac";
+
+TEST_F(UnixRunTest, ATypedTaglineIsShownAndStampedInUtf8) {
+    testing::PtyTerminal terminal;
+    terminal.start(options());
+    ASSERT_TRUE(waitForMenu(terminal));
+    terminal.send("E");
+    ASSERT_TRUE(terminal.waitForText(11, "<=60 Chr."));
+    terminal.send(kTyped + "\r");
+    ASSERT_TRUE(terminal.waitForText(14, "<E> To Enter"));
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.rowText(11) == fieldRow(kTyped, 12); }))
+        << terminal.rowText(11);
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + kTyped + "\n");
+}
+
+// Keys piped in: a whole UTF-8 character is one key.
+TEST_F(UnixRunTest, APipedTaglineIsTakenAsItsCharacters) {
+    RunOptions piped = options({"ZELTO_TEXT=unix"});
+    piped.input = "E" + kTyped + "\r\r";
+    EXPECT_EQ(testing::runPiped(piped).exitStatus, 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + kTyped + "\n");
+}
+
+// The same run in the DOS form keeps the old bytes: CR LF, 0xFE and the code page 437 bytes of
+// what was typed, whatever the message's own line ends.
+TEST_F(UnixRunTest, TheDosFormWritesCodePage437WithCrLf) {
+    RunOptions piped = options({"ZELTO_TEXT=dos"});
+    piped.input =
+        "E"
+        "Caf\x82 \x81"
+        "ber 5\r\r";
+    EXPECT_EQ(testing::runPiped(piped).exitStatus, 0);
+    EXPECT_EQ(message(),
+              "Caf\xc3\xa9 body\n\r\n-- \r\nJ\xc3\xb6rg\r\n---\r\n \xfe ZELTO 2.0 \xfe "
+              "Caf\x82 \x81"
+              "ber 5\r\n");
+}
 
 }  // namespace
 }  // namespace zelto
