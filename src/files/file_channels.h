@@ -23,9 +23,8 @@ struct Channel {
     Text dosName;
     std::optional<platform::FileIdentity> identity;
     std::array<char, kFileBufferSize> buffer{};
-    std::size_t count = 0;  // bytes in the buffer
-    std::size_t next = 0;   // reading: index of the next byte to take
-    std::array<std::uint64_t, kFileBufferSize / 64> lineStops{};  // reading: CR, NUL, SUB
+    std::size_t count = 0;            // bytes in the buffer
+    std::size_t next = 0;             // reading: index of the next byte to take
     bool ended = false;               // reading: no byte left, or a SUB reached
     std::uint64_t writePosition = 0;  // appending: where the buffer's first byte will land
 };

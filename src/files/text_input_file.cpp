@@ -1,16 +1,9 @@
 #include "files/text_input_file.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "app/failure.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
+#include "files/line_scanner.h"
 
 namespace zelto {
 namespace {
@@ -23,52 +16,6 @@ Channel& readingChannel(int number) {
     return channelInUse(number, ChannelUse::Reading);
 }
 
-bool stopsLine(char byte) {
-    return byte == kCR || byte == kNUL || byte == kSUB;
-}
-
-#if defined(__SSE2__)
-// The stops among 16 bytes, one bit each.
-std::uint64_t stopBits16(const char* bytes) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCR)),
-                                                   _mm_cmpeq_epi8(chunk, _mm_setzero_si128())),
-                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kSUB)));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)));
-}
-#endif
-
-// The stops among 64 bytes, one bit each.
-std::uint64_t stopBits64(const char* bytes) {
-#if defined(__SSE2__)
-    return stopBits16(bytes) | stopBits16(bytes + 16) << 16 | stopBits16(bytes + 32) << 32 |
-           stopBits16(bytes + 48) << 48;
-#else
-    std::uint64_t bits = 0;
-    for (unsigned index = 0; index < 64; ++index) {
-        if (stopsLine(bytes[index])) bits |= std::uint64_t{1} << index;
-    }
-    return bits;
-#endif
-}
-
-// Marks, once per buffer, where a CR, NUL or SUB lies, so that each line read finds its stop in
-// a few bit operations instead of looking at every byte again.
-void markLineStops(Channel& file) {
-    const char* bytes = file.buffer.data();
-    std::size_t whole = file.count / 64;
-    for (std::size_t word = 0; word < whole; ++word) {
-        file.lineStops[word] = stopBits64(bytes + word * 64);
-    }
-    for (std::size_t word = whole; word < file.lineStops.size(); ++word) {
-        std::uint64_t bits = 0;
-        for (std::size_t index = word * 64; index < file.count && index < word * 64 + 64; ++index) {
-            if (stopsLine(bytes[index])) bits |= std::uint64_t{1} << (index % 64);
-        }
-        file.lineStops[word] = bits;
-    }
-}
-
 // True while the buffer holds a byte to look at; reads the next 512 bytes when it is used up.
 bool fillBuffer(Channel& file) {
     if (file.ended) return false;
@@ -78,7 +25,6 @@ bool fillBuffer(Channel& file) {
     if (got.failure) fail(*got.failure);
     file.count = got.count;
     file.next = 0;
-    markLineStops(file);
     if (file.count == 0) file.ended = true;
     return !file.ended;
 }
@@ -109,15 +55,9 @@ void appendChecked(Text& text, char byte) {
     text += byte;
 }
 
-// The first CR, NUL or SUB from the read position on, or the buffer's end.
+// The first byte from the read position on where the line may stop, or the buffer's end.
 const char* findLineStop(const Channel& file) {
-    std::size_t word = file.next / 64;
-    std::uint64_t bits = file.lineStops[word] & (~std::uint64_t{0} << (file.next % 64));
-    while (bits == 0) {
-        if (++word == file.lineStops.size()) return file.buffer.data() + file.count;
-        bits = file.lineStops[word];
-    }
-    return file.buffer.data() + word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    return findStop(file.buffer.data() + file.next, file.buffer.data() + file.count, kDosLineStops);
 }
 
 // Adds a piece of a line: to the text when the line is kept, else only to its length, which
