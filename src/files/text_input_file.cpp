@@ -1,5 +1,9 @@
 #include "files/text_input_file.h"
 
+#include <memory>
+#include <new>
+#include <utility>
+
 #include "app/failure.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
@@ -16,12 +20,13 @@ Channel& readingChannel(int number) {
     return channelInUse(number, ChannelUse::Reading);
 }
 
-// True while the buffer holds a byte to look at; reads the next 512 bytes when it is used up.
+// True while the block holds a byte to look at; reads the next block when it is used up.
 bool fillBuffer(Channel& file) {
     if (file.ended) return false;
     if (file.next < file.count) return true;
+    file.blockOffset += file.count;
     platform::TransferResult got =
-        platform::readFile(file.descriptor, file.buffer.data(), file.buffer.size());
+        platform::readFile(file.descriptor, file.block.get(), kReadBlockSize);
     if (got.failure) fail(*got.failure);
     file.count = got.count;
     file.next = 0;
@@ -32,7 +37,7 @@ bool fillBuffer(Channel& file) {
 // The next byte, left in place; -1 when there is none. A SUB ends the file where it stands.
 int peekByte(Channel& file) {
     if (!fillBuffer(file)) return -1;
-    char byte = file.buffer[file.next];
+    char byte = file.block[file.next];
     if (byte == kSUB) {
         file.ended = true;
         return -1;
@@ -55,9 +60,9 @@ void appendChecked(Text& text, char byte) {
     text += byte;
 }
 
-// The first byte from the read position on where the line may stop, or the buffer's end.
+// The first byte from the read position on where the line may stop, or the block's end.
 const char* findLineStop(const Channel& file) {
-    return findStop(file.buffer.data() + file.next, file.buffer.data() + file.count, kDosLineStops);
+    return findStop(file.block.get() + file.next, file.block.get() + file.count, kDosLineStops);
 }
 
 // Adds a piece of a line: to the text when the line is kept, else only to its length, which
@@ -77,13 +82,13 @@ void takeLine(Channel& file, Text& line) {
     // Whether the last byte taken was an LF: a CR right after one belongs to the line.
     bool afterLineFeed = false;
     while (fillBuffer(file)) {
-        const char* from = file.buffer.data() + file.next;
+        const char* from = file.block.get() + file.next;
         const char* stop = findLineStop(file);
         if (stop > from) {
             addToLine<kKeep>(line, length, from, static_cast<std::size_t>(stop - from));
             afterLineFeed = stop[-1] == kLF;
         }
-        file.next = static_cast<std::size_t>(stop - file.buffer.data());
+        file.next = static_cast<std::size_t>(stop - file.block.get());
         if (file.next == file.count) continue;
         if (*stop == kSUB) {
             file.ended = true;
@@ -156,10 +161,13 @@ void TextInputFile::open(std::string_view name, int channel) {
     ResolvedName resolved = resolveFileName(name);
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (!resolved.exists) fail(FailureNumber::FileNotFound);
+    std::unique_ptr<char[]> block(new (std::nothrow) char[kReadBlockSize]);
+    if (!block) fail(FailureNumber::OutOfMemory);
     platform::OpenResult opened = platform::openForReading(resolved.hostPath);
     if (opened.failure) fail(*opened.failure);
     file = Channel{};
     file.use = ChannelUse::Reading;
+    file.block = std::move(block);
     file.descriptor = opened.descriptor;
     file.dosName = resolved.dosName;
     file.identity = platform::descriptorIdentity(opened.descriptor);

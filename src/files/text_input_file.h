@@ -1,5 +1,5 @@
 // Reading the data files: open, end test, line read, field read and close, each file known by
-// its channel number and read through its own 512-byte buffer.
+// its channel number and read through its own block of 128 KiB.
 #pragma once
 
 #include <string_view>
