@@ -21,13 +21,19 @@ inline constexpr std::size_t kReadBlockSize = 128 * 1024;
 
 enum class ChannelUse { Free, Reading, Appending };
 
+// A block starting on a page: the host copies into a buffer off a cache line boundary at half
+// the speed.
+struct alignas(4096) ReadBlock {
+    char bytes[kReadBlockSize];
+};
+
 struct Channel {
     ChannelUse use = ChannelUse::Free;
     int descriptor = -1;
     Text dosName;
     std::optional<platform::FileIdentity> identity;
     std::array<char, kFileBufferSize> buffer{};  // appending
-    std::unique_ptr<char[]> block;               // reading: kReadBlockSize bytes
+    std::unique_ptr<ReadBlock> block;            // reading
     std::uint64_t blockOffset = 0;               // reading: where in the file the block starts
     std::size_t count = 0;                       // bytes in the buffer or the block
     std::size_t next = 0;                        // reading: index of the next byte to take

@@ -26,7 +26,7 @@ bool fillBuffer(Channel& file) {
     if (file.next < file.count) return true;
     file.blockOffset += file.count;
     platform::TransferResult got =
-        platform::readFile(file.descriptor, file.block.get(), kReadBlockSize);
+        platform::readFile(file.descriptor, file.block->bytes, kReadBlockSize);
     if (got.failure) fail(*got.failure);
     file.count = got.count;
     file.next = 0;
@@ -37,7 +37,7 @@ bool fillBuffer(Channel& file) {
 // The next byte, left in place; -1 when there is none. A SUB ends the file where it stands.
 int peekByte(Channel& file) {
     if (!fillBuffer(file)) return -1;
-    char byte = file.block[file.next];
+    char byte = file.block->bytes[file.next];
     if (byte == kSUB) {
         file.ended = true;
         return -1;
@@ -62,7 +62,7 @@ void appendChecked(Text& text, char byte) {
 
 // The first byte from the read position on where the line may stop, or the block's end.
 const char* findLineStop(const Channel& file) {
-    return findStop(file.block.get() + file.next, file.block.get() + file.count, kDosLineStops);
+    return findStop(file.block->bytes + file.next, file.block->bytes + file.count, kDosLineStops);
 }
 
 // Adds a piece of a line: to the text when the line is kept, else only to its length, which
@@ -82,13 +82,13 @@ void takeLine(Channel& file, Text& line) {
     // Whether the last byte taken was an LF: a CR right after one belongs to the line.
     bool afterLineFeed = false;
     while (fillBuffer(file)) {
-        const char* from = file.block.get() + file.next;
+        const char* from = file.block->bytes + file.next;
         const char* stop = findLineStop(file);
         if (stop > from) {
             addToLine<kKeep>(line, length, from, static_cast<std::size_t>(stop - from));
             afterLineFeed = stop[-1] == kLF;
         }
-        file.next = static_cast<std::size_t>(stop - file.block.get());
+        file.next = static_cast<std::size_t>(stop - file.block->bytes);
         if (file.next == file.count) continue;
         if (*stop == kSUB) {
             file.ended = true;
@@ -161,7 +161,7 @@ void TextInputFile::open(std::string_view name, int channel) {
     ResolvedName resolved = resolveFileName(name);
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (!resolved.exists) fail(FailureNumber::FileNotFound);
-    std::unique_ptr<char[]> block(new (std::nothrow) char[kReadBlockSize]);
+    std::unique_ptr<ReadBlock> block(new (std::nothrow) ReadBlock);
     if (!block) fail(FailureNumber::OutOfMemory);
     platform::OpenResult opened = platform::openForReading(resolved.hostPath);
     if (opened.failure) fail(*opened.failure);
@@ -186,6 +186,30 @@ Text TextInputFile::readLine(int channel) {
 void TextInputFile::skipLine(int channel) {
     Text unused;
     takeLine<false>(readingChannel(channel), unused);
+}
+
+std::uint64_t TextInputFile::countLines(int channel, LineTable& starts) {
+    Channel& file = readingChannel(channel);
+    std::uint64_t count = 0;
+    Text unused;
+    while (peekByte(file) >= 0) {
+        starts.noteLine(++count, file.blockOffset + file.next);
+        takeLine<false>(file, unused);
+    }
+    return count;
+}
+
+void TextInputFile::seek(int channel, std::uint64_t offset) {
+    Channel& file = readingChannel(channel);
+    if (auto failure = platform::seekFile(file.descriptor, offset)) fail(*failure);
+    file.blockOffset = offset;
+    file.count = 0;
+    file.next = 0;
+    file.ended = false;
+}
+
+std::optional<platform::FileVersion> TextInputFile::version(int channel) {
+    return platform::descriptorVersion(readingChannel(channel).descriptor);
 }
 
 Text TextInputFile::readField(int channel) {

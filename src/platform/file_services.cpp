@@ -145,6 +145,11 @@ TransferResult readFileAt(int descriptor, char* buffer, std::size_t size, std::u
     }
 }
 
+std::optional<FailureNumber> seekFile(int descriptor, std::uint64_t offset) {
+    if (::lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) >= 0) return std::nullopt;
+    return transferFailure(errno);
+}
+
 TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
                            std::uint64_t offset) {
     for (;;) {
@@ -175,6 +180,14 @@ std::optional<FileIdentity> descriptorIdentity(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return std::nullopt;
     return identityOf(status);
+}
+
+std::optional<FileVersion> descriptorVersion(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return std::nullopt;
+    return FileVersion{identityOf(status), static_cast<std::uint64_t>(status.st_size),
+                       static_cast<std::int64_t>(status.st_mtim.tv_sec),
+                       static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
 }
 
 std::optional<FailureNumber> closeFile(int descriptor) {

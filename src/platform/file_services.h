@@ -1,6 +1,6 @@
-// Files on the host: open, read, write, size, identity and close, each host error turned into
-// the failure number the run reports for it. Nothing here raises: the caller decides what to
-// tidy up before it fails.
+// Files on the host: open, read, seek, write, size, identity, version and close, each host
+// error turned into the failure number the run reports for it. Nothing here raises: the caller
+// decides what to tidy up before it fails.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,16 @@ struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     bool operator==(const FileIdentity&) const = default;
+};
+
+// What tells whether a file may have changed since it was last looked at: which file it is,
+// its size and the time of its last change, to the nanosecond.
+struct FileVersion {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileVersion&) const = default;
 };
 
 struct OpenResult {
@@ -43,6 +53,8 @@ OpenResult openForAppending(const std::string& path);
 TransferResult readFile(int descriptor, char* buffer, std::size_t size);
 // Bytes at an offset, in one call.
 TransferResult readFileAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset);
+// Moves the read position of a file opened for reading to an offset from its start.
+std::optional<FailureNumber> seekFile(int descriptor, std::uint64_t offset);
 // Writes at an offset in one call; a write the host completes only in part is a full disk.
 TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
                            std::uint64_t offset);
@@ -50,6 +62,7 @@ SizeResult fileSize(int descriptor);
 
 std::optional<FileIdentity> pathIdentity(const std::string& path);
 std::optional<FileIdentity> descriptorIdentity(int descriptor);
+std::optional<FileVersion> descriptorVersion(int descriptor);
 
 // Closes the descriptor; a host that reports lost data on the close fails it.
 std::optional<FailureNumber> closeFile(int descriptor);
