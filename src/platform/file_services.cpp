@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 namespace zelto::platform {
 namespace {
@@ -188,6 +189,12 @@ std::optional<FileVersion> descriptorVersion(int descriptor) {
     return FileVersion{identityOf(status), static_cast<std::uint64_t>(status.st_size),
                        static_cast<std::int64_t>(status.st_mtim.tv_sec),
                        static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
+std::int64_t fileClockSeconds() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec);
 }
 
 std::optional<FailureNumber> closeFile(int descriptor) {

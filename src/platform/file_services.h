@@ -63,6 +63,8 @@ SizeResult fileSize(int descriptor);
 std::optional<FileIdentity> pathIdentity(const std::string& path);
 std::optional<FileIdentity> descriptorIdentity(int descriptor);
 std::optional<FileVersion> descriptorVersion(int descriptor);
+// The host's clock in the seconds that a file's time of last change counts.
+std::int64_t fileClockSeconds();
 
 // Closes the descriptor; a host that reports lost data on the close fails it.
 std::optional<FailureNumber> closeFile(int descriptor);
