@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
-#include <vector>
 
 namespace zelto {
 namespace {
@@ -15,15 +15,30 @@ const char* referenceStop(const char* from, const char* end, const StopBytes& st
     return from;
 }
 
+// Where the scanner and the reference first disagree on the stops of [begin, end), each
+// search starting just past the stop before; nullptr when they agree on all of them.
+const char* firstDisagreement(const char* begin, const char* end, const StopBytes& stops) {
+    StopScanner scanner(begin, end, stops);
+    for (const char* from = begin;; from = referenceStop(from, end, stops) + 1) {
+        const char* found = scanner.find(from);
+        if (found != referenceStop(from, end, stops)) return from;
+        if (found == end) return nullptr;
+    }
+}
+
 struct StopSetCase {
     std::string label;
     StopBytes stops;
 };
 
+void PrintTo(const StopSetCase& test, std::ostream* out) {
+    *out << test.label;
+}
+
 class ScannerTest : public ::testing::TestWithParam<StopSetCase> {};
 
-// The offsets cover every alignment of a 16-byte load; the lengths every split between the
-// 64-byte rounds, the 16-byte rounds and the byte loop.
+// The offsets cover every alignment of a 16-byte load; the lengths a last window of every size,
+// after none and after a whole one, so every split between the 16-byte pieces and the bytes.
 constexpr std::size_t kOffsets = 16;
 constexpr std::size_t kLengths = 100;
 const char kCandidates[] = {kCR, kLF, kNUL, kSUB};
@@ -35,15 +50,15 @@ TEST_P(ScannerTest, FindsASingleStopAtEveryPlace) {
     for (char candidate : kCandidates) {
         for (std::size_t offset = 1; offset <= kOffsets; ++offset) {
             for (std::size_t length = 0; length < kLengths; ++length) {
-                const char* from = bytes.data() + offset;
+                const char* begin = bytes.data() + offset;
                 for (std::size_t place = offset - 1; place <= offset + length; ++place) {
                     bytes[place] = candidate;
-                    const char* found = findStop(from, from + length, stops);
-                    const char* expected = referenceStop(from, from + length, stops);
+                    const char* wrong = firstDisagreement(begin, begin + length, stops);
                     bytes[place] = 'x';
-                    if (found != expected) {
+                    if (wrong != nullptr) {
                         FAIL() << "byte " << int{candidate} << " at " << place << " of the range "
-                               << offset << "+" << length << " found at " << found - bytes.data();
+                               << offset << "+" << length << ", searching from "
+                               << wrong - bytes.data();
                     }
                 }
             }
@@ -51,24 +66,27 @@ TEST_P(ScannerTest, FindsASingleStopAtEveryPlace) {
     }
 }
 
-// Bytes drawn from the candidates and a few others: the first stop of several wins.
-TEST_P(ScannerTest, FindsTheFirstOfSeveralStops) {
+// Bytes drawn from the candidates and a few others, dense and sparse: every stop is found in
+// turn, and a search from each byte in order finds the next one.
+TEST_P(ScannerTest, FindsEveryStopOfMixedBytesFromEveryPlace) {
     const StopBytes stops = GetParam().stops;
     const char mixed[] = {kCR, kLF, kNUL, kSUB, 'a', '\x8D', '\x1B', ' '};
     std::uint32_t state = 12345;
-    for (int sparseness : {1, 8, 40, 200}) {
-        std::string bytes(400, 'y');
+    for (unsigned sparseness : {1u, 8u, 40u, 200u}) {
+        std::string bytes(700, 'y');
         for (char& byte : bytes) {
             state = state * 1103515245u + 12345u;
             if ((state >> 16) % sparseness == 0) byte = mixed[(state >> 8) % sizeof mixed];
         }
         for (std::size_t offset = 0; offset < kOffsets; ++offset) {
-            const char* from = bytes.data() + offset;
-            const char* end = bytes.data() + bytes.size();
-            for (const char* at = from; at != end; at = findStop(at, end, stops) + 1) {
-                ASSERT_EQ(findStop(at, end, stops), referenceStop(at, end, stops))
-                    << "sparseness " << sparseness << ", from " << at - bytes.data();
-                if (findStop(at, end, stops) == end) break;
+            const char* begin = bytes.data() + offset;
+            const char* end = bytes.data() + bytes.size() - offset % 3;
+            ASSERT_EQ(firstDisagreement(begin, end, stops), nullptr)
+                << "sparseness " << sparseness << ", offset " << offset;
+            StopScanner scanner(begin, end, stops);
+            for (const char* from = begin; from != end; ++from) {
+                ASSERT_EQ(scanner.find(from), referenceStop(from, end, stops))
+                    << "sparseness " << sparseness << ", from " << from - bytes.data();
             }
         }
     }
@@ -81,9 +99,6 @@ INSTANTIATE_TEST_SUITE_P(StopSets, ScannerTest,
                          [](const auto& test) { return test.param.label; });
 
 TEST(StopBytesTest, HoldsWhatItWasGivenAndNothingElse) {
-    EXPECT_TRUE(kDosLineStops.holds(kCR));
-    EXPECT_TRUE(kDosLineStops.holds(kNUL));
-    EXPECT_TRUE(kDosLineStops.holds(kSUB));
     for (int byte = 0; byte < 256; ++byte) {
         const char value = static_cast<char>(byte);
         EXPECT_EQ(kDosLineStops.holds(value), value == kCR || value == kNUL || value == kSUB)

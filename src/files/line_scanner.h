@@ -1,6 +1,8 @@
-// Finding where a line may stop: the first byte of a small set (CR, NUL and SUB for the DOS
-// form of the data files) in a range of bytes, sixteen bytes at a time. It is inline so that
-// the line read, which asks for every line, keeps the set's vectors in registers.
+// Finding where a line may stop: the bytes of a small set (CR, NUL and SUB for the DOS form of
+// the data files) in a block of bytes, in order. The scanner looks at sixty-four bytes at a
+// time and keeps which of them are stops, so that the lines among them are found with a few
+// bit operations and the look at the next sixty-four bytes need not wait on the line before.
+// It is inline, and made afresh for each block, so that the line read keeps it in registers.
 #pragma once
 
 #include <array>
@@ -42,67 +44,80 @@ class StopBytes {
 // the file. An LF is part of the line.
 inline constexpr StopBytes kDosLineStops{kCR, kNUL, kSUB};
 
-namespace scanning {
+// The stops of the bytes in [begin, end). Searches made in order, each from at or after the
+// stop the one before found, look at the windows of sixty-four bytes one after the other, so
+// that where the next window lies never waits on where the last stop was.
+class StopScanner {
+  public:
+    static constexpr std::size_t kWindow = 64;
 
-#if defined(__SSE2__)
-// The four bytes of the set, each in every lane of a vector.
-struct StopVectors {
-    explicit StopVectors(const StopBytes& stops)
-        : first(_mm_set1_epi8(stops[0])),
-          second(_mm_set1_epi8(stops[1])),
-          third(_mm_set1_epi8(stops[2])),
-          fourth(_mm_set1_epi8(stops[3])) {}
+    StopScanner(const char* begin, const char* end, const StopBytes& stops);
 
-    // A lane set for each of the sixteen bytes at `bytes` that the set holds.
-    __m128i hits(const char* bytes) const {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-        return _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, second)),
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, third), _mm_cmpeq_epi8(chunk, fourth)));
+    // The first stop at or after `from` (from begin to end), or end when there is none.
+    const char* find(const char* from) {
+        const auto offset = static_cast<std::size_t>(from - begin_);
+        // A search behind the window kept looks again from the window that holds `from`.
+        if (offset + kWindow < windowEnd_) windowEnd_ = offset - offset % kWindow;
+        while (offset >= windowEnd_) lookAtNextWindow();
+        std::uint64_t bits = bits_ & (~std::uint64_t{0} << (offset + kWindow - windowEnd_));
+        while (bits == 0) {
+            if (windowEnd_ >= size_) return end_;
+            lookAtNextWindow();
+            bits = bits_;
+        }
+        return begin_ + (windowEnd_ - kWindow) + std::countr_zero(bits);
     }
 
-    __m128i first, second, third, fourth;
+  private:
+    // Keeps which bytes of the next window (its 64, or as many as are left) are stops.
+    void lookAtNextWindow();
+
+    StopBytes stops_;
+    const char* begin_;
+    const char* end_;
+    std::size_t size_;
+    std::size_t windowEnd_ = 0;  // the offset just past the window that bits_ describes
+    std::uint64_t bits_ = 0;     // bit i: the window's byte i is a stop
+#if defined(__SSE2__)
+    // The four bytes of the set, each in every lane of a vector.
+    __m128i vectors_[4];
+
+    // A bit set for each of the sixteen bytes at `bytes` that the set holds.
+    std::uint64_t bitsOf16(const char* bytes) const {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, vectors_[0]), _mm_cmpeq_epi8(chunk, vectors_[1])),
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, vectors_[2]), _mm_cmpeq_epi8(chunk, vectors_[3])));
+        return static_cast<unsigned>(_mm_movemask_epi8(hits));
+    }
+#endif
 };
 
-inline std::uint64_t bitsOf(__m128i hits) {
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-
-// Sixty-four bytes a round while they last, then sixteen; gives where the stop is, or where
-// fewer than sixteen bytes are left.
-inline const char* findInVectors(const char* from, const char* end, const StopBytes& stops) {
-    const StopVectors vectors(stops);
-    while (end - from >= 64) {
-        const __m128i a = vectors.hits(from);
-        const __m128i b = vectors.hits(from + 16);
-        const __m128i c = vectors.hits(from + 32);
-        const __m128i d = vectors.hits(from + 48);
-        if (bitsOf(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) {
-            const std::uint64_t bits =
-                bitsOf(a) | bitsOf(b) << 16 | bitsOf(c) << 32 | bitsOf(d) << 48;
-            return from + std::countr_zero(bits);
-        }
-        from += 64;
-    }
-    while (end - from >= 16) {
-        if (const std::uint64_t bits = bitsOf(vectors.hits(from))) {
-            return from + std::countr_zero(bits);
-        }
-        from += 16;
-    }
-    return from;
-}
-#endif
-
-}  // namespace scanning
-
-// The first byte in [from, end) that the set holds, or end when there is none.
-inline const char* findStop(const char* from, const char* end, const StopBytes& stops) {
+inline StopScanner::StopScanner(const char* begin, const char* end, const StopBytes& stops)
+    : stops_(stops), begin_(begin), end_(end), size_(static_cast<std::size_t>(end - begin)) {
 #if defined(__SSE2__)
-    from = scanning::findInVectors(from, end, stops);
+    for (std::size_t place = 0; place < 4; ++place) vectors_[place] = _mm_set1_epi8(stops[place]);
 #endif
-    while (from < end && !stops.holds(*from)) ++from;
-    return from;
+}
+
+inline void StopScanner::lookAtNextWindow() {
+    const char* window = begin_ + windowEnd_;
+    const std::size_t size = size_ - windowEnd_;
+    windowEnd_ += kWindow;
+    std::size_t index = 0;
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    if (size >= kWindow) {
+        bits_ = bitsOf16(window) | bitsOf16(window + 16) << 16 | bitsOf16(window + 32) << 32 |
+                bitsOf16(window + 48) << 48;
+        return;
+    }
+    for (; index + 16 <= size; index += 16) bits |= bitsOf16(window + index) << index;
+#endif
+    for (; index < size; ++index) {
+        if (stops_.holds(window[index])) bits |= std::uint64_t{1} << index;
+    }
+    bits_ = bits;
 }
 
 }  // namespace zelto

@@ -1,5 +1,6 @@
 #include "files/text_input_file.h"
 
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -60,11 +61,6 @@ void appendChecked(Text& text, char byte) {
     text += byte;
 }
 
-// The first byte from the read position on where the line may stop, or the block's end.
-const char* findLineStop(const Channel& file) {
-    return findStop(file.block->bytes + file.next, file.block->bytes + file.count, kDosLineStops);
-}
-
 // Adds a piece of a line: to the text when the line is kept, else only to its length, which
 // is bounded either way.
 template <bool kKeep>
@@ -74,37 +70,74 @@ void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t c
     if constexpr (kKeep) line.append(bytes, count);
 }
 
-// The line read: takes the next line and its line end, keeping its bytes in line or not.
-template <bool kKeep>
-void takeLine(Channel& file, Text& line) {
-    if (peekByte(file) < 0) fail(FailureNumber::InputPastEndOfFile);
+// What a run of line reads does when the file has no byte left where a line would begin: the
+// count pass stops there, a line read fails.
+enum class AtFileEnd { Stop, Fail };
+
+// The line read, for one line or many: takes lines and their line ends until `wanted` have
+// been taken or, with AtFileEnd::Stop, until the end test would be true. When kKeep the bytes
+// of the line go to `line` (for one line). noteStart is told each line's number (from 1) and
+// the offset where it begins. Gives how many lines were taken.
+//
+// The position within the block stays in locals from one line to the next, and the lines are
+// found from the block's stops, so that a count pass costs a few operations a line.
+template <bool kKeep, typename NoteStart>
+std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
+                        NoteStart&& noteStart) {
+    std::uint64_t taken = 0;
+    bool inLine = false;  // a line has begun and not yet ended
     std::size_t length = 0;
     // Whether the last byte taken was an LF: a CR right after one belongs to the line.
     bool afterLineFeed = false;
-    while (fillBuffer(file)) {
-        const char* from = file.block->bytes + file.next;
-        const char* stop = findLineStop(file);
-        if (stop > from) {
-            addToLine<kKeep>(line, length, from, static_cast<std::size_t>(stop - from));
-            afterLineFeed = stop[-1] == kLF;
+    // A CR ended the last line at the end of a block: an LF that begins the next belongs to it.
+    bool lineFeedMayFollow = false;
+    while ((taken < wanted || lineFeedMayFollow) && fillBuffer(file)) {
+        const char* const bytes = file.block->bytes;
+        const char* const end = bytes + file.count;
+        const char* at = bytes + file.next;
+        if (lineFeedMayFollow && *at == kLF) ++at;
+        lineFeedMayFollow = false;
+        StopScanner stops(bytes, end, kDosLineStops);
+        while (at != end) {
+            if (!inLine) {
+                if (taken == wanted || *at == kSUB) break;
+                noteStart(taken + 1, file.blockOffset + static_cast<std::size_t>(at - bytes));
+                inLine = true;
+                length = 0;
+                afterLineFeed = false;
+            }
+            const char* stop = stops.find(at);
+            if (stop != at) {
+                addToLine<kKeep>(line, length, at, static_cast<std::size_t>(stop - at));
+                afterLineFeed = stop[-1] == kLF;
+            }
+            at = stop;
+            if (at == end || *at == kSUB) break;
+            ++at;
+            if (*stop == kNUL) continue;
+            if (afterLineFeed) {
+                addToLine<kKeep>(line, length, stop, 1);
+                afterLineFeed = false;
+                continue;
+            }
+            inLine = false;
+            ++taken;
+            if (at == end) {
+                lineFeedMayFollow = true;
+            } else if (*at == kLF) {
+                ++at;
+            }
         }
-        file.next = static_cast<std::size_t>(stop - file.block->bytes);
-        if (file.next == file.count) continue;
-        if (*stop == kSUB) {
-            file.ended = true;
-            return;
-        }
-        ++file.next;
-        if (*stop == kNUL) continue;
-        if (afterLineFeed) {
-            addToLine<kKeep>(line, length, stop, 1);
-            afterLineFeed = false;
-            continue;
-        }
-        takeIfNext(file, kLF);
-        return;
+        file.next = static_cast<std::size_t>(at - bytes);
+        if (at != end && *at == kSUB) file.ended = true;
     }
+    // No byte is left (the end of the file or a SUB): a line begun ends here.
+    if (inLine) ++taken;
+    if (taken < wanted && atFileEnd == AtFileEnd::Fail) fail(FailureNumber::InputPastEndOfFile);
+    return taken;
 }
+
+void noStarts(std::uint64_t, std::uint64_t) {}
 
 Text quotedField(Channel& file) {
     Text field;
@@ -179,24 +212,20 @@ bool TextInputFile::atEnd(int channel) {
 
 Text TextInputFile::readLine(int channel) {
     Text line;
-    takeLine<true>(readingChannel(channel), line);
+    takeLines<true>(readingChannel(channel), 1, AtFileEnd::Fail, line, noStarts);
     return line;
 }
 
 void TextInputFile::skipLine(int channel) {
     Text unused;
-    takeLine<false>(readingChannel(channel), unused);
+    takeLines<false>(readingChannel(channel), 1, AtFileEnd::Fail, unused, noStarts);
 }
 
 std::uint64_t TextInputFile::countLines(int channel, LineTable& starts) {
-    Channel& file = readingChannel(channel);
-    std::uint64_t count = 0;
     Text unused;
-    while (peekByte(file) >= 0) {
-        starts.noteLine(++count, file.blockOffset + file.next);
-        takeLine<false>(file, unused);
-    }
-    return count;
+    return takeLines<false>(
+        readingChannel(channel), std::numeric_limits<std::uint64_t>::max(), AtFileEnd::Stop, unused,
+        [&starts](std::uint64_t number, std::uint64_t offset) { starts.noteLine(number, offset); });
 }
 
 void TextInputFile::seek(int channel, std::uint64_t offset) {
