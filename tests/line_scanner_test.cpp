@@ -67,7 +67,7 @@ TEST_P(ScannerTest, FindsASingleStopAtEveryPlace) {
 }
 
 // Bytes drawn from the candidates and a few others, dense and sparse: every stop is found in
-// turn, and a search from each byte in order finds the next one.
+// turn, and a scanner started at any byte finds the next one.
 TEST_P(ScannerTest, FindsEveryStopOfMixedBytesFromEveryPlace) {
     const StopBytes stops = GetParam().stops;
     const char mixed[] = {kCR, kLF, kNUL, kSUB, 'a', '\x8D', '\x1B', ' '};
@@ -83,9 +83,8 @@ TEST_P(ScannerTest, FindsEveryStopOfMixedBytesFromEveryPlace) {
             const char* end = bytes.data() + bytes.size() - offset % 3;
             ASSERT_EQ(firstDisagreement(begin, end, stops), nullptr)
                 << "sparseness " << sparseness << ", offset " << offset;
-            StopScanner scanner(begin, end, stops);
             for (const char* from = begin; from != end; ++from) {
-                ASSERT_EQ(scanner.find(from), referenceStop(from, end, stops))
+                ASSERT_EQ(StopScanner(from, end, stops).find(from), referenceStop(from, end, stops))
                     << "sparseness " << sparseness << ", from " << from - bytes.data();
             }
         }

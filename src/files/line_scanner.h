@@ -44,20 +44,19 @@ class StopBytes {
 // the file. An LF is part of the line.
 inline constexpr StopBytes kDosLineStops{kCR, kNUL, kSUB};
 
-// The stops of the bytes in [begin, end). Searches made in order, each from at or after the
-// stop the one before found, look at the windows of sixty-four bytes one after the other, so
-// that where the next window lies never waits on where the last stop was.
+// The stops of the bytes in [begin, end), found in order: each search starts at or after the
+// stop the one before found (and there is none after a search that found no stop). The
+// windows of sixty-four bytes from begin on are looked at one after the other, so that where
+// the next window lies never waits on where the last stop was.
 class StopScanner {
   public:
     static constexpr std::size_t kWindow = 64;
 
     StopScanner(const char* begin, const char* end, const StopBytes& stops);
 
-    // The first stop at or after `from` (from begin to end), or end when there is none.
+    // The first stop at or after `from`, or end when there is none.
     const char* find(const char* from) {
         const auto offset = static_cast<std::size_t>(from - begin_);
-        // A search behind the window kept looks again from the window that holds `from`.
-        if (offset + kWindow < windowEnd_) windowEnd_ = offset - offset % kWindow;
         while (offset >= windowEnd_) lookAtNextWindow();
         std::uint64_t bits = bits_ & (~std::uint64_t{0} << (offset + kWindow - windowEnd_));
         while (bits == 0) {

@@ -97,7 +97,7 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
         const char* at = bytes + file.next;
         if (lineFeedMayFollow && *at == kLF) ++at;
         lineFeedMayFollow = false;
-        StopScanner stops(bytes, end, kDosLineStops);
+        StopScanner stops(at, end, kDosLineStops);
         while (at != end) {
             if (!inLine) {
                 if (taken == wanted || *at == kSUB) break;
