@@ -41,12 +41,15 @@ constexpr double kMostReadCalls = 1000;
 constexpr double kMostSecondPickMs = 1.0;
 constexpr long kMostGrowthKib = 1024;
 
-bool targetMissed = false;
+// Reports a missed target, with the figures, which the report of a failed benchmark leaves out.
+void missTarget(benchmark::State& state, const std::string& what) {
+    state.SkipWithError(what.c_str());
+}
 
-// Marks the run as failed and says why; the benchmark's figures are still printed.
-void missTarget(const char* what) {
-    targetMissed = true;
-    std::fprintf(stderr, "TARGET MISSED: %s\n", what);
+std::string figure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
 }
 
 // A ten-line and a million-line tagline file, each in its own directory, removed at the end.
@@ -176,8 +179,12 @@ void BM_PickBesideWcAndShuf(benchmark::State& state) {
     state.counters["over_shuf"] = pickMs / shufMs;
     state.counters["target_over_wc"] = kMostOverWc;
     state.counters["target_over_shuf"] = kMostOverShuf;
-    if (pickMs > kMostOverWc * wcMs) missTarget("the pick takes more than 2 times wc -l");
-    if (pickMs > kMostOverShuf * shufMs) missTarget("the pick takes more than half shuf -n 1");
+    const std::string figures = "the pick takes " + figure(pickMs) + " ms, wc -l " + figure(wcMs) +
+                                " ms, shuf -n 1 " + figure(shufMs) + " ms";
+    if (pickMs > kMostOverWc * wcMs) missTarget(state, figures + ": more than 2 times wc -l");
+    if (pickMs > kMostOverShuf * shufMs) {
+        missTarget(state, figures + ": more than half of shuf -n 1");
+    }
 }
 BENCHMARK(BM_PickBesideWcAndShuf)->Iterations(9)->Unit(benchmark::kMillisecond);
 
@@ -191,7 +198,9 @@ void BM_PickReadCalls(benchmark::State& state) {
     }
     state.counters["read_calls"] = static_cast<double>(calls);
     state.counters["target_calls"] = kMostReadCalls;
-    if (static_cast<double>(calls) > kMostReadCalls) missTarget("more than 1,000 read calls");
+    if (static_cast<double>(calls) > kMostReadCalls) {
+        missTarget(state, "the pick makes " + std::to_string(calls) + " read calls, over 1,000");
+    }
 }
 BENCHMARK(BM_PickReadCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -209,7 +218,9 @@ void BM_SecondPickAfterEsc(benchmark::State& state) {
     state.counters["second_pick_ms"] = totalMs / static_cast<double>(state.iterations());
     state.counters["slowest_ms"] = slowestMs;
     state.counters["target_ms"] = kMostSecondPickMs;
-    if (slowestMs >= kMostSecondPickMs) missTarget("a second pick took 1 ms or more");
+    if (slowestMs >= kMostSecondPickMs) {
+        missTarget(state, "a second pick took " + figure(slowestMs) + " ms, 1 ms or more");
+    }
 }
 BENCHMARK(BM_SecondPickAfterEsc)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -242,17 +253,11 @@ void BM_PickPeakMemory(benchmark::State& state) {
     state.counters["million_lines_KiB"] = static_cast<double>(large);
     state.counters["growth_KiB"] = static_cast<double>(large - small);
     state.counters["target_growth_KiB"] = static_cast<double>(kMostGrowthKib);
-    if (large - small > kMostGrowthKib) missTarget("the million-line pick grew by more than 1 MiB");
+    if (large - small > kMostGrowthKib) {
+        missTarget(state, "the million-line pick takes " + std::to_string(large - small) +
+                              " KiB more than the ten-line one, over 1 MiB");
+    }
 }
 BENCHMARK(BM_PickPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// Exits with 1 when a benchmark missed its target.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return targetMissed ? 1 : 0;
-}

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
+#include "base/run_end.h"
+#include "support/scripted_keys.h"
 
 namespace zelto {
 namespace {
@@ -393,6 +395,15 @@ struct ColourCase {
     Colour colour;
 };
 
+// A number as a test name can hold it: "Minus5" for -5.
+std::string numberName(int value) {
+    return value < 0 ? "Minus" + std::to_string(-value) : std::to_string(value);
+}
+
+std::string colourName(int foreground, int background) {
+    return "Foreground" + numberName(foreground) + "Background" + numberName(background);
+}
+
 class SetColourTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(SetColourTest, AcceptsTheWholeRange) {
@@ -405,7 +416,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, SetColourTest,
     ::testing::Values(ColourCase{0, 0, {0, 0, false}}, ColourCase{15, 7, {15, 7, false}},
                       ColourCase{16, 0, {0, 0, true}}, ColourCase{31, 15, {15, 7, true}},
-                      ColourCase{7, 8, {7, 0, false}}, ColourCase{23, 9, {7, 1, true}}));
+                      ColourCase{7, 8, {7, 0, false}}, ColourCase{23, 9, {7, 1, true}}),
+    [](const auto& test) { return colourName(test.param.foreground, test.param.background); });
 
 void expectIllegalFunctionCall(const std::function<void()>& action) {
     try {
@@ -422,6 +434,14 @@ struct PairCase {
     int first, second;
 };
 
+std::string colourPairName(const ::testing::TestParamInfo<PairCase>& test) {
+    return colourName(test.param.first, test.param.second);
+}
+
+std::string cursorName(const ::testing::TestParamInfo<PairCase>& test) {
+    return "Row" + numberName(test.param.first) + "Column" + numberName(test.param.second);
+}
+
 class SetColourOutOfRangeTest : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(SetColourOutOfRangeTest, FailsAndKeepsTheColour) {
@@ -433,7 +453,8 @@ TEST_P(SetColourOutOfRangeTest, FailsAndKeepsTheColour) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, SetColourOutOfRangeTest,
                          ::testing::Values(PairCase{-1, 0}, PairCase{32, 0}, PairCase{0, -1},
-                                           PairCase{0, 16}, PairCase{1000, 1000}));
+                                           PairCase{0, 16}, PairCase{1000, 1000}),
+                         colourPairName);
 
 class MoveCursorTest : public ::testing::TestWithParam<PairCase> {};
 
@@ -446,7 +467,8 @@ TEST_P(MoveCursorTest, AcceptsRows1To25AndColumns1To80) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, MoveCursorTest,
                          ::testing::Values(PairCase{1, 1}, PairCase{25, 80}, PairCase{25, 1},
-                                           PairCase{1, 80}, PairCase{13, 40}));
+                                           PairCase{1, 80}, PairCase{13, 40}),
+                         cursorName);
 
 class MoveCursorOutOfRangeTest : public ::testing::TestWithParam<PairCase> {};
 
@@ -460,12 +482,13 @@ TEST_P(MoveCursorOutOfRangeTest, FailsAndKeepsTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, MoveCursorOutOfRangeTest,
                          ::testing::Values(PairCase{0, 1}, PairCase{26, 1}, PairCase{1, 0},
-                                           PairCase{1, 81}, PairCase{-5, -5}));
+                                           PairCase{1, 81}, PairCase{-5, -5}),
+                         cursorName);
 
 TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
     Console console;
     markRows(console);
-    console.takeCursorPosition(25, 10, true);
+    console.takeCursorPosition(25, 10, CursorTaken::AtStart);
     EXPECT_EQ(rowText(console, 1), padded("R01"));  // nothing scrolls before output
     console.printText("");                          // the empty text is no output
     EXPECT_EQ(rowText(console, 1), padded("R01"));
@@ -483,7 +506,7 @@ TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
 
 TEST(ConsoleStartTest, OnRow25ALongTextFitsFromTheSameColumn) {
     Console console;
-    console.takeCursorPosition(25, 60, true);
+    console.takeCursorPosition(25, 60, CursorTaken::AtStart);
     console.printText(letters(30));  // room 21 on row 24: the text goes to the next row
     EXPECT_EQ(rowText(console, 23), padded(""));
     EXPECT_EQ(rowText(console, 24), padded(letters(30)));
@@ -494,7 +517,7 @@ TEST(ConsoleStartTest, OnRow25ALongTextFitsFromTheSameColumn) {
 TEST(ConsoleStartTest, ElsewhereTheCursorStartsWhereTheTerminalsStands) {
     Console console;
     markRows(console);
-    console.takeCursorPosition(12, 30, true);
+    console.takeCursorPosition(12, 30, CursorTaken::AtStart);
     console.printText("abc");
     EXPECT_EQ(rowText(console, 12), padded("R12" + std::string(26, ' ') + "abc"));
     EXPECT_EQ(rowText(console, 1), padded("R01"));
@@ -503,7 +526,7 @@ TEST(ConsoleStartTest, ElsewhereTheCursorStartsWhereTheTerminalsStands) {
 TEST(ConsoleStartTest, AfterAChildRow25MakesALineEndAtOnce) {
     Console console;
     markRows(console);
-    console.takeCursorPosition(25, 10, false);
+    console.takeCursorPosition(25, 10, CursorTaken::AfterChild);
     EXPECT_EQ(console.row(), 24);
     EXPECT_EQ(console.column(), 1);
     EXPECT_EQ(rowText(console, 1), padded("R02"));
@@ -512,9 +535,30 @@ TEST(ConsoleStartTest, AfterAChildRow25MakesALineEndAtOnce) {
 
 TEST(ConsoleStartTest, PositionsBeyondTheScreenAreKeptOnIt) {
     Console console;
-    console.takeCursorPosition(12, 120, true);
+    console.takeCursorPosition(12, 120, CursorTaken::AtStart);
     EXPECT_EQ(console.row(), 12);
     EXPECT_EQ(console.column(), 80);
+}
+
+// The key reads end the run where the input ends, and any key event ends it on a signal that
+// asks for the end; a key behind that signal is not taken.
+TEST(ConsoleEndingTest, TheEndOfTheInputEndsTheRunAtTheKeyWaitAndThePoll) {
+    Console console;
+    testing::ScriptedKeys keys({"a"});
+    console.attach(nullptr, &keys);
+    EXPECT_EQ(console.waitKey(), "a");
+    EXPECT_THROW(console.waitKey(), RunEnd);
+    EXPECT_THROW(console.pollKey(), RunEnd);
+}
+
+TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
+    Console console;
+    testing::ScriptedKeys keys;
+    console.attach(nullptr, &keys);
+    keys.addTermination();
+    keys.add("a");
+    EXPECT_THROW(console.pollKey(), RunEnd);
+    EXPECT_EQ(keys.remaining(), 1u);
 }
 
 }  // namespace

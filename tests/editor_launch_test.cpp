@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
 #include "app/run_control.h"
+#include "base/failure.h"
+#include "base/run_end.h"
 #include "platform/signals.h"
 #include "screen/console.h"
 #include "support/zelto_process.h"
@@ -28,9 +29,10 @@ using testing::makeTemporaryDirectory;
 using testing::readFile;
 using testing::writeFile;
 
-// Signals that launching an editor changes in this process.
+// Signals that launching an editor, or installing the run's handlers, changes in this process.
 constexpr int kTouchedSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,   SIGUSR1, SIGUSR2,
-                                   SIGALRM, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+                                   SIGALRM, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE, SIGSEGV,
+                                   SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
 
 void (*dispositionOf(int number))(int) {
     struct sigaction action {};
@@ -90,15 +92,14 @@ class EditorLaunchTest : public ::testing::Test {
     }
 
     void prepare(const std::string& command, const std::string& tail) {
-        editorCommand = command;
-        messageArgument = formMessageArgument(tail);
-        typedMessageArgument = formTypedArgument(tail);
+        command_ = command;
+        typedArgument_ = formTypedArgument(tail);
     }
 
     // The failure number raised by launchEditor, 0 when it returned.
     int launch() {
         try {
-            launchEditor();
+            launchEditor(command_, typedArgument_);
         } catch (const RunFailure& failure) {
             return failure.number();
         }
@@ -120,6 +121,7 @@ class EditorLaunchTest : public ::testing::Test {
     }
 
     std::string scripts_, work_, editor_, interpreter_;
+    std::string command_, typedArgument_;
 
   private:
     fs::path previousDirectory_;
@@ -132,6 +134,7 @@ class EditorLaunchTest : public ::testing::Test {
 // The message argument reaches the editor as its words, each exactly as typed: nothing in it is
 // run, expanded, globbed or redirected.
 struct LiteralCase {
+    std::string name;
     std::string tail;
     std::string received;
 };
@@ -154,17 +157,21 @@ TEST_P(MessageWordsTest, ReachTheEditorLiterally) {
 
 INSTANTIATE_TEST_SUITE_P(
     Injections, MessageWordsTest,
-    ::testing::Values(LiteralCase{"a;touch PWNED", "[a;touch][PWNED]"},
-                      LiteralCase{"$(touch PWNED)", "[$(touch][PWNED)]"},
-                      LiteralCase{"`touch PWNED`", "[`touch][PWNED`]"},
-                      LiteralCase{"x|touch${IFS}PWNED", "[x|touch${IFS}PWNED]"},
-                      LiteralCase{"x&&touch PWNED&", "[x&&touch][PWNED&]"}, LiteralCase{"*", "[*]"},
-                      LiteralCase{">x", "[>x]"}, LiteralCase{"'", "[']"},
-                      LiteralCase{"\"$HOME\" ~", "[\"$HOME\"][~]"},
-                      LiteralCase{"a\\ b\\", "[a\\][b\\]"},
-                      LiteralCase{"x\ntouch PWNED", "[x\ntouch][PWNED]"},
-                      LiteralCase{"/tmp/mutt-Host-1000-42", "[/tmp/mutt-Host-1000-42]"},
-                      LiteralCase{"  One\t two  ", "[One][two]"}, LiteralCase{"\t", "[]"}));
+    ::testing::Values(LiteralCase{"Semicolon", "a;touch PWNED", "[a;touch][PWNED]"},
+                      LiteralCase{"CommandSubstitution", "$(touch PWNED)", "[$(touch][PWNED)]"},
+                      LiteralCase{"Backquotes", "`touch PWNED`", "[`touch][PWNED`]"},
+                      LiteralCase{"PipeAndParameter", "x|touch${IFS}PWNED", "[x|touch${IFS}PWNED]"},
+                      LiteralCase{"AndListAndBackground", "x&&touch PWNED&", "[x&&touch][PWNED&]"},
+                      LiteralCase{"Glob", "*", "[*]"}, LiteralCase{"Redirection", ">x", "[>x]"},
+                      LiteralCase{"LoneQuote", "'", "[']"},
+                      LiteralCase{"QuotedParameterAndTilde", "\"$HOME\" ~", "[\"$HOME\"][~]"},
+                      LiteralCase{"Backslashes", "a\\ b\\", "[a\\][b\\]"},
+                      LiteralCase{"LineFeed", "x\ntouch PWNED", "[x\ntouch][PWNED]"},
+                      LiteralCase{"MailClientFileName", "/tmp/mutt-Host-1000-42",
+                                  "[/tmp/mutt-Host-1000-42]"},
+                      LiteralCase{"BlanksAndTabs", "  One\t two  ", "[One][two]"},
+                      LiteralCase{"OnlyATab", "\t", "[]"}),
+    [](const auto& test) { return test.param.name; });
 
 // Which interpreter runs and what it is given.
 struct InterpreterCase {
@@ -303,12 +310,24 @@ TEST_P(FailingEditorTest, LetsTheRunGoOn) {
     EXPECT_EQ(console().cursorShape(), CursorShape::Hidden);
 }
 
+// Each failing editor command by what makes it fail.
+std::string failingEditorName(const ::testing::TestParamInfo<std::string>& test) {
+    static const std::map<std::string, std::string> names = {
+        {"exit 3", "ExitStatus3"},
+        {"zelto-no-such-editor", "NoSuchCommand"},
+        {"kill -KILL $$", "KilledBySignal"},
+        {"(", "SyntaxError"},
+        {"cd /nonexistent", "FailingCd"}};
+    return names.at(test.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editors, FailingEditorTest,
                          ::testing::Values("exit 3", "zelto-no-such-editor", "kill -KILL $$", "(",
-                                           "cd /nonexistent"));
+                                           "cd /nonexistent"),
+                         failingEditorName);
 
-// SIGTERM while the editor runs: the editor goes on to its end, then the run ends through
-// endRun; one that came before the launch starts no editor at all.
+// SIGTERM while the editor runs: the editor goes on to its end, then the launch ends the run;
+// one that came before the launch starts no editor at all.
 struct TerminationCase {
     std::string name;
     bool beforeLaunch;
@@ -320,15 +339,11 @@ class TerminationTest : public EditorLaunchTest,
 
 TEST_P(TerminationTest, EndsTheRunOnceTheEditorHasEnded) {
     useEnvironment({});
-    EXPECT_EXIT(
-        {
-            platform::installSignalHandlers();
-            if (GetParam().beforeLaunch) ::raise(SIGTERM);
-            prepare("kill -TERM " + std::to_string(::getpid()) + "; sleep 0.2; " + editor_, "msg");
-            launchEditor();
-            std::exit(9);
-        },
-        ::testing::ExitedWithCode(0), "");
+    platform::installSignalHandlers();
+    if (GetParam().beforeLaunch) ::raise(SIGTERM);
+    prepare("kill -TERM " + std::to_string(::getpid()) + "; sleep 0.2; " + editor_, "msg");
+    EXPECT_THROW(launchEditor(command_, typedArgument_), RunEnd);
+    EXPECT_EQ(platform::takePendingSignals(), platform::kSignalTerminate);
     EXPECT_EQ(record("editor.rec"), GetParam().editorRecord);
 }
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/failure.h"
-#include "app/text.h"
+#include "base/failure.h"
+#include "base/text.h"
 #include "platform/file_services.h"
 
 namespace zelto {

@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace zelto {
 

@@ -5,9 +5,10 @@
 #include <new>
 #include <utility>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
+#include "files/host_failures.h"
 #include "files/line_scanner.h"
 
 namespace zelto {
@@ -28,7 +29,7 @@ bool fillBuffer(Channel& file) {
     file.blockOffset += file.count;
     platform::TransferResult got =
         platform::readFile(file.descriptor, file.block->bytes, kReadBlockSize);
-    if (got.failure) fail(*got.failure);
+    if (got.error != 0) fail(transferFailure(got.error));
     file.count = got.count;
     file.next = 0;
     if (file.count == 0) file.ended = true;
@@ -61,13 +62,16 @@ void appendChecked(Text& text, char byte) {
     text += byte;
 }
 
+// Whether a line read keeps the line's bytes, or only takes the line (for counting and skipping).
+enum class LineBytes { Kept, Skipped };
+
 // Adds a piece of a line: to the text when the line is kept, else only to its length, which
 // is bounded either way.
-template <bool kKeep>
+template <LineBytes kBytes>
 void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t count) {
     if (count > kMaxTextLength - length) fail(FailureNumber::IllegalFunctionCall);
     length += count;
-    if constexpr (kKeep) line.append(bytes, count);
+    if constexpr (kBytes == LineBytes::Kept) line.append(bytes, count);
 }
 
 // What a run of line reads does when the file has no byte left where a line would begin: the
@@ -75,13 +79,13 @@ void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t c
 enum class AtFileEnd { Stop, Fail };
 
 // The line read, for one line or many: takes lines and their line ends until `wanted` have
-// been taken or, with AtFileEnd::Stop, until the end test would be true. When kKeep the bytes
-// of the line go to `line` (for one line). noteStart is told each line's number (from 1) and
+// been taken or, with AtFileEnd::Stop, until the end test would be true. Kept bytes of the
+// line go to `line` (for one line). noteStart is told each line's number (from 1) and
 // the offset where it begins. Gives how many lines were taken.
 //
 // The position within the block stays in locals from one line to the next, and the lines are
 // found from the block's stops, so that a count pass costs a few operations a line.
-template <bool kKeep, typename NoteStart>
+template <LineBytes kBytes, typename NoteStart>
 std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
                         NoteStart&& noteStart) {
     std::uint64_t taken = 0;
@@ -108,7 +112,7 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
             }
             const char* stop = stops.find(at);
             if (stop != at) {
-                addToLine<kKeep>(line, length, at, static_cast<std::size_t>(stop - at));
+                addToLine<kBytes>(line, length, at, static_cast<std::size_t>(stop - at));
                 afterLineFeed = stop[-1] == kLF;
             }
             at = stop;
@@ -116,7 +120,7 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
             ++at;
             if (*stop == kNUL) continue;
             if (afterLineFeed) {
-                addToLine<kKeep>(line, length, stop, 1);
+                addToLine<kBytes>(line, length, stop, 1);
                 afterLineFeed = false;
                 continue;
             }
@@ -197,7 +201,7 @@ void TextInputFile::open(std::string_view name, int channel) {
     std::unique_ptr<ReadBlock> block(new (std::nothrow) ReadBlock);
     if (!block) fail(FailureNumber::OutOfMemory);
     platform::OpenResult opened = platform::openForReading(resolved.hostPath);
-    if (opened.failure) fail(*opened.failure);
+    if (opened.error != 0) fail(openFailure(opened.error, OpenPurpose::Reading));
     file = Channel{};
     file.use = ChannelUse::Reading;
     file.block = std::move(block);
@@ -212,25 +216,25 @@ bool TextInputFile::atEnd(int channel) {
 
 Text TextInputFile::readLine(int channel) {
     Text line;
-    takeLines<true>(readingChannel(channel), 1, AtFileEnd::Fail, line, noStarts);
+    takeLines<LineBytes::Kept>(readingChannel(channel), 1, AtFileEnd::Fail, line, noStarts);
     return line;
 }
 
 void TextInputFile::skipLine(int channel) {
     Text unused;
-    takeLines<false>(readingChannel(channel), 1, AtFileEnd::Fail, unused, noStarts);
+    takeLines<LineBytes::Skipped>(readingChannel(channel), 1, AtFileEnd::Fail, unused, noStarts);
 }
 
 std::uint64_t TextInputFile::countLines(int channel, LineTable& starts) {
     Text unused;
-    return takeLines<false>(
+    return takeLines<LineBytes::Skipped>(
         readingChannel(channel), std::numeric_limits<std::uint64_t>::max(), AtFileEnd::Stop, unused,
         [&starts](std::uint64_t number, std::uint64_t offset) { starts.noteLine(number, offset); });
 }
 
 void TextInputFile::seek(int channel, std::uint64_t offset) {
     Channel& file = readingChannel(channel);
-    if (auto failure = platform::seekFile(file.descriptor, offset)) fail(*failure);
+    if (int error = platform::seekFile(file.descriptor, offset)) fail(transferFailure(error));
     file.blockOffset = offset;
     file.count = 0;
     file.next = 0;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "files/line_table.h"
 #include "platform/file_services.h"
 
