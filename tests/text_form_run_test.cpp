@@ -72,15 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"UnknownSetting", {"ZELTO_TEXT=cp437"}, "ZELTO_TEXT must be dos or unix"}),
     [](const auto& test) { return test.param.name; });
 
-// A run directory for the Unix form: the message has LF line ends and UTF-8, as a mail client
-// on this host writes it; the signature and the tagline file hold UTF-8 too.
+// A run directory for the Unix form: the message and the data files have LF line ends and
+// UTF-8, as a mail client and an editor on this host write them.
 class UnixRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
         directory_ = testing::makeTemporaryDirectory();
-        write("EDITOR.ZL", "true\r\n");
-        write("SIGNTURE.ZL", "-- \r\nJ\xc3\xb6rg\r\n");
-        write("TAGLINES.ZL", "Na\xc3\xafve caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87 tagline\r\n");
+        write("EDITOR.ZL", "true\n");
+        write("SIGNTURE.ZL", "-- \nJ\xc3\xb6rg\n");
+        write("TAGLINES.ZL", "Na\xc3\xafve caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87 tagline\n");
         write("msg.txt", "Caf\xc3\xa9 body\n");
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
@@ -157,7 +157,7 @@ TEST_F(UnixRunTest, APipedTaglineIsTakenAsItsCharacters) {
 }
 
 // The same run in the DOS form keeps the old bytes: CR LF, 0xFE and the code page 437 bytes of
-// what was typed, whatever the message's own line ends.
+// what was typed, whatever the message's own line ends; the signature's LF lines are one line.
 TEST_F(UnixRunTest, TheDosFormWritesCodePage437WithCrLf) {
     RunOptions piped = options({"ZELTO_TEXT=dos"});
     piped.input =
@@ -166,9 +166,33 @@ TEST_F(UnixRunTest, TheDosFormWritesCodePage437WithCrLf) {
         "ber 5\r\r";
     EXPECT_EQ(testing::runPiped(piped).exitStatus, 0);
     EXPECT_EQ(message(),
-              "Caf\xc3\xa9 body\n\r\n-- \r\nJ\xc3\xb6rg\r\n---\r\n \xfe ZELTO 2.0 \xfe "
+              "Caf\xc3\xa9 body\n\r\n-- \nJ\xc3\xb6rg\n\r\n---\r\n \xfe ZELTO 2.0 \xfe "
               "Caf\x82 \x81"
               "ber 5\r\n");
+}
+
+// A tagline file written with LF line ends offers its lines one by one. With the clock frozen
+// at noon the first three draws of ten lines are lines 6, 6 and 1.
+TEST_F(UnixRunTest, AnLfTaglineFileOffersItsLinesOneByOne) {
+    std::string taglines;
+    for (int line = 1; line <= 10; ++line) taglines += "line " + std::to_string(line) + "\n";
+    write("TAGLINES.ZL", taglines);
+    RunOptions frozen = options({"TZ=UTC", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+    frozen.prefix = {"faketime", "-f", "2026-12-22 12:00:00"};
+    testing::PtyTerminal terminal;
+    terminal.start(frozen);
+    ASSERT_TRUE(waitForMenu(terminal));
+    EXPECT_EQ(terminal.rowText(11), fieldRow("line 6", 6));
+    EXPECT_EQ(terminal.rowText(12).substr(0, 6), "\xe2\x96\x91\xe2\x94\x82");  // nothing ran over
+    terminal.send("\x1b");
+    terminal.settle(300);
+    EXPECT_EQ(terminal.rowText(11), fieldRow("line 6", 6));
+    terminal.send("\x1b");
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.rowText(11) == fieldRow("line 1", 6); }))
+        << terminal.rowText(11);
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + "line 1\n");
 }
 
 }  // namespace
