@@ -76,10 +76,12 @@ TEST_P(CheckCommandTest, TellsWhatARunWouldUseAndChangesNothing) {
     testing::RunOptions options;
     options.arguments = {"--check"};
     options.directory = root_ + "/work";
-    options.environment = {"HOME=" + root_ + "/home", "ZELTO_HOME=" + root_ + "/data"};
+    // The first entry of a name is the one the run sees: the case's come before the defaults.
     for (const std::string& entry : test.environment) {
         options.environment.push_back(replaced(entry, root_));
     }
+    options.environment.push_back("HOME=" + root_ + "/home");
+    options.environment.push_back("ZELTO_HOME=" + root_ + "/data");
     options.unset = {"XDG_CONFIG_HOME", "COMSPEC"};
     // Root may read every file: an unreadable file needs an ordinary user to be unreadable.
     if (::geteuid() == 0) {
@@ -189,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "  make <r>/data/TAGLINES.ZL a file you can read\n",
                   1},
         CheckCase{"EmptyEditorFile",
-                  [](auto root) { testing::writeFile(root + "/data/EDITOR.ZL", " \r\n"); },
+                  [](auto root) { testing::writeFile(root + "/data/EDITOR.ZL", "   "); },
                   {},
                   kZeltoHome + kGoodFiles + "Editor command: none (Input past end of file)\n" +
                       kShellAndForm +

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "files/file_names.h"
 #include "support/zelto_process.h"
 

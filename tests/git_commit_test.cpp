@@ -67,9 +67,10 @@ TEST_F(GitCommitTest, TheCommitMessageHoldsTheEditorsLineTheSignatureAndTheStamp
     const testing::PipedRun run = testing::runPiped(options);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.exitStatus, 0);
-    // git drops the comment lines and the blanks at the ends of lines (the CR of each CR LF).
+    // git drops the comment lines and the blanks at the ends of lines (the CR of each CR LF),
+    // and takes a message that is not UTF-8 as Latin-1: the DOS form's 0xFE becomes U+00FE.
     EXPECT_EQ(git("log -1 --format=%B"),
-              "Added by the editor\n\nA. User\n---\n \xFE ZELTO 2.0 \xFE Only tagline\n\n");
+              "Added by the editor\n\nA. User\n---\n \xC3\xBE ZELTO 2.0 \xC3\xBE Only tagline\n\n");
 }
 
 }  // namespace

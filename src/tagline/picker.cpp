@@ -14,7 +14,7 @@ namespace {
 
 std::uint64_t countTaglines() {
     std::uint64_t count = 0;
-    TextInputFile::open(kTaglineFileName, kTaglineChannel);
+    TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
     while (!TextInputFile::atEnd(kTaglineChannel)) {
         TextInputFile::skipLine(kTaglineChannel);
         ++count;
@@ -40,7 +40,7 @@ std::uint64_t drawnLineNumber(std::uint32_t state, std::uint64_t lineCount) {
 
 void pickTagline() {
     const std::uint64_t lineCount = countTaglines();
-    TextInputFile::open(kTaglineFileName, kTaglineChannel);
+    TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
     randomSource().next();
     readDrawnLine(drawnLineNumber(randomSource().state(), lineCount));
     TextInputFile::close(kTaglineChannel);
