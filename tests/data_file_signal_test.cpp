@@ -62,7 +62,6 @@ TEST_P(EndlessTaglineFileTest, AnEndingSignalEndsTheRunWithTheTerminalRestored) 
     testing::RunOptions options;
     options.arguments = {"msg.txt"};
     options.directory = directory_;
-    options.unset = {"ZELTO_HOME"};
     terminal.start(options);
     ASSERT_TRUE(terminal.waitUntil(
         [&] { return terminal.output().find("Loading, Please Wait") != std::string::npos; }));

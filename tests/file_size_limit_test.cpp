@@ -29,7 +29,6 @@ TEST(FileSizeLimitTest, AMessageAtTheLimitIsADiskFullAndStaysUnchanged) {
     options.arguments = {"msg.txt"};
     options.directory = directory;
     options.prefix = {"prlimit", "--fsize=" + std::to_string(message.size())};
-    options.unset = {"ZELTO_HOME"};
     const testing::PipedRun run = testing::runPiped(options);
     EXPECT_EQ(run.output, "\r\nDisk full in module ZELTO    at address 000C:0001\r\n");
     EXPECT_EQ(run.exitStatus, 0);

@@ -103,7 +103,6 @@ TEST_F(LongDirectoryTest, APipedRunFindsItsDataFilesAndAppendsToTheMessageThere)
     options.arguments = {"msg.txt"};
     options.input = "\r";
     options.environment = {"ZELTO_TEXT=dos"};
-    options.unset = {"ZELTO_HOME"};
     const testing::PipedRun run = runInTheDeepDirectory(options);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.exitStatus, 0);
