@@ -1,5 +1,6 @@
 #include "app/run_check.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -87,6 +88,9 @@ struct Report {
     std::string text;
     std::vector<std::string> fixes;
 
+    void fix(const std::string& what) {
+        if (std::find(fixes.begin(), fixes.end(), what) == fixes.end()) fixes.push_back(what);
+    }
     void line(std::string_view label, std::string_view value) {
         text += label;
         text.append(kLabelWidth - label.size(), ' ');
@@ -121,8 +125,7 @@ bool checkFolder(Report& report, const DataFolder& folder) {
     std::string value = path + " (" + std::string(reasonFor(folder.reason));
     if (folder.reason != DataFolderReason::WorkingDirectory && folder.directory.isNone()) {
         value += folder.openError == ENOENT ? "; it does not exist" : "; it cannot be opened";
-        report.fixes.push_back("create " + path +
-                               " and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in it");
+        report.fix("create " + path + " and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in it");
         report.line("Data folder:", value + ")");
         return false;
     }
@@ -145,15 +148,14 @@ bool openDataFile(Report& report, const DataFile& file, bool folderThere) {
         failureOf([&] { resolved = resolveFileName(file.name, NameBase::DataFolder); });
     if (unresolved) {
         report.line(file.label, "missing (" + std::string(unresolved->text()) + ")");
-        report.fixes.push_back("change to a directory that exists");
+        report.fix("change to a directory that exists");
         return false;
     }
     if (!resolved.exists) {
         report.line(file.label, "missing");
         if (folderThere) {
-            report.fixes.push_back("put " + std::string(file.name) + ", " +
-                                   std::string(file.content) + ", in " +
-                                   shown(folderPath(dataFolder())));
+            report.fix("put " + std::string(file.name) + ", " + std::string(file.content) +
+                       ", in " + shown(folderPath(dataFolder())));
         }
         return false;
     }
@@ -162,7 +164,7 @@ bool openDataFile(Report& report, const DataFile& file, bool folderThere) {
         failureOf([&] { TextInputFile::open(file.name, file.channel, NameBase::DataFolder); });
     if (failure) {
         report.line(file.label, path + " (" + std::string(failure->text()) + ")");
-        report.fixes.push_back("make " + path + " a file you can read");
+        report.fix("make " + path + " a file you can read");
         return false;
     }
     report.line(file.label, path);
@@ -184,8 +186,8 @@ void checkEditorCommand(Report& report, bool editorFileOpen) {
     TextInputFile::close(kEditorChannel);
     if (failure) {
         report.line("Editor command:", "none (" + std::string(failure->text()) + ")");
-        report.fixes.push_back("write your editor command on the first line of " +
-                               dataFilePath(kEditorFileName));
+        report.fix("write your editor command on the first line of " +
+                   dataFilePath(kEditorFileName));
         return;
     }
     report.line("Editor command:", command.empty() ? "(empty)" : shown(command));
@@ -198,7 +200,7 @@ void checkInterpreter(Report& report) {
         return;
     }
     report.line("Interpreter:", shown(interpreter) + " (cannot be run)");
-    report.fixes.push_back("set COMSPEC to a command interpreter such as /bin/sh, or remove it");
+    report.fix("set COMSPEC to a command interpreter such as /bin/sh, or remove it");
 }
 
 // The lines a pick would count.
@@ -216,7 +218,7 @@ void checkTaglineCount(Report& report, bool taglineFileOpen) {
     TextInputFile::close(kTaglineChannel);
     if (failure) {
         report.line("Taglines:", "none (" + std::string(failure->text()) + ")");
-        report.fixes.push_back("make " + dataFilePath(kTaglineFileName) + " a file you can read");
+        report.fix("make " + dataFilePath(kTaglineFileName) + " a file you can read");
         return;
     }
     report.line("Taglines:", std::to_string(count));
