@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "app/failure_report.h"
+#include "app/run_check.h"
 #include "base/failure.h"
 #include "base/run_end.h"
 #include "editor/editor_launch.h"
+#include "files/data_folder.h"
 #include "files/message_file.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
@@ -33,10 +35,12 @@ constexpr std::string_view kHelpText =
     "Runs your editor on the message file, then appends a blank line, your signature and,\n"
     "once you accept one, a separator line and a stamp line with a tagline.\n"
     "\n"
-    "Data files, read from the current directory:\n"
+    "Data files, all three from one folder: the one ZELTO_HOME names, else the current\n"
+    "directory when it holds EDITOR.ZL, else $XDG_CONFIG_HOME/zelto or ~/.config/zelto:\n"
     "  EDITOR.ZL     the editor command\n"
     "  SIGNTURE.ZL   the signature lines\n"
     "  TAGLINES.ZL   one tagline per line\n"
+    "zelto --check tells which folder and files a run would use.\n"
     "\n"
     "Keys in the tagline menu:\n"
     "  Enter         accept the tagline on offer\n"
@@ -56,9 +60,10 @@ void showUsage() {
 
 void openDataFiles() {
     setPlace(5, 1);
-    TextInputFile::open(kEditorFileName, kEditorChannel);
+    chooseDataFolder();
+    TextInputFile::open(kEditorFileName, kEditorChannel, NameBase::DataFolder);
     setPlace(5, 2);
-    TextInputFile::open(kSignatureFileName, kSignatureChannel);
+    TextInputFile::open(kSignatureFileName, kSignatureChannel, NameBase::DataFolder);
     setPlace(6, 1);
     editorCommand = TextInputFile::readField(kEditorChannel);
     setPlace(6, 2);
@@ -203,6 +208,7 @@ int runZelto(int argumentCount, const char* const* arguments) {
         platform::writeStandardOutput(kVersionLine);
         return 0;
     }
+    if (tail == "--check") return checkRun();
     startTerminalConsole();
     closeRun(runUntilItEnds(tail));
     return 0;

@@ -23,14 +23,6 @@ constexpr std::string_view kDefaultInterpreter = "/bin/sh";
 constexpr std::string_view kPassWordsOn = " \"$@\"";
 constexpr std::string_view kWordSeparators = " \t";
 
-// The first entry that begins exactly with the name, letter case included, names it.
-std::string interpreterPath() {
-    for (const std::string& entry : platform::environmentEntries()) {
-        if (entry.starts_with(kInterpreterEntry)) return entry.substr(kInterpreterEntry.size());
-    }
-    return std::string(kDefaultInterpreter);
-}
-
 // The words of the message argument as the user typed them.
 std::vector<std::string> messageWords(std::string_view typedArgument) {
     std::vector<std::string> words;
@@ -56,6 +48,14 @@ std::vector<std::string> interpreterArguments(const std::string& interpreter,
 }
 
 }  // namespace
+
+// The first entry that begins exactly with the name, letter case included, names it.
+std::string interpreterPath() {
+    for (const std::string& entry : platform::environmentEntries()) {
+        if (entry.starts_with(kInterpreterEntry)) return entry.substr(kInterpreterEntry.size());
+    }
+    return std::string(kDefaultInterpreter);
+}
 
 void launchEditor(std::string_view command, std::string_view typedArgument) {
     if (command.size() + 1 + typedArgument.size() > kLongestCommandLine) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zelto {
@@ -8,5 +9,9 @@ namespace zelto {
 // it to end. The message argument is the one the user typed, letter case as typed: its words
 // reach the editor so.
 void launchEditor(std::string_view editorCommand, std::string_view typedArgument);
+
+// The command interpreter: the value of the first environment entry that begins exactly
+// "COMSPEC=", else /bin/sh.
+std::string interpreterPath();
 
 }  // namespace zelto

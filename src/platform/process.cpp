@@ -1,7 +1,9 @@
 #include "platform/process.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -63,6 +65,12 @@ void waitForEnd(pid_t child) {
 }
 
 }  // namespace
+
+bool isRunnableProgram(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
 
 RunResult runProgram(const std::string& path, const std::vector<std::string>& arguments) {
     std::vector<char*> argumentVector;

@@ -80,7 +80,9 @@ void onFatal(int number) {
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 
 void installRunHandlers() {
-    for (int number : kEndingSignals) setHandler(number, onTerminate);
+    // Without SA_RESTART: an open or read that waits (a FIFO for a data file) returns, so that
+    // the run can end.
+    for (int number : kEndingSignals) setHandler(number, onTerminate, 0);
     setHandler(SIGINT, onInterrupt);
     setHandler(SIGWINCH, onResize);
     setHandler(SIGTSTP, onStop);
