@@ -1,6 +1,8 @@
-// Reading the data files: how often the host is asked for data (once per 512 bytes), and what
-// counting lines costs beyond the bare 512-byte reads underneath it (target: at most 1.25 times
-// as long as reading the file through 512-byte reads that do nothing else).
+// Reading the data files: how often the host is asked for data, and what counting lines costs
+// beyond the bare 512-byte reads underneath it. Targets: one read call per 512 bytes and one
+// that finds the end; counting lines with the line skip (what a count pass does) at most 1.25
+// times as long as reading the file through 512-byte reads that do nothing else. Counting them
+// with the line read is shown beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr std::size_t kMillion = 1000000;
 constexpr std::size_t kFiftyMegabytes = 50u * 1000 * 1000;
+constexpr double kMostOverBareReads = 1.25;
 
 // Made on first use, removed when the program ends.
 struct BenchDirectory {
@@ -114,9 +117,15 @@ void BM_ReadCallsForAMillionLines(benchmark::State& state) {
         if (countLines(path, LineUse::Read) != kMillion) state.SkipWithError("wrong line count");
         calls = platform::fileReadCalls() - before;
     }
-    state.counters["read_calls"] = static_cast<double>(calls);
     // One call per 512 bytes, and the one that finds the end.
-    state.counters["expected_calls"] = static_cast<double>((size + 511) / 512 + 1);
+    const std::uint64_t expected = (size + 511) / 512 + 1;
+    state.counters["read_calls"] = static_cast<double>(calls);
+    state.counters["expected_calls"] = static_cast<double>(expected);
+    if (calls != expected) {
+        const std::string miss = std::to_string(calls) + " read calls where one per 512 bytes is " +
+                                 std::to_string(expected);
+        state.SkipWithError(miss.c_str());
+    }
 }
 BENCHMARK(BM_ReadCallsForAMillionLines)->Unit(benchmark::kMillisecond);
 
@@ -148,7 +157,13 @@ void BM_CountLinesAgainstBareReads(benchmark::State& state) {
     state.counters["read_lines_ms"] = milliseconds(lineReading);
     state.counters["skip_lines_ms"] = milliseconds(lineSkipping);
     state.counters["read_ratio"] = milliseconds(lineReading) / milliseconds(reading);
-    state.counters["skip_ratio"] = milliseconds(lineSkipping) / milliseconds(reading);
+    const double skipRatio = milliseconds(lineSkipping) / milliseconds(reading);
+    state.counters["skip_ratio"] = skipRatio;
+    if (skipRatio > kMostOverBareReads) {
+        const std::string miss = "counting lines takes " + std::to_string(skipRatio) +
+                                 " times the bare reads, more than 1.25";
+        state.SkipWithError(miss.c_str());
+    }
 }
 BENCHMARK(BM_CountLinesAgainstBareReads)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,5 +1,6 @@
-// Cost of one tagline pick on a large file: its peak memory against a ten-line file, and its
-// time against reading the file one and a half times through 512-byte reads.
+// Cost of one tagline pick on a large file: its peak memory against a ten-line file (target:
+// within 1 MiB of it), and its time against reading the file one and a half times through
+// 512-byte reads (target: at most 1.3 times as long).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -25,6 +26,8 @@ using zelto::RandomSource;
 constexpr int kLargeLineCount = 1'000'000;
 // 48 characters and CR LF: 50 bytes a line, 50 MB in all.
 constexpr int kLineLength = 48;
+constexpr long kMostGrowthKib = 1024;
+constexpr double kMostOverReading = 1.3;
 
 // A ten-line and a million-line tagline file, each in its own directory, removed at the end.
 struct TaglineDirectories {
@@ -106,7 +109,12 @@ void BM_PickPeakMemory(benchmark::State& state) {
     state.counters["ten_lines_KiB"] = static_cast<double>(small);
     state.counters["million_lines_KiB"] = static_cast<double>(large);
     state.counters["growth_KiB"] = static_cast<double>(large - small);
-    state.counters["within_1_MiB"] = large - small <= 1024 ? 1 : 0;
+    state.counters["within_1_MiB"] = large - small <= kMostGrowthKib ? 1 : 0;
+    if (large - small > kMostGrowthKib) {
+        const std::string miss = "the million-line pick takes " + std::to_string(large - small) +
+                                 " KiB more than the ten-line one, over 1 MiB";
+        state.SkipWithError(miss.c_str());
+    }
 }
 BENCHMARK(BM_PickPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -150,7 +158,12 @@ void BM_PickAgainstReadingOneAndAHalfTimes(benchmark::State& state) {
     state.counters["pick_ms"] = 1000 * pickSeconds / iterations;
     state.counters["read_1.5_ms"] = 1000 * readSeconds / iterations;
     state.counters["ratio"] = pickSeconds / readSeconds;
-    state.counters["within_1.3"] = pickSeconds <= 1.3 * readSeconds ? 1 : 0;
+    state.counters["within_1.3"] = pickSeconds <= kMostOverReading * readSeconds ? 1 : 0;
+    if (pickSeconds > kMostOverReading * readSeconds) {
+        const std::string miss = "the pick takes " + std::to_string(pickSeconds / readSeconds) +
+                                 " times reading the file 1.5 times, more than 1.3";
+        state.SkipWithError(miss.c_str());
+    }
 }
 BENCHMARK(BM_PickAgainstReadingOneAndAHalfTimes)->Iterations(5)->Unit(benchmark::kMillisecond);
 

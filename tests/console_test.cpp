@@ -393,6 +393,15 @@ struct ColourCase {
     Colour colour;
 };
 
+// A number as a test name can hold it: "Minus5" for -5.
+std::string numberName(int value) {
+    return value < 0 ? "Minus" + std::to_string(-value) : std::to_string(value);
+}
+
+std::string colourName(int foreground, int background) {
+    return "Foreground" + numberName(foreground) + "Background" + numberName(background);
+}
+
 class SetColourTest : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(SetColourTest, AcceptsTheWholeRange) {
@@ -405,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ranges, SetColourTest,
     ::testing::Values(ColourCase{0, 0, {0, 0, false}}, ColourCase{15, 7, {15, 7, false}},
                       ColourCase{16, 0, {0, 0, true}}, ColourCase{31, 15, {15, 7, true}},
-                      ColourCase{7, 8, {7, 0, false}}, ColourCase{23, 9, {7, 1, true}}));
+                      ColourCase{7, 8, {7, 0, false}}, ColourCase{23, 9, {7, 1, true}}),
+    [](const auto& test) { return colourName(test.param.foreground, test.param.background); });
 
 void expectIllegalFunctionCall(const std::function<void()>& action) {
     try {
@@ -422,6 +432,14 @@ struct PairCase {
     int first, second;
 };
 
+std::string colourPairName(const ::testing::TestParamInfo<PairCase>& test) {
+    return colourName(test.param.first, test.param.second);
+}
+
+std::string cursorName(const ::testing::TestParamInfo<PairCase>& test) {
+    return "Row" + numberName(test.param.first) + "Column" + numberName(test.param.second);
+}
+
 class SetColourOutOfRangeTest : public ::testing::TestWithParam<PairCase> {};
 
 TEST_P(SetColourOutOfRangeTest, FailsAndKeepsTheColour) {
@@ -433,7 +451,8 @@ TEST_P(SetColourOutOfRangeTest, FailsAndKeepsTheColour) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, SetColourOutOfRangeTest,
                          ::testing::Values(PairCase{-1, 0}, PairCase{32, 0}, PairCase{0, -1},
-                                           PairCase{0, 16}, PairCase{1000, 1000}));
+                                           PairCase{0, 16}, PairCase{1000, 1000}),
+                         colourPairName);
 
 class MoveCursorTest : public ::testing::TestWithParam<PairCase> {};
 
@@ -446,7 +465,8 @@ TEST_P(MoveCursorTest, AcceptsRows1To25AndColumns1To80) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, MoveCursorTest,
                          ::testing::Values(PairCase{1, 1}, PairCase{25, 80}, PairCase{25, 1},
-                                           PairCase{1, 80}, PairCase{13, 40}));
+                                           PairCase{1, 80}, PairCase{13, 40}),
+                         cursorName);
 
 class MoveCursorOutOfRangeTest : public ::testing::TestWithParam<PairCase> {};
 
@@ -460,7 +480,8 @@ TEST_P(MoveCursorOutOfRangeTest, FailsAndKeepsTheCursor) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, MoveCursorOutOfRangeTest,
                          ::testing::Values(PairCase{0, 1}, PairCase{26, 1}, PairCase{1, 0},
-                                           PairCase{1, 81}, PairCase{-5, -5}));
+                                           PairCase{1, 81}, PairCase{-5, -5}),
+                         cursorName);
 
 TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
     Console console;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,7 @@ class EditorLaunchTest : public ::testing::Test {
 // The message argument reaches the editor as its words, each exactly as typed: nothing in it is
 // run, expanded, globbed or redirected.
 struct LiteralCase {
+    std::string name;
     std::string tail;
     std::string received;
 };
@@ -154,17 +156,21 @@ TEST_P(MessageWordsTest, ReachTheEditorLiterally) {
 
 INSTANTIATE_TEST_SUITE_P(
     Injections, MessageWordsTest,
-    ::testing::Values(LiteralCase{"a;touch PWNED", "[a;touch][PWNED]"},
-                      LiteralCase{"$(touch PWNED)", "[$(touch][PWNED)]"},
-                      LiteralCase{"`touch PWNED`", "[`touch][PWNED`]"},
-                      LiteralCase{"x|touch${IFS}PWNED", "[x|touch${IFS}PWNED]"},
-                      LiteralCase{"x&&touch PWNED&", "[x&&touch][PWNED&]"}, LiteralCase{"*", "[*]"},
-                      LiteralCase{">x", "[>x]"}, LiteralCase{"'", "[']"},
-                      LiteralCase{"\"$HOME\" ~", "[\"$HOME\"][~]"},
-                      LiteralCase{"a\\ b\\", "[a\\][b\\]"},
-                      LiteralCase{"x\ntouch PWNED", "[x\ntouch][PWNED]"},
-                      LiteralCase{"/tmp/mutt-Host-1000-42", "[/tmp/mutt-Host-1000-42]"},
-                      LiteralCase{"  One\t two  ", "[One][two]"}, LiteralCase{"\t", "[]"}));
+    ::testing::Values(LiteralCase{"Semicolon", "a;touch PWNED", "[a;touch][PWNED]"},
+                      LiteralCase{"CommandSubstitution", "$(touch PWNED)", "[$(touch][PWNED)]"},
+                      LiteralCase{"Backquotes", "`touch PWNED`", "[`touch][PWNED`]"},
+                      LiteralCase{"PipeAndParameter", "x|touch${IFS}PWNED", "[x|touch${IFS}PWNED]"},
+                      LiteralCase{"AndListAndBackground", "x&&touch PWNED&", "[x&&touch][PWNED&]"},
+                      LiteralCase{"Glob", "*", "[*]"}, LiteralCase{"Redirection", ">x", "[>x]"},
+                      LiteralCase{"LoneQuote", "'", "[']"},
+                      LiteralCase{"QuotedParameterAndTilde", "\"$HOME\" ~", "[\"$HOME\"][~]"},
+                      LiteralCase{"Backslashes", "a\\ b\\", "[a\\][b\\]"},
+                      LiteralCase{"LineFeed", "x\ntouch PWNED", "[x\ntouch][PWNED]"},
+                      LiteralCase{"MailClientFileName", "/tmp/mutt-Host-1000-42",
+                                  "[/tmp/mutt-Host-1000-42]"},
+                      LiteralCase{"BlanksAndTabs", "  One\t two  ", "[One][two]"},
+                      LiteralCase{"OnlyATab", "\t", "[]"}),
+    [](const auto& test) { return test.param.name; });
 
 // Which interpreter runs and what it is given.
 struct InterpreterCase {
@@ -303,9 +309,21 @@ TEST_P(FailingEditorTest, LetsTheRunGoOn) {
     EXPECT_EQ(console().cursorShape(), CursorShape::Hidden);
 }
 
+// Each failing editor command by what makes it fail.
+std::string failingEditorName(const ::testing::TestParamInfo<std::string>& test) {
+    static const std::map<std::string, std::string> names = {
+        {"exit 3", "ExitStatus3"},
+        {"zelto-no-such-editor", "NoSuchCommand"},
+        {"kill -KILL $$", "KilledBySignal"},
+        {"(", "SyntaxError"},
+        {"cd /nonexistent", "FailingCd"}};
+    return names.at(test.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editors, FailingEditorTest,
                          ::testing::Values("exit 3", "zelto-no-such-editor", "kill -KILL $$", "(",
-                                           "cd /nonexistent"));
+                                           "cd /nonexistent"),
+                         failingEditorName);
 
 // SIGTERM while the editor runs: the editor goes on to its end, then the run ends through
 // endRun; one that came before the launch starts no editor at all.

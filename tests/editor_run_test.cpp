@@ -6,6 +6,7 @@
 #include <vterm.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -219,8 +220,18 @@ TEST_P(FailingEditorRunTest, LetsTheRunGoOn) {
     EXPECT_EQ(directory.message(), std::string(kMessage) + additions());
 }
 
+// Each failing editor command by what makes it fail.
+std::string failingEditorName(const ::testing::TestParamInfo<std::string>& test) {
+    static const std::map<std::string, std::string> names = {
+        {"exit 3", "ExitStatus3"},
+        {"zelto-no-such-editor", "NoSuchCommand"},
+        {"kill -KILL $$", "KilledBySignal"}};
+    return names.at(test.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editors, FailingEditorRunTest,
-                         ::testing::Values("exit 3", "zelto-no-such-editor", "kill -KILL $$"));
+                         ::testing::Values("exit 3", "zelto-no-such-editor", "kill -KILL $$"),
+                         failingEditorName);
 
 // A data file that is missing fails the run before the editor starts.
 class MissingDataFileTest : public ::testing::TestWithParam<std::string> {};
@@ -241,8 +252,18 @@ TEST_P(MissingDataFileTest, FailsBeforeTheEditorStarts) {
     EXPECT_EQ(directory.message(), kMessage);
 }
 
+// "EDITOR.ZL" as "EDITOR_ZL".
+std::string dataFileName(const ::testing::TestParamInfo<std::string>& test) {
+    std::string name = test.param;
+    for (char& character : name) {
+        if (character == '.') character = '_';
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, MissingDataFileTest,
-                         ::testing::Values("EDITOR.ZL", "SIGNTURE.ZL", "TAGLINES.ZL"));
+                         ::testing::Values("EDITOR.ZL", "SIGNTURE.ZL", "TAGLINES.ZL"),
+                         dataFileName);
 
 // The message is not open while the editor runs: an editor that moves it away and writes a new
 // file in its place gets the additions in the new file, under the name as typed.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +22,20 @@ struct ReportCase {
 };
 
 class NumberedReportTest : public ::testing::TestWithParam<ReportCase> {};
+
+std::string hex4(unsigned value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string digits;
+    for (int shift = 12; shift >= 0; shift -= 4) digits += kDigits[(value >> shift) & 0xF];
+    return digits;
+}
+
+// "Number53At0005_0001" for failure 53 raised at 0005:0001.
+std::string reportName(const ::testing::TestParamInfo<ReportCase>& test) {
+    const Place& place = test.param.place;
+    return "Number" + std::to_string(test.param.number) + "At" + hex4(place.step) + "_" +
+           hex4(place.operation);
+}
 
 TEST_P(NumberedReportTest, FillsOneLineBetweenLineBreaks) {
     setPlace(GetParam().place.step, GetParam().place.operation);
@@ -43,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{
             99, {12, 3}, "\r\nUnprintable error in module ZELTO    at address 000C:0003\r\n"},
         ReportCase{0, {1, 1}, "\r\nUnprintable error in module ZELTO    at address 0001:0001\r\n"},
-        ReportCase{
-            6, {1, 1}, "\r\nUnprintable error in module ZELTO    at address 0001:0001\r\n"}));
+        ReportCase{6, {1, 1}, "\r\nUnprintable error in module ZELTO    at address 0001:0001\r\n"}),
+    reportName);
 
 TEST(FailureReportTest, TheBreakIsItsTextAlone) {
     EXPECT_EQ(formatReport(RunFailure::breakKey()), "*Break*");
@@ -86,6 +101,21 @@ struct TextCase {
 
 class FailureTextTest : public ::testing::TestWithParam<TextCase> {};
 
+// The text's words run together: "Path/File access error" as "PathFileAccessError".
+std::string failureTextName(const ::testing::TestParamInfo<TextCase>& test) {
+    std::string name;
+    bool wordStart = true;
+    for (char character : test.param.text) {
+        if (!std::isalnum(static_cast<unsigned char>(character))) {
+            wordStart = true;
+        } else {
+            name += wordStart ? static_cast<char>(std::toupper(character)) : character;
+            wordStart = false;
+        }
+    }
+    return name;
+}
+
 TEST_P(FailureTextTest, EachNumberHasItsFixedText) {
     EXPECT_EQ(static_cast<int>(GetParam().number), GetParam().value);
     EXPECT_EQ(failureText(GetParam().value), GetParam().text);
@@ -113,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{FailureNumber::DiskNotReady, 71, "Disk not ready"},
                       TextCase{FailureNumber::DiskMediaError, 72, "Disk-media error"},
                       TextCase{FailureNumber::PathFileAccessError, 75, "Path/File access error"},
-                      TextCase{FailureNumber::PathNotFound, 76, "Path not found"}));
+                      TextCase{FailureNumber::PathNotFound, 76, "Path not found"}),
+    failureTextName);
 
 // Whole runs that fail at start, in a directory holding the given data files.
 class FailingRun {

@@ -1,6 +1,9 @@
 #include "files/file_names.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -265,18 +268,68 @@ TEST_F(FileNamesTest, FindsHostEntriesWhateverTheirCase) {
     EXPECT_EQ(outcomeOf("sub/nothing/x"), kPathNotFound);
 }
 
-TEST_F(FileNamesTest, LooksUpTheExactSpellingInADirectoryThatCannotBeListed) {
-    fs::create_directory(fs::path(work_) / "locked");
-    touch("locked/Inner");
-    fs::permissions(fs::path(work_) / "locked", fs::perms::owner_exec);
+// What a look-up in a directory that may be searched but not listed finds, as bits of an exit
+// status so that a child process can report it.
+enum LockedLookup {
+    kListed = 1,
+    kExactSpellingFound = 2,
+    kOtherSpellingFound = 4,
+    kLookupFailed = 8,
+    kUserNotChanged = 16,
+};
+
+int lookUpInLockedDirectory(const fs::path& locked) {
+    int found = 0;
     std::error_code listing;
-    fs::directory_iterator probe(fs::path(work_) / "locked", listing);
-    fs::permissions(fs::path(work_) / "locked", fs::perms::owner_all, fs::perm_options::add);
-    if (!listing) GTEST_SKIP() << "permissions do not stop this user from listing";
-    fs::permissions(fs::path(work_) / "locked", fs::perms::owner_exec);
-    EXPECT_TRUE(resolveFileName("locked/Inner").exists);
-    EXPECT_FALSE(resolveFileName("locked/inner").exists);
-    fs::permissions(fs::path(work_) / "locked", fs::perms::owner_all, fs::perm_options::add);
+    fs::directory_iterator probe(locked, listing);
+    if (!listing) found |= kListed;
+    try {
+        if (resolveFileName("locked/Inner").exists) found |= kExactSpellingFound;
+        if (resolveFileName("locked/inner").exists) found |= kOtherSpellingFound;
+    } catch (const RunFailure&) {
+        found |= kLookupFailed;
+    }
+    return found;
+}
+
+constexpr unsigned kNobody = 65534;
+
+// Root lists every directory, so as root the look-up is made by a child process that has become
+// an ordinary user; -1 when the child does not end normally.
+int lookUpAsAnOrdinaryUser(const fs::path& locked) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(kUserNotChanged);
+        }
+        ::_exit(lookUpInLockedDirectory(locked));
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(FileNamesTest, LooksUpTheExactSpellingInADirectoryThatCannotBeListed) {
+    const fs::path locked = fs::path(work_) / "locked";
+    fs::create_directory(locked);
+    touch("locked/Inner");
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        // The ordinary user owns the directory and can reach it.
+        for (const fs::path& above : {root_, fs::path(work_)}) {
+            fs::permissions(above, fs::perms::others_exec, fs::perm_options::add);
+        }
+        ASSERT_EQ(::chown(locked.c_str(), kNobody, kNobody), 0);
+    }
+    fs::permissions(locked, fs::perms::owner_exec);
+    const int found = asRoot ? lookUpAsAnOrdinaryUser(locked) : lookUpInLockedDirectory(locked);
+    fs::permissions(locked, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_GE(found, 0) << "the look-up did not end normally";
+    ASSERT_FALSE(found & kUserNotChanged) << "the child could not become user " << kNobody;
+    ASSERT_FALSE(found & kListed) << "permissions do not stop this user from listing";
+    EXPECT_FALSE(found & kLookupFailed);
+    EXPECT_TRUE(found & kExactSpellingFound);
+    EXPECT_FALSE(found & kOtherSpellingFound);
 }
 
 }  // namespace

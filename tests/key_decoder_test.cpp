@@ -54,6 +54,33 @@ void PrintTo(const KeyCase& keyCase, std::ostream* out) {
     *out << printable(keyCase.bytes);
 }
 
+// A byte as a test name can hold it: letters and digits as they are, the rest by name, as
+// "CtrlC" and the like, or as "X" and the byte in hex.
+std::string spelledByte(char byte) {
+    static const std::pair<char, const char*> kSpelled[] = {
+        {'\x1b', "Esc"}, {'[', "Bracket"}, {';', "Semicolon"}, {'~', "Tilde"},
+        {'^', "Caret"},  {'$', "Dollar"},  {'?', "Question"},  {'.', "Dot"},
+        {'\r', "Cr"},    {'\t', "Tab"},    {'\0', "Nul"},      {'\x7f', "Del"}};
+    for (const auto& [spelled, spelling] : kSpelled) {
+        if (spelled == byte) return spelling;
+    }
+    if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+        (byte >= 'a' && byte <= 'z')) {
+        return std::string(1, byte);
+    }
+    if (byte >= 0x01 && byte <= 0x1a) return "Ctrl" + std::string(1, static_cast<char>('@' + byte));
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto code = static_cast<unsigned char>(byte);
+    return {'X', kDigits[code >> 4], kDigits[code & 0xF]};
+}
+
+// "\x1b[1;5D" is "EscBracket1Semicolon5D".
+std::string keyCaseName(const ::testing::TestParamInfo<KeyCase>& test) {
+    std::string name;
+    for (char byte : test.param.bytes) name += spelledByte(byte);
+    return name;
+}
+
 class KeyTableTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTableTest, DecodesToThePcKey) {
@@ -73,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"\x1b[4~", {pcKey(79)}}, KeyCase{"\x1b[8~", {pcKey(79)}},
                       KeyCase{"\x1b[5~", {pcKey(73)}}, KeyCase{"\x1b[6~", {pcKey(81)}},
                       KeyCase{"\x1b[2~", {pcKey(82)}}, KeyCase{"\x1b[3~", {pcKey(83)}},
-                      KeyCase{"\x1b[Z", {pcKey(15)}}, KeyCase{"\x1bOM", {charKey(13)}}));
+                      KeyCase{"\x1b[Z", {pcKey(15)}}, KeyCase{"\x1bOM", {charKey(13)}}),
+    keyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, KeyTableTest,
@@ -87,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"\x1b[17~", {pcKey(64)}}, KeyCase{"\x1b[18~", {pcKey(65)}},
                       KeyCase{"\x1b[19~", {pcKey(66)}}, KeyCase{"\x1b[20~", {pcKey(67)}},
                       KeyCase{"\x1b[21~", {pcKey(68)}}, KeyCase{"\x1b[23~", {pcKey(133)}},
-                      KeyCase{"\x1b[24~", {pcKey(134)}}));
+                      KeyCase{"\x1b[24~", {pcKey(134)}}),
+    keyCaseName);
 
 // xterm's modifier parameter (2 Shift, 3 Alt, 5 Ctrl), rxvt's "^" (Ctrl) and "$" (Shift)
 // finals and lower-case letters (Shift after "[", Ctrl after "O").
@@ -107,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"\x1b[1;3P", {pcKey(104)}}, KeyCase{"\x1bO5P", {pcKey(94)}},
                       KeyCase{"\x1b[15;2~", {pcKey(88)}}, KeyCase{"\x1b[21;5~", {pcKey(103)}},
                       KeyCase{"\x1b[23;2~", {pcKey(135)}}, KeyCase{"\x1b[24;3~", {pcKey(140)}},
-                      KeyCase{"\x1b[11^", {pcKey(94)}}));
+                      KeyCase{"\x1b[11^", {pcKey(94)}}),
+    keyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     AltKeys, KeyTableTest,
@@ -125,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {pcKey(129)}},
                       KeyCase{"\x1b"
                               "e",
-                              {pcKey(18)}}));
+                              {pcKey(18)}}),
+    keyCaseName);
 
 // Keys with a character code, one byte each, in the order typed.
 INSTANTIATE_TEST_SUITE_P(
@@ -134,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"\x03", {charKey(3)}}, KeyCase{"\x7f", {charKey(8)}},
                       KeyCase{"\x08", {charKey(8)}}, KeyCase{"\t", {charKey(9)}},
                       KeyCase{"\x13\x11", {charKey(19), charKey(17)}},
-                      KeyCase{std::string("\0", 1), {pcKey(3)}}));
+                      KeyCase{std::string("\0", 1), {pcKey(3)}}),
+    keyCaseName);
 
 // A sequence that names no PC key is one key that means nothing: no stray characters.
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"\x1b[200~ab\x1b[201~", {charKey('a'), charKey('b')}},
                       KeyCase{"\x1b[?1;2c", {}}, KeyCase{"\x1b[I\x1b[O", {}},
                       KeyCase{"\x1b[97;5u", {}}, KeyCase{"\x1b.", {}}, KeyCase{"\x1b[1;99A", {}},
-                      KeyCase{"\x1bOx", {}}, KeyCase{"\x1b[[Z", {}}, KeyCase{"\x1b[12;40R", {}}));
+                      KeyCase{"\x1bOx", {}}, KeyCase{"\x1b[[Z", {}}, KeyCase{"\x1b[12;40R", {}}),
+    keyCaseName);
 
 TEST(KeyDecoderTest, ALoneEscIsTheEscKeyOnlyAfterTheTimeOut) {
     KeyDecoder decoder;
@@ -227,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"\xf0\x9f\x98\x80x", {charKey('x')}},
                       KeyCase{"\x80x", {charKey('x')}},  // a stray continuation byte
                       KeyCase{"\xc3x", {charKey('x')}},  // a broken sequence
-                      KeyCase{"a\xc3\xa9z", {charKey('a'), charKey(0x82), charKey('z')}}));
+                      KeyCase{"a\xc3\xa9z", {charKey('a'), charKey(0x82), charKey('z')}}),
+    keyCaseName);
 
 TEST(KeyDecoderTest, AUtf8CharacterSplitAcrossReadsIsWaitedFor) {
     KeyDecoder decoder;

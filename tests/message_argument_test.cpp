@@ -8,6 +8,7 @@ namespace zelto {
 namespace {
 
 struct ArgumentCase {
+    std::string name;
     std::string tail;
     std::string argument;
 };
@@ -18,16 +19,18 @@ TEST_P(MessageArgumentTest, FormsTheArgumentFromTheTail) {
     EXPECT_EQ(formMessageArgument(GetParam().tail), GetParam().argument);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tails, MessageArgumentTest,
-                         ::testing::Values(ArgumentCase{"", ""}, ArgumentCase{"   ", ""},
-                                           ArgumentCase{"  msg.txt  ", "MSG.TXT  "},
-                                           ArgumentCase{"\tmsg", "\tMSG"},
-                                           ArgumentCase{"msg\rtail", "MSG"},
-                                           ArgumentCase{std::string("ab\0cd", 5), "AB"},
-                                           ArgumentCase{"caf\xe9 \x82x", "CAF\xe9 \x82X"},
-                                           ArgumentCase{"two words", "TWO WORDS"},
-                                           ArgumentCase{"\r", ""},
-                                           ArgumentCase{"a-z{}~", "A-Z{}~"}));
+INSTANTIATE_TEST_SUITE_P(
+    Tails, MessageArgumentTest,
+    ::testing::Values(ArgumentCase{"Empty", "", ""}, ArgumentCase{"OnlyBlanks", "   ", ""},
+                      ArgumentCase{"BlanksAround", "  msg.txt  ", "MSG.TXT  "},
+                      ArgumentCase{"LeadingTab", "\tmsg", "\tMSG"},
+                      ArgumentCase{"CrEndsIt", "msg\rtail", "MSG"},
+                      ArgumentCase{"NulEndsIt", std::string("ab\0cd", 5), "AB"},
+                      ArgumentCase{"HighBytes", "caf\xe9 \x82x", "CAF\xe9 \x82X"},
+                      ArgumentCase{"TwoWords", "two words", "TWO WORDS"},
+                      ArgumentCase{"OnlyCr", "\r", ""},
+                      ArgumentCase{"Punctuation", "a-z{}~", "A-Z{}~"}),
+    [](const auto& test) { return test.param.name; });
 
 TEST(CommandTailTest, JoinsArgumentsWithOneBlank) {
     const char* arguments[] = {"zelto", "  a b  ", "c"};

@@ -111,6 +111,7 @@ std::string patternOf(std::size_t length) {
 }
 
 struct CutCase {
+    std::string name;
     std::string line;
     std::string tagline;
 };
@@ -128,18 +129,22 @@ TEST_P(PickedLineCutTest, KeepsTheFirstSixtyBytesUnchanged) {
     EXPECT_EQ(cutTagline(GetParam().line), GetParam().tagline);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, PickedLineCutTest,
-    ::testing::Values(CutCase{patternOf(60), patternOf(60)}, CutCase{patternOf(61), patternOf(60)},
-                      CutCase{patternOf(200), patternOf(60)},
-                      CutCase{"  blanks at both ends\t ", "  blanks at both ends\t "},
-                      CutCase{"\x1B\x01\xFE"
-                              "controls and "
-                              "\x82",
-                              "\x1B\x01\xFE"
-                              "controls and "
-                              "\x82"},
-                      CutCase{"  " + patternOf(57) + "  x", "  " + patternOf(57) + " "}));
+INSTANTIATE_TEST_SUITE_P(Lines, PickedLineCutTest,
+                         ::testing::Values(CutCase{"Sixty", patternOf(60), patternOf(60)},
+                                           CutCase{"SixtyOne", patternOf(61), patternOf(60)},
+                                           CutCase{"TwoHundred", patternOf(200), patternOf(60)},
+                                           CutCase{"BlanksAtBothEnds", "  blanks at both ends\t ",
+                                                   "  blanks at both ends\t "},
+                                           CutCase{"ControlAndHighBytes",
+                                                   "\x1B\x01\xFE"
+                                                   "controls and "
+                                                   "\x82",
+                                                   "\x1B\x01\xFE"
+                                                   "controls and "
+                                                   "\x82"},
+                                           CutCase{"BlankAtTheCut", "  " + patternOf(57) + "  x",
+                                                   "  " + patternOf(57) + " "}),
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace zelto

@@ -87,6 +87,21 @@ void PrintTo(const KeptBitsCase& kept, std::ostream* out) {
 
 class SeedKeepsLowBitsTest : public ::testing::TestWithParam<KeptBitsCase> {};
 
+std::string hexName(std::uint32_t value) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), kDigits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return digits;
+}
+
+// "LowByteC3ToState58E5C3".
+std::string keptBitsName(const ::testing::TestParamInfo<KeptBitsCase>& test) {
+    return "LowByte" + hexName(test.param.before) + "ToState" + hexName(test.param.after);
+}
+
 TEST_P(SeedKeepsLowBitsTest, SetsOnlyBits8To23) {
     RandomSource generator;
     // Walk to a state whose low byte is the wanted one.
@@ -103,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The four low bytes of the double take no part.
                       KeptBitsCase{0x01, std::nextafter(43200.0, 1e9), 0x58E501},
                       // 86399.9921875 is 0x40F517FF_E0000000: 0x17FF ^ 0x40F5.
-                      KeptBitsCase{0x10, 86399.9921875, 0x570A10}));
+                      KeptBitsCase{0x10, 86399.9921875, 0x570A10}),
+    keptBitsName);
 
 struct TimeValueCase {
     platform::TimeOfDay time;
@@ -117,6 +133,14 @@ void PrintTo(const TimeValueCase& value, std::ostream* out) {
 
 class TimeValueTest : public ::testing::TestWithParam<TimeValueCase> {};
 
+// "At09h30m15s27" for 9:30:15.27.
+std::string timeName(const ::testing::TestParamInfo<TimeValueCase>& test) {
+    const auto twoDigits = [](int value) { return std::to_string(100 + value).substr(1); };
+    const platform::TimeOfDay& time = test.param.time;
+    return "At" + twoDigits(time.hours) + "h" + twoDigits(time.minutes) + "m" +
+           twoDigits(time.seconds) + "s" + twoDigits(time.hundredths);
+}
+
 TEST_P(TimeValueTest, RoundsToTheNearestFloat) {
     EXPECT_EQ(secondsSinceMidnight(GetParam().time), GetParam().seconds);
 }
@@ -126,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Times, TimeValueTest,
                                            TimeValueCase{{9, 30, 15, 27}, 34215.26953125f},
                                            TimeValueCase{{23, 59, 59, 99}, 86399.9921875f},
                                            TimeValueCase{{0, 0, 0, 0}, 0.0f},
-                                           TimeValueCase{{0, 0, 0, 1}, 0.00999999977648258f}));
+                                           TimeValueCase{{0, 0, 0, 1}, 0.00999999977648258f}),
+                         timeName);
 
 }  // namespace
 }  // namespace zelto

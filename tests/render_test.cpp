@@ -298,6 +298,12 @@ struct GlyphCase {
 
 class GlyphTableTest : public ::testing::TestWithParam<GlyphCase> {};
 
+// "ByteB0" for the byte 0xB0.
+std::string glyphByteName(const ::testing::TestParamInfo<GlyphCase>& test) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("Byte") + kDigits[test.param.byte >> 4] + kDigits[test.param.byte & 0xF];
+}
+
 TEST_P(GlyphTableTest, ShowsTheCodePageGlyph) {
     EXPECT_EQ(unicodeGlyph(static_cast<unsigned char>(GetParam().byte)), GetParam().glyph);
 }
@@ -311,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{0xA8, U'¿'}, GlyphCase{0xB0, U'░'}, GlyphCase{0xC5, U'┼'},
                       GlyphCase{0xCD, U'═'}, GlyphCase{0xDB, U'█'}, GlyphCase{0xE1, U'ß'},
                       GlyphCase{0xE6, U'µ'}, GlyphCase{0xF9, U'∙'}, GlyphCase{0xFA, U'·'},
-                      GlyphCase{0xFE, U'■'}, GlyphCase{0xFF, U'\u00A0'}));
+                      GlyphCase{0xFE, U'■'}, GlyphCase{0xFF, U'\u00A0'}),
+    glyphByteName);
 
 TEST(GlyphTableTest, TypedCharactersMapBackToTheirBytes) {
     for (int byte = 0x80; byte <= 0xFF; ++byte) {

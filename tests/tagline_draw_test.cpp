@@ -47,7 +47,8 @@ TEST_P(DrawFairnessTest, EveryLineTakesItsShareOfStates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineCounts, DrawFairnessTest,
-                         ::testing::Values(1, 2, 3, 10, 1000, kStates - 1));
+                         ::testing::Values(1, 2, 3, 10, 1000, kStates - 1),
+                         [](const auto& test) { return "Lines" + std::to_string(test.param); });
 
 TEST(DrawnLineNumberTest, EmptyFileGivesLineZero) {
     EXPECT_EQ(drawnLineNumber(0, 0), 0u);

@@ -173,6 +173,13 @@ struct InformationCase {
 
 class InformationTest : public ::testing::TestWithParam<InformationCase> {};
 
+// "Version" for "--version".
+std::string informationName(const ::testing::TestParamInfo<InformationCase>& test) {
+    std::string name = test.param.argument.substr(2);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
 void expectLinesInOrder(const std::string& output, const std::vector<std::string>& lines) {
     std::size_t at = 0;
     for (const auto& line : lines) {
@@ -203,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Arguments, InformationTest,
                                            InformationCase{"--help",
                                                            {"Usage: zelto MESSAGE-FILE\n",
                                                             "EDITOR.ZL", "SIGNTURE.ZL",
-                                                            "TAGLINES.ZL", "Enter", "Esc", "E"}}));
+                                                            "TAGLINES.ZL", "Enter", "Esc", "E"}}),
+                         informationName);
 
 TEST(TerminalTest, TheVersionLineIsExact) {
     EXPECT_EQ(testing::runPiped(optionsFor({"--version"})).output, "ZELTO 2.0\n");
@@ -240,6 +248,15 @@ class WaitingRun {
     std::string directory_;
 };
 
+// "SIGTERM" for SIGTERM.
+std::string signalName(int number) {
+    return std::string("SIG") + ::sigabbrev_np(number);
+}
+
+std::string signalCaseName(const ::testing::TestParamInfo<int>& test) {
+    return signalName(test.param);
+}
+
 class EndingSignalTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(EndingSignalTest, EndsTheWaitingRunWithTheTerminalRestored) {
@@ -250,7 +267,8 @@ TEST_P(EndingSignalTest, EndsTheWaitingRunWithTheTerminalRestored) {
     expectCleanEnd(run.terminal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::Values(SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::Values(SIGTERM, SIGHUP),
+                         signalCaseName);
 
 TEST(TerminalTest, CtrlBreakDoesNotEndTheKeyPromptButAKeyDoes) {
     WaitingRun run;
@@ -378,7 +396,8 @@ TEST_P(MenuEndingSignalTest, EndsTheRunFromTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, MenuEndingSignalTest,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM));
+                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM),
+                         signalCaseName);
 
 TEST(MenuSignalTest, AResizeRepaintsTheScreenFromTheCellModel) {
     MenuRun run;
@@ -535,7 +554,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, PendingSignalTest,
                          ::testing::Values(SignalCase{SIGTERM, platform::kSignalTerminate},
                                            SignalCase{SIGHUP, platform::kSignalTerminate},
                                            SignalCase{SIGINT, platform::kSignalBreak},
-                                           SignalCase{SIGWINCH, platform::kSignalRepaint}));
+                                           SignalCase{SIGWINCH, platform::kSignalRepaint}),
+                         [](const auto& test) { return signalName(test.param.number); });
 
 }  // namespace
 }  // namespace zelto

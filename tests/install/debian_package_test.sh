@@ -1,0 +1,77 @@
+#!/bin/sh
+# `cpack -G DEB` makes one package, zelto_VERSION_ARCH.deb, with the expected control fields and
+# exactly the expected files under /usr, and the program unpacked from it runs. Nothing is
+# installed on the system: the package is only listed and unpacked into a temporary folder.
+# Usage: debian_package_test.sh BUILD-DIR SOURCE-DIR VERSION
+set -u
+build=$1
+source=$2
+version=$3
+
+fail() {
+    printf 'FAIL: %s\n' "$1" >&2
+    exit 1
+}
+
+work=$(mktemp -d) || fail "no temporary folder"
+trap 'rm -rf "$work"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    fail "cpack -G DEB failed:
+$(cat "$work/cpack.log")"
+
+architecture=$(dpkg --print-architecture)
+package=$work/out/zelto_${version}_${architecture}.deb
+made=$(cd "$work/out" && ls ./*.deb 2>/dev/null)
+[ "$made" = "./zelto_${version}_${architecture}.deb" ] ||
+    fail "cpack made \"$made\", expected ./zelto_${version}_${architecture}.deb"
+
+fields=$(dpkg-deb -f "$package" Package Version Architecture Section Priority)
+expected="Package: zelto
+Version: $version
+Architecture: $architecture
+Section: mail
+Priority: optional"
+[ "$fields" = "$expected" ] || fail "control fields:
+$fields
+expected:
+$expected"
+depends=$(dpkg-deb -f "$package" Depends)
+for library in libc6 libstdc++6; do
+    case ", $depends" in
+        *", $library "* | *", $library,"* | *", $library") ;;
+        *) fail "Depends lacks $library: $depends" ;;
+    esac
+done
+[ -n "$(dpkg-deb -f "$package" Maintainer)" ] || fail "no Maintainer field"
+
+listing=$(dpkg-deb -c "$package" | awk '{ print $1, $2, $6 }')
+expected='drwxr-xr-x root/root ./usr/
+drwxr-xr-x root/root ./usr/bin/
+-rwxr-xr-x root/root ./usr/bin/zelto
+drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/zelto/
+drwxr-xr-x root/root ./usr/share/doc/zelto/examples/
+-rw-r--r-- root/root ./usr/share/doc/zelto/examples/EDITOR.ZL
+-rw-r--r-- root/root ./usr/share/doc/zelto/examples/SIGNTURE.ZL
+-rw-r--r-- root/root ./usr/share/doc/zelto/examples/TAGLINES.ZL
+drwxr-xr-x root/root ./usr/share/man/
+drwxr-xr-x root/root ./usr/share/man/man1/
+-rw-r--r-- root/root ./usr/share/man/man1/zelto.1.gz'
+[ "$listing" = "$expected" ] || fail "package contents:
+$listing
+expected:
+$expected"
+
+root=$work/root
+dpkg-deb -x "$package" "$root" || fail "dpkg-deb -x failed"
+gzip -dc "$root/usr/share/man/man1/zelto.1.gz" | cmp - "$source/doc/zelto.1" ||
+    fail "the packed manual page is not doc/zelto.1 compressed"
+for name in EDITOR.ZL SIGNTURE.ZL TAGLINES.ZL; do
+    cmp "$source/example/$name" "$root/usr/share/doc/zelto/examples/$name" ||
+        fail "the packed $name differs from example/$name"
+done
+printed=$("$root/usr/bin/zelto" --version) || fail "the packed zelto --version failed"
+[ "$printed" = "ZELTO $version" ] ||
+    fail "the packed zelto --version printed \"$printed\", expected \"ZELTO $version\""
