@@ -118,7 +118,8 @@ TEST(JobStopTest, CtrlZInTheLineEntryIsNeverTyped) {
     run.terminal.send("\x1a");
     // Repainted with the entry as typed and its cursor after it.
     EXPECT_TRUE(run.terminal.waitUntil([&] {
-        return run.terminal.rowText(11).substr(9, 3) == "ab " && run.terminal.cursorVisible() &&
+        return run.terminal.glyphAt(11, 10) == U'a' && run.terminal.glyphAt(11, 11) == U'b' &&
+               run.terminal.glyphAt(11, 12) == U' ' && run.terminal.cursorVisible() &&
                run.terminal.cursorColumn() == 12 && !scribbledOn(run.terminal);
     }));
     run.terminal.send("c\r");

@@ -138,7 +138,7 @@ void emergencyRestore() noexcept {
     if (modesSaved) ::tcsetattr(drawDescriptor, TCSADRAIN, &savedModes);
 }
 
-void reenterRawModeAfterStop() noexcept {
+void reenterRawModeAfterStop() {
     if (!modesSaved) return;
     termios raw = rawModesFrom(savedModes);
     ::tcsetattr(drawDescriptor, TCSADRAIN, &raw);
