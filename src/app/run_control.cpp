@@ -45,7 +45,8 @@ constexpr std::string_view kHelpText =
     "Keys in the tagline menu:\n"
     "  Enter         accept the tagline on offer\n"
     "  Esc           another random tagline\n"
-    "  E             type your own tagline (60 characters count)\n";
+    "  E             type your own tagline (60 characters count)\n"
+    "  Ctrl-Z        suspend, with the program that started ZELTO\n";
 
 constexpr std::string_view kLoadingLine = "Loading, Please Wait . . .";
 constexpr std::string_view kUsageLine = "USAGE:  ZELTO <MESSAGE FILENAME>";
