@@ -146,7 +146,7 @@ void emergencyRestore() noexcept {
     if (modesSaved) setModes(TCSADRAIN, savedModes);
 }
 
-void reenterRawModeAfterStop() noexcept {
+void reenterRawModeAfterStop() {
     if (!modesSaved) return;
     termios raw = rawModesFrom(savedModes);
     setModes(TCSADRAIN, raw);
