@@ -1,6 +1,8 @@
 #include "platform/environment.h"
 
 #include <langinfo.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -17,6 +19,19 @@ std::vector<std::string> environmentEntries() {
     return entries;
 }
 
+std::optional<std::string> environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> homeDirectory() {
+    if (auto home = environmentValue("HOME")) return home;
+    const passwd* user = ::getpwuid(::getuid());
+    if (user == nullptr || user->pw_dir == nullptr || *user->pw_dir == '\0') return std::nullopt;
+    return std::string(user->pw_dir);
+}
+
 int environmentNumber(const char* name, int fallback) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') return fallback;
@@ -24,11 +39,6 @@ int environmentNumber(const char* name, int fallback) {
     long number = std::strtol(value, &end, 10);
     if (*end != '\0' || number < 0 || number > 100000) return fallback;
     return static_cast<int>(number);
-}
-
-std::string environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
 }
 
 std::string localeCharacterSet() {

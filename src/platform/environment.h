@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,15 @@ namespace zelto::platform {
 // The process environment as "NAME=value" entries, in their order.
 std::vector<std::string> environmentEntries();
 
+// The value of an environment variable that is set and not empty.
+std::optional<std::string> environmentValue(const char* name);
+
+// The user's home directory: HOME when it is set and not empty, else the one the password
+// database gives for the user; nothing when neither says.
+std::optional<std::string> homeDirectory();
+
 // The number an environment variable holds, or the fallback when it is unset or not a number.
 int environmentNumber(const char* name, int fallback);
-
-// The value of an environment variable; empty when it is unset.
-std::string environmentValue(const char* name);
 
 // The character set of the locale that the environment names (LC_ALL, LC_CTYPE, LANG), which
 // this takes on for the process: "UTF-8", "ANSI_X3.4-1968" and the like.

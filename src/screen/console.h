@@ -72,6 +72,7 @@ class Console {
     bool detached() const { return detached_; }
 
   private:
+    bool takeTerminalEvent(KeyEvent::Kind kind);
     void printCharacters(std::u32string_view characters);
     void handleCharacter(char32_t character);
     void scrollTextArea();

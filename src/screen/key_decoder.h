@@ -20,6 +20,9 @@ struct DecodedInput {
     int column = 0;
 };
 
+// Whether a control sequence came after an ESC of its own, which adds Alt to its key.
+enum class SequenceAlt { None, Alt };
+
 // How the terminal sends typed characters beyond ASCII, and how they become keys: UTF-8 taken as
 // its code page 437 byte (the DOS text form; characters the code page lacks give no key), UTF-8
 // taken as the character itself (the Unix text form), or one byte each as they come.
@@ -52,8 +55,10 @@ class KeyDecoder {
     enum class Scan { Complete, Incomplete };
     Scan scanOne(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     Scan scanEscape(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
-    Scan scanControlSequence(std::size_t start, std::optional<DecodedInput>& out,
-                             std::size_t& used);
+    Scan scanAltEscape(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
+    Scan scanControlSequence(std::size_t start, std::optional<DecodedInput>& out, std::size_t& used,
+                             SequenceAlt alt);
+    bool escapeWaitsForMore() const;
     Scan scanCharacter(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     std::size_t discardThroughFinal();
 
@@ -66,6 +71,6 @@ class KeyDecoder {
 
 // The PC key of a terminal control sequence (the bytes after ESC, such as "[1;5C" or "OP"), or
 // nothing when the sequence names no key.
-std::optional<Text> keyForSequence(std::string_view sequence);
+std::optional<Text> keyForSequence(std::string_view sequence, SequenceAlt alt = SequenceAlt::None);
 
 }  // namespace zelto
