@@ -17,7 +17,27 @@ namespace {
 
 constexpr const char* kFileName = "DATA.ZL";
 constexpr int kChannel = kTaglineChannel;
-constexpr std::size_t kMostChosenReads = 32;
+
+// When the high bits of the first byte ask for them, lines stand in front of the fuzzer's
+// bytes up to 2 KiB before the 64 KiB mark, so that those bytes cross the edge of a large block.
+constexpr std::uint8_t kReadCountBits = 0x1F, kFrontBits = 0xE0, kLinesInFront = 0x20;
+constexpr std::size_t kFrontLineLength = 254;  // with its CR LF, 256 bytes
+constexpr std::size_t kFrontLineCount = (64 * 1024 - 2048) / (kFrontLineLength + 2);
+
+std::string frontLine(std::size_t index) {
+    return std::string(kFrontLineLength, static_cast<char>('a' + index % 26));
+}
+
+const std::string& linesInFront() {
+    static const std::string lines = [] {
+        std::string bytes;
+        for (std::size_t index = 0; index < kFrontLineCount; ++index) {
+            bytes += frontLine(index) + "\r\n";
+        }
+        return bytes;
+    }();
+    return lines;
+}
 
 enum class Read { EndTest, Line, Field };
 
@@ -52,8 +72,12 @@ bool sameRead(Read read, ReferenceTextReader& reference) {
     return got.failure == 0;
 }
 
-void compareReads(std::string_view chosenReads, std::string_view fileBytes) {
-    ReferenceTextReader reference(fileBytes);
+// The reference reader starts after the lines in front, which are known.
+void compareReads(bool withLinesInFront, std::string_view chosenReads, std::string_view bytes) {
+    for (std::size_t index = 0; withLinesInFront && index < kFrontLineCount; ++index) {
+        require(TextInputFile::readLine(kChannel) == frontLine(index), "a line in front is read");
+    }
+    ReferenceTextReader reference(bytes);
     for (char choice : chosenReads) {
         auto read = static_cast<Read>(static_cast<unsigned char>(choice) % 3);
         if (!sameRead(read, reference)) return;
@@ -70,20 +94,23 @@ void compareReads(std::string_view chosenReads, std::string_view fileBytes) {
 }  // namespace
 }  // namespace zelto::fuzzing
 
-// The first byte says how many of the bytes after it choose reads; the rest is the file.
+// The first byte asks for lines in front (high bits) and tells how many of the bytes after it
+// choose reads (low bits); the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zelto;
     using namespace zelto::fuzzing;
     if (size == 0) return 0;
-    std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::size_t chosen = static_cast<unsigned char>(input[0]) % (kMostChosenReads + 1);
-    input.remove_prefix(1);
+    std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    std::size_t chosen = data[0] & kReadCountBits;
     if (chosen > input.size()) chosen = input.size();
+    bool withLinesInFront = (data[0] & kFrontBits) == kLinesInFront;
+    std::string_view bytes = input.substr(chosen);
+
     static const std::string directory = makeTemporaryDirectory();
     InDirectory inDirectory(directory);
-    writeDataFile(input.substr(chosen));
+    writeDataFile(withLinesInFront ? linesInFront() + std::string(bytes) : std::string(bytes));
     TextInputFile::open(kFileName, kChannel);
-    compareReads(input.substr(0, chosen), input.substr(chosen));
+    compareReads(withLinesInFront, input.substr(0, chosen), bytes);
     TextInputFile::close(kChannel);
     return 0;
 }
