@@ -90,8 +90,8 @@ std::size_t floorBytes(const Console& console) {
 // The console's terminal: each frame is one write of the renderer's bytes.
 class CountingDisplay final : public Display {
   public:
-    void present(const Console& console, const ConsoleEffects& effects) override {
-        std::string frame = renderer_.update(console, effects);
+    void present(const ScreenModel& screen) override {
+        std::string frame = renderer_.update(screen);
         if (frame.empty()) return;
         ++writes;
         bytes += frame.size();

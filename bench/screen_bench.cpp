@@ -30,8 +30,8 @@ constexpr double kMostOverFloor = 1.15;
 class CapturingDisplay final : public Display {
   public:
     CapturingDisplay() : renderer_(TerminalGeometry{kRows, kColumns, true}) {}
-    void present(const Console& screen, const ConsoleEffects& effects) override {
-        bytes += renderer_.update(screen, effects);
+    void present(const ScreenModel& screen) override {
+        bytes += renderer_.update(screen);
         ++writes;
     }
     void invalidate() override {}

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
+#include "base/run_end.h"
+#include "support/scripted_keys.h"
 
 namespace zelto {
 namespace {
@@ -486,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, MoveCursorOutOfRangeTest,
 TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
     Console console;
     markRows(console);
-    console.takeCursorPosition(25, 10, true);
+    console.takeCursorPosition(25, 10, CursorTaken::AtStart);
     EXPECT_EQ(rowText(console, 1), padded("R01"));  // nothing scrolls before output
     console.printText("");                          // the empty text is no output
     EXPECT_EQ(rowText(console, 1), padded("R01"));
@@ -504,7 +506,7 @@ TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
 
 TEST(ConsoleStartTest, OnRow25ALongTextFitsFromTheSameColumn) {
     Console console;
-    console.takeCursorPosition(25, 60, true);
+    console.takeCursorPosition(25, 60, CursorTaken::AtStart);
     console.printText(letters(30));  // room 21 on row 24: the text goes to the next row
     EXPECT_EQ(rowText(console, 23), padded(""));
     EXPECT_EQ(rowText(console, 24), padded(letters(30)));
@@ -515,7 +517,7 @@ TEST(ConsoleStartTest, OnRow25ALongTextFitsFromTheSameColumn) {
 TEST(ConsoleStartTest, ElsewhereTheCursorStartsWhereTheTerminalsStands) {
     Console console;
     markRows(console);
-    console.takeCursorPosition(12, 30, true);
+    console.takeCursorPosition(12, 30, CursorTaken::AtStart);
     console.printText("abc");
     EXPECT_EQ(rowText(console, 12), padded("R12" + std::string(26, ' ') + "abc"));
     EXPECT_EQ(rowText(console, 1), padded("R01"));
@@ -524,7 +526,7 @@ TEST(ConsoleStartTest, ElsewhereTheCursorStartsWhereTheTerminalsStands) {
 TEST(ConsoleStartTest, AfterAChildRow25MakesALineEndAtOnce) {
     Console console;
     markRows(console);
-    console.takeCursorPosition(25, 10, false);
+    console.takeCursorPosition(25, 10, CursorTaken::AfterChild);
     EXPECT_EQ(console.row(), 24);
     EXPECT_EQ(console.column(), 1);
     EXPECT_EQ(rowText(console, 1), padded("R02"));
@@ -533,9 +535,30 @@ TEST(ConsoleStartTest, AfterAChildRow25MakesALineEndAtOnce) {
 
 TEST(ConsoleStartTest, PositionsBeyondTheScreenAreKeptOnIt) {
     Console console;
-    console.takeCursorPosition(12, 120, true);
+    console.takeCursorPosition(12, 120, CursorTaken::AtStart);
     EXPECT_EQ(console.row(), 12);
     EXPECT_EQ(console.column(), 80);
+}
+
+// The key reads end the run where the input ends, and any key event ends it on a signal that
+// asks for the end; a key behind that signal is not taken.
+TEST(ConsoleEndingTest, TheEndOfTheInputEndsTheRunAtTheKeyWaitAndThePoll) {
+    Console console;
+    testing::ScriptedKeys keys({"a"});
+    console.attach(nullptr, &keys);
+    EXPECT_EQ(console.waitKey(), "a");
+    EXPECT_THROW(console.waitKey(), RunEnd);
+    EXPECT_THROW(console.pollKey(), RunEnd);
+}
+
+TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
+    Console console;
+    testing::ScriptedKeys keys;
+    console.attach(nullptr, &keys);
+    keys.addTermination();
+    keys.add("a");
+    EXPECT_THROW(console.pollKey(), RunEnd);
+    EXPECT_EQ(keys.remaining(), 1u);
 }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
 #include "app/run_control.h"
+#include "base/failure.h"
+#include "base/run_end.h"
 #include "platform/signals.h"
 #include "screen/console.h"
 #include "support/zelto_process.h"
@@ -29,9 +29,10 @@ using testing::makeTemporaryDirectory;
 using testing::readFile;
 using testing::writeFile;
 
-// Signals that launching an editor changes in this process.
+// Signals that launching an editor, or installing the run's handlers, changes in this process.
 constexpr int kTouchedSignals[] = {SIGINT,  SIGQUIT, SIGTERM, SIGHUP,   SIGUSR1, SIGUSR2,
-                                   SIGALRM, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+                                   SIGALRM, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE, SIGSEGV,
+                                   SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
 
 void (*dispositionOf(int number))(int) {
     struct sigaction action {};
@@ -91,15 +92,14 @@ class EditorLaunchTest : public ::testing::Test {
     }
 
     void prepare(const std::string& command, const std::string& tail) {
-        editorCommand = command;
-        messageArgument = formMessageArgument(tail);
-        typedMessageArgument = formTypedArgument(tail);
+        command_ = command;
+        typedArgument_ = formTypedArgument(tail);
     }
 
     // The failure number raised by launchEditor, 0 when it returned.
     int launch() {
         try {
-            launchEditor();
+            launchEditor(command_, typedArgument_);
         } catch (const RunFailure& failure) {
             return failure.number();
         }
@@ -121,6 +121,7 @@ class EditorLaunchTest : public ::testing::Test {
     }
 
     std::string scripts_, work_, editor_, interpreter_;
+    std::string command_, typedArgument_;
 
   private:
     fs::path previousDirectory_;
@@ -325,8 +326,8 @@ INSTANTIATE_TEST_SUITE_P(Editors, FailingEditorTest,
                                            "cd /nonexistent"),
                          failingEditorName);
 
-// SIGTERM while the editor runs: the editor goes on to its end, then the run ends through
-// endRun; one that came before the launch starts no editor at all.
+// SIGTERM while the editor runs: the editor goes on to its end, then the launch ends the run;
+// one that came before the launch starts no editor at all.
 struct TerminationCase {
     std::string name;
     bool beforeLaunch;
@@ -338,15 +339,11 @@ class TerminationTest : public EditorLaunchTest,
 
 TEST_P(TerminationTest, EndsTheRunOnceTheEditorHasEnded) {
     useEnvironment({});
-    EXPECT_EXIT(
-        {
-            platform::installSignalHandlers();
-            if (GetParam().beforeLaunch) ::raise(SIGTERM);
-            prepare("kill -TERM " + std::to_string(::getpid()) + "; sleep 0.2; " + editor_, "msg");
-            launchEditor();
-            std::exit(9);
-        },
-        ::testing::ExitedWithCode(0), "");
+    platform::installSignalHandlers();
+    if (GetParam().beforeLaunch) ::raise(SIGTERM);
+    prepare("kill -TERM " + std::to_string(::getpid()) + "; sleep 0.2; " + editor_, "msg");
+    EXPECT_THROW(launchEditor(command_, typedArgument_), RunEnd);
+    EXPECT_EQ(platform::takePendingSignals(), platform::kSignalTerminate);
     EXPECT_EQ(record("editor.rec"), GetParam().editorRecord);
 }
 

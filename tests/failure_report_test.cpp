@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "support/pty_terminal.h"
 #include "support/zelto_process.h"
 

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 namespace zelto {
 namespace {

@@ -280,7 +280,7 @@ TEST(KeyDecoderTest, ATruncatedUtf8CharacterIsDroppedAfterTheTimeOut) {
 }
 
 TEST(KeyDecoderTest, WithoutUtf8HighBytesAreKeysAsTheyCome) {
-    KeyDecoder decoder(false);
+    KeyDecoder decoder(KeyEncoding::SingleByte);
     EXPECT_EQ(keysOf(decoder, "\x82\xe9"), (std::vector<Text>{charKey(0x82), charKey(0xe9)}));
 }
 
@@ -288,7 +288,7 @@ TEST(KeyDecoderTest, ACursorReportIsAReportOnlyWhenExpected) {
     KeyDecoder decoder;
     // Unasked, it reads as the modified F3 it looks like.
     EXPECT_EQ(keysOf(decoder, "\x1b[1;5R"), std::vector<Text>{pcKey(96)});
-    decoder.expectCursorReport(true);
+    decoder.expectCursorReport();
     decoder.feed("a\x1b[12;34R\x1b[1;5R");
     auto first = decoder.next();
     ASSERT_TRUE(first);
@@ -308,7 +308,7 @@ TEST(KeyDecoderTest, ACursorReportIsAReportOnlyWhenExpected) {
 
 TEST(KeyDecoderTest, AnExpectedReportStillLetsKeysThrough) {
     KeyDecoder decoder;
-    decoder.expectCursorReport(true);
+    decoder.expectCursorReport();
     EXPECT_EQ(keysOf(decoder, "\x1b[A\x1bOR"), (std::vector<Text>{pcKey(72), pcKey(61)}));
     auto report = (decoder.feed("\x1b[25;1R"), decoder.next());
     ASSERT_TRUE(report);

@@ -1,9 +1,11 @@
+#include "screen/line_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "screen/console.h"
 #include "support/scripted_keys.h"
 
@@ -35,7 +37,7 @@ class LineEntryTest : public ::testing::Test {
         screen.moveCursor(row, column);
         screen.setColour(14, 1);
         keys.add(script);
-        return screen.readLine();
+        return readLine(screen);
     }
 
     // What the entry runs into when the run ends during it.
@@ -187,7 +189,7 @@ TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
     enter(11, 10, Keys{kIns, kEnter});
     keys.add(chars("ab") + kEnter);
     screen.moveCursor(11, 10);
-    screen.readLine();
+    readLine(screen);
     EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
 }
 
@@ -198,7 +200,7 @@ TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     // A full entry can still be overwritten.
     keys.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
-    EXPECT_EQ(screen.readLine(), Text(1, 'c').append(254, 'a'));
+    EXPECT_EQ(readLine(screen), Text(1, 'c').append(254, 'a'));
 }
 
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
@@ -294,7 +296,7 @@ TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
     screen.moveCursor(5, 80);
     screen.printText("x");
     keys.add(chars("ab") + kEnter);
-    EXPECT_EQ(screen.readLine(), "ab");
+    EXPECT_EQ(readLine(screen), "ab");
     EXPECT_EQ(screen.cells().at(6, 1).character, 'a');
 }
 

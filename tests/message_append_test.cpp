@@ -5,13 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "app/run_control.h"
 #include "files/message_file.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
 #include "support/file_fixture.h"
 #include "support/zelto_process.h"
-#include "tagline/picker.h"
 
 namespace zelto {
 namespace {
@@ -43,11 +41,9 @@ class MessageTest : public testing::FileFixture {
         if (message) writeFile(path("MSG.TXT"), *message);
         writeFile(path("SIGNTURE.ZL"), signature);
         TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
-        typedMessageArgument = path("MSG.TXT");
-        openMessageFile();
+        openMessageFile(path("MSG.TXT"));
         copySignature();
-        currentTagline = tagline;
-        appendStamp();
+        appendStamp(tagline);
         closeAllFiles();
         return readFile(path("MSG.TXT"));
     }
@@ -113,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MessageTest, CopiesAtMost32767SignatureLinesAndLeavesTheRestUnread) {
     writeFile(path("SIGNTURE.ZL"), signatureLines(32768));
     TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
-    typedMessageArgument = path("MSG.TXT");
-    openMessageFile();
+    openMessageFile(path("MSG.TXT"));
     copySignature();
     EXPECT_EQ(TextInputFile::readLine(kSignatureChannel), "L32768");
     closeAllFiles();

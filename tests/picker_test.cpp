@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "support/zelto_process.h"
 #include "tagline/random_source.h"
 

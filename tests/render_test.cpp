@@ -22,10 +22,10 @@ class EmulatedDisplay final : public Display {
     explicit EmulatedDisplay(TerminalGeometry geometry)
         : geometry_(geometry), renderer_(geometry), screen_(geometry.rows, geometry.columns) {}
 
-    void present(const Console& console, const ConsoleEffects& effects) override {
-        if (effects.cleared) scrolls_ = 0;
-        scrolls_ += effects.scrolls;
-        std::string bytes = renderer_.update(console, effects);
+    void present(const ScreenModel& shown) override {
+        if (shown.effects.cleared) scrolls_ = 0;
+        scrolls_ += shown.effects.scrolls;
+        std::string bytes = renderer_.update(shown);
         output_ += bytes;
         screen_.feed(bytes);
     }
@@ -247,7 +247,7 @@ TEST_P(RenderFidelityTest, TheTerminalShowsTheCellModelAfterEveryStep) {
     drawShell(display.screen(), geometry.rows, geometry.columns);
     Console console;
     console.attach(&display, nullptr);
-    console.takeCursorPosition(kPromptRow, 3, true);
+    console.takeCursorPosition(kPromptRow, 3, CursorTaken::AtStart);
     bool shellKnown = true;
     for (const auto& step : varietySteps()) {
         SCOPED_TRACE(step.name);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/run_control.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
 
@@ -53,14 +52,16 @@ std::string formatReport(const RunFailure& failure) {
     return out;
 }
 
-void reportFatalError(const RunFailure& failure) {
+void reportFailure(const RunFailure& failure) {
     // The report lands where the console's cursor stands.
     console().flush();
     console().detach();
     if (failure.kind() == FailureKind::Break) console().discardTypeAhead();
     platform::writeStandardOutput(formatReport(failure));
-    endedByFailure = failure.kind() != FailureKind::StartUp;
-    endRun();
+}
+
+bool promptsForKey(const RunFailure& failure) {
+    return failure.kind() != FailureKind::StartUp;
 }
 
 void showKeyPrompt() {
@@ -69,7 +70,7 @@ void showKeyPrompt() {
     platform::pauseMilliseconds(kKeyPromptPause);
     console().discardTypeAhead();
     for (;;) {
-        KeyEvent event = console().nextKeyEvent(true);
+        KeyEvent event = console().nextKeyEvent(KeyWait::UntilEvent);
         if (event.kind != KeyEvent::Kind::Break && event.kind != KeyEvent::Kind::NoKey) break;
     }
     platform::writeStandardOutput(kLineBreak);

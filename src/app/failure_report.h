@@ -1,9 +1,9 @@
-// The failure report: the one place where a failure ends the run.
+// The failure report: what a run that failed writes before it closes.
 #pragma once
 
 #include <string>
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 namespace zelto {
 
@@ -13,10 +13,14 @@ inline constexpr std::string_view kKeyPromptText = "Hit any key to return to sys
 // The exact bytes the report writes to standard output.
 std::string formatReport(const RunFailure& failure);
 
-// Writes the report and ends the run; never returns.
-[[noreturn]] void reportFatalError(const RunFailure& failure);
+// Writes the report where the console's cursor stands; the console draws no more after it.
+void reportFailure(const RunFailure& failure);
 
-// The prompt after a failure, when standard input and output are both the console.
+// Whether the report is followed by the key prompt when the run is at the console: after every
+// failure but one at the start.
+bool promptsForKey(const RunFailure& failure);
+// The prompt, when standard input and output are both the console. A signal that ends the run
+// ends the wait through endRun.
 void showKeyPrompt();
 
 }  // namespace zelto

@@ -1,9 +1,10 @@
 #include "app/run_control.h"
 
-#include <cstdlib>
+#include <optional>
 
-#include "app/failure.h"
 #include "app/failure_report.h"
+#include "base/failure.h"
+#include "base/run_end.h"
 #include "editor/editor_launch.h"
 #include "files/message_file.h"
 #include "files/text_append_file.h"
@@ -22,7 +23,6 @@ Text messageArgument;
 Text typedMessageArgument;
 Text editorCommand;
 bool menuShown = false;
-bool endedByFailure = false;
 
 namespace {
 
@@ -69,9 +69,9 @@ void openDataFiles() {
 // signature.
 void runFirstPass() {
     setPlace(9, 1);
-    launchEditor();
+    launchEditor(editorCommand, typedMessageArgument);
     setPlace(10, 1);
-    openMessageFile();
+    openMessageFile(typedMessageArgument);
     setPlace(11, 1);
     drawMainScreen();
     // On display while the signature is copied, however long that takes.
@@ -82,7 +82,7 @@ void runFirstPass() {
 
 void finishAccepted() {
     setPlace(14, 1);
-    appendStamp();
+    appendStamp(currentTagline);
     setPlace(15, 1);
     TextInputFile::close(kSignatureChannel);
     setPlace(15, 2);
@@ -107,7 +107,7 @@ void runSequence(std::string_view tail) {
     typedMessageArgument = formTypedArgument(tail);
     if (messageArgument.empty()) {
         showUsage();
-        endRun();
+        return;
     }
     openDataFiles();
     for (;;) {
@@ -119,7 +119,52 @@ void runSequence(std::string_view tail) {
         if (runTaglineMenu() == MenuChoice::Accept) break;
     }
     finishAccepted();
-    endRun();
+}
+
+// The sequence until it is done or ends: the failure that stopped it, if one did.
+std::optional<RunFailure> runUntilItEnds(std::string_view tail) {
+    try {
+        runSequence(tail);
+    } catch (const RunEnd&) {
+        // Ended before its last step: it closes as a run that went through does.
+    } catch (const RunFailure& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+// Every file is closed, also when one fails: the first failure, if any.
+std::optional<RunFailure> closeEveryFile() {
+    try {
+        closeAllFiles();
+    } catch (const RunFailure& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+bool atTheConsole() {
+    return platform::standardInputIsTerminal() && platform::standardOutputIsTerminal();
+}
+
+// The closing steps, once, however the run ended. Writing out the last buffered bytes may fail
+// too: that is reported like any failure, unless a report that prompts came before it.
+void closeRun(std::optional<RunFailure> failure) {
+    if (failure) reportFailure(*failure);
+    std::optional<RunFailure> closing = closeEveryFile();
+    bool prompts = failure && promptsForKey(*failure);
+    if (closing && !prompts) {
+        reportFailure(*closing);
+        prompts = promptsForKey(*closing);
+    }
+    if (prompts && atTheConsole()) {
+        try {
+            showKeyPrompt();
+        } catch (const RunEnd&) {
+            // A signal ended the wait for a key.
+        }
+    }
+    restoreTerminalConsole();
 }
 
 }  // namespace
@@ -159,36 +204,8 @@ int runZelto(int argumentCount, const char* const* arguments) {
         return 0;
     }
     startTerminalConsole();
-    try {
-        runSequence(tail);
-    } catch (const RunFailure& failure) {
-        reportFatalError(failure);
-    }
-    endRun();
-}
-
-void endRun() {
-    static bool ending = false;
-    bool firstTime = !ending;
-    ending = true;
-    if (firstTime) {
-        try {
-            closeAllFiles();
-        } catch (const RunFailure& failure) {
-            // Writing out the last buffered bytes failed. It is reported like any failure, and
-            // the report's own endRun finds every file closed.
-            if (!endedByFailure) {
-                ending = false;
-                reportFatalError(failure);
-            }
-        }
-        if (endedByFailure && platform::standardInputIsTerminal() &&
-            platform::standardOutputIsTerminal()) {
-            showKeyPrompt();
-        }
-    }
-    restoreTerminalConsole();
-    std::exit(0);
+    closeRun(runUntilItEnds(tail));
+    return 0;
 }
 
 }  // namespace zelto

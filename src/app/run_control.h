@@ -1,10 +1,11 @@
-// The run: one fixed sequence from entry to end, the run-wide state it owns, and endRun.
+// The run: one fixed sequence from entry to end, the run-wide state it owns, and the closing
+// steps that every ending goes through.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace zelto {
 
@@ -14,8 +15,6 @@ extern Text messageArgument;
 extern Text typedMessageArgument;
 extern Text editorCommand;
 extern bool menuShown;
-// Set when the run ends through the failure report or the break key.
-extern bool endedByFailure;
 
 // The program's arguments joined with one blank between them.
 std::string commandTail(int argumentCount, const char* const* arguments);
@@ -24,12 +23,9 @@ Text formMessageArgument(std::string_view tail);
 // The same, letters left as typed.
 Text formTypedArgument(std::string_view tail);
 
-// The process entry: returns the exit status (always 0) for the --help and --version paths;
-// every other path ends through endRun.
+// The process entry. However the run ends (its sequence done, endRun, a failure), it closes
+// every open file, reports a failure, shows the key prompt after one at the console, restores
+// the console and the terminal's modes, and returns the exit status: always 0.
 int runZelto(int argumentCount, const char* const* arguments);
-
-// Closes every open file, shows the key prompt after a failure at the console, restores the
-// console and the terminal's modes, and ends the process with status 0.
-[[noreturn]] void endRun();
 
 }  // namespace zelto

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/failure.h"
-#include "app/run_control.h"
+#include "base/failure.h"
+#include "base/run_end.h"
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/signals.h"
@@ -32,9 +32,9 @@ std::string interpreterPath() {
 }
 
 // The words of the message argument as the user typed them.
-std::vector<std::string> messageWords() {
+std::vector<std::string> messageWords(std::string_view typedArgument) {
     std::vector<std::string> words;
-    std::string_view rest = typedMessageArgument;
+    std::string_view rest = typedArgument;
     for (;;) {
         std::size_t start = rest.find_first_not_of(kWordSeparators);
         if (start == std::string_view::npos) return words;
@@ -46,21 +46,23 @@ std::vector<std::string> messageWords() {
     }
 }
 
-std::vector<std::string> interpreterArguments(const std::string& interpreter) {
-    std::vector<std::string> arguments{interpreter, "-c", editorCommand + std::string(kPassWordsOn),
-                                       interpreter};
-    for (std::string& word : messageWords()) arguments.push_back(std::move(word));
+std::vector<std::string> interpreterArguments(const std::string& interpreter,
+                                              std::string_view command,
+                                              std::string_view typedArgument) {
+    std::vector<std::string> arguments{
+        interpreter, "-c", std::string(command) + std::string(kPassWordsOn), interpreter};
+    for (std::string& word : messageWords(typedArgument)) arguments.push_back(std::move(word));
     return arguments;
 }
 
 }  // namespace
 
-void launchEditor() {
-    if (editorCommand.size() + 1 + messageArgument.size() > kLongestCommandLine) {
+void launchEditor(std::string_view command, std::string_view typedArgument) {
+    if (command.size() + 1 + typedArgument.size() > kLongestCommandLine) {
         fail(FailureNumber::IllegalFunctionCall);
     }
     std::string interpreter = interpreterPath();
-    std::vector<std::string> arguments = interpreterArguments(interpreter);
+    std::vector<std::string> arguments = interpreterArguments(interpreter, command, typedArgument);
 
     // A run already asked to end starts no editor.
     if (platform::terminationPending()) endRun();

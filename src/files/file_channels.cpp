@@ -1,6 +1,7 @@
 #include "files/file_channels.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
+#include "files/host_failures.h"
 #include "files/text_input_file.h"
 
 namespace zelto {
@@ -35,7 +36,8 @@ std::optional<FailureNumber> closeChannel(Channel& channel) {
     }
     int descriptor = channel.descriptor;
     channel = Channel{};
-    return platform::closeFile(descriptor);
+    if (int error = platform::closeFile(descriptor); error != 0) return transferFailure(error);
+    return std::nullopt;
 }
 
 void closeAllFiles() {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/failure.h"
-#include "app/text.h"
+#include "base/failure.h"
+#include "base/text.h"
 #include "platform/file_services.h"
 
 namespace zelto {

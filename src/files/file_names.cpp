@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "platform/directory.h"
 
 namespace zelto {
@@ -101,12 +101,19 @@ bool isHostSeparator(char c) {
     return c == '/';
 }
 
+// Every part of a name names a directory but the last, which names the entry itself.
+enum class PartRole { Directory, Last };
+
+PartRole roleAt(std::size_t index, std::size_t partCount) {
+    return index + 1 == partCount ? PartRole::Last : PartRole::Directory;
+}
+
 // The refusals that hold for a part whatever the host directory holds.
-void checkTypedPart(const std::string& part, bool last) {
+void checkTypedPart(const std::string& part, PartRole role) {
     if (part == "." || part == "..") return;
     if (part.front() == '.') failBadName();
     if (std::count(part.begin(), part.end(), '.') > 1) failBadName();
-    if (last && part.find_first_of("*?") != std::string::npos) failBadName();
+    if (role == PartRole::Last && part.find_first_of("*?") != std::string::npos) failBadName();
 }
 
 void dropTrailingBlanks(std::string& text) {
@@ -146,7 +153,8 @@ std::string joinHostPath(const std::string& directory, const std::string& name) 
 // The entry that the name stands for, letter case ignored: the one spelled exactly so wins,
 // else the first in byte order. A directory part only matches directories.
 std::optional<std::string> findEntry(const std::string& directory, const std::string& name,
-                                     bool wantDirectory) {
+                                     PartRole role) {
+    const bool wantDirectory = role == PartRole::Directory;
     const auto entries = platform::directoryEntries(directory);
     if (!entries) {
         // A directory that may be passed through but not listed: only the exact spelling.
@@ -189,7 +197,7 @@ void takeNameParts(Resolver& resolver, std::string_view rest) {
     for (std::size_t index = 0; index < segments.size(); ++index) {
         const std::string& segment = segments[index];
         if (segment.empty() || segment == ".") continue;
-        checkTypedPart(segment, index + 1 == segments.size());
+        checkTypedPart(segment, roleAt(index, segments.size()));
         if (segment == "..") {
             if (resolver.parts.empty()) failBadName();
             resolver.parts.pop_back();
@@ -199,11 +207,12 @@ void takeNameParts(Resolver& resolver, std::string_view rest) {
     }
 }
 
-// Finds the host entry of a part the name brought: as typed, else in its eight-plus-three
-// form. Sets the part's DOS form and host name; tells whether an entry was found.
-bool lookUpPart(Part& part, const std::string& directory, bool directoryKnown, bool last) {
-    if (directoryKnown) {
-        if (auto found = findEntry(directory, part.typed, !last)) {
+// Finds the host entry of a part the name brought in the host directory, when that is known:
+// as typed, else in its eight-plus-three form. Sets the part's DOS form and host name; tells
+// whether an entry was found.
+bool lookUpPart(Part& part, const std::optional<std::string>& directory, PartRole role) {
+    if (directory) {
+        if (auto found = findEntry(*directory, part.typed, role)) {
             part.dos = upperCase(part.typed);
             part.host = *found;
             return true;
@@ -212,8 +221,8 @@ bool lookUpPart(Part& part, const std::string& directory, bool directoryKnown, b
     const std::string folded = foldedPart(part.typed);
     part.dos = upperCase(folded);
     part.host = folded;
-    if (!directoryKnown) return false;
-    auto found = findEntry(directory, folded, !last);
+    if (!directory) return false;
+    auto found = findEntry(*directory, folded, role);
     if (found) part.host = *found;
     return found.has_value();
 }
@@ -221,20 +230,21 @@ bool lookUpPart(Part& part, const std::string& directory, bool directoryKnown, b
 // A missing directory part does not stop the walk at once: the parts after it are still
 // folded, so that their refusals come before "Path not found".
 void lookUpNameParts(Resolver& resolver) {
-    bool directoryKnown = resolver.drive == kHostDrive;
-    std::string directory = "/";
+    // The host directory that holds the next part; none on another drive or below a missing part.
+    std::optional<std::string> directory;
+    if (resolver.drive == kHostDrive) directory = "/";
     for (std::size_t index = 0; index < resolver.parts.size(); ++index) {
         Part& part = resolver.parts[index];
-        const bool last = index + 1 == resolver.parts.size();
-        if (part.fromName && !lookUpPart(part, directory, directoryKnown, last)) {
-            if (last) {
+        const PartRole role = roleAt(index, resolver.parts.size());
+        if (part.fromName && !lookUpPart(part, directory, role)) {
+            if (role == PartRole::Last) {
                 resolver.exists = false;
             } else {
                 resolver.pathMissing = true;
-                directoryKnown = false;
+                directory.reset();
             }
         }
-        directory = joinHostPath(directory, part.host);
+        if (directory) directory = joinHostPath(*directory, part.host);
     }
 }
 

@@ -1,13 +1,18 @@
 #include "files/message_file.h"
 
-#include "app/run_control.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
 
 namespace zelto {
-void openMessageFile() {
-    // The name reaches the host as typed; its DOS name is upper case all the same.
-    TextAppendFile::open(typedMessageArgument, kMessageChannel);
+namespace {
+
+// A blank, 0xFE, a blank, "ZELTO", a blank, "2.0", a blank, 0xFE and a blank.
+constexpr std::string_view kStampPrefix = " \xFE ZELTO 2.0 \xFE ";
+
+}  // namespace
+
+void openMessageFile(std::string_view typedName) {
+    TextAppendFile::open(typedName, kMessageChannel);
     TextAppendFile::writeLine("", kMessageChannel);
 }
 
@@ -16,6 +21,12 @@ void copySignature() {
         if (TextInputFile::atEnd(kSignatureChannel)) return;
         TextAppendFile::writeLine(TextInputFile::readLine(kSignatureChannel), kMessageChannel);
     }
+}
+
+void appendStamp(std::string_view tagline) {
+    TextAppendFile::writeLine("---", kMessageChannel);
+    TextAppendFile::write(kStampPrefix, kMessageChannel);
+    TextAppendFile::writeLine(tagline, kMessageChannel);
 }
 
 }  // namespace zelto

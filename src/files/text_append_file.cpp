@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
+#include "files/host_failures.h"
 
 namespace zelto {
 namespace {
@@ -35,7 +36,7 @@ void refuseDevice(DeviceName device) {
 // The file is left on the channel so that a failure here still closes it.
 std::uint64_t appendPosition(Channel& file) {
     platform::SizeResult size = platform::fileSize(file.descriptor);
-    if (size.failure) fail(*size.failure);
+    if (size.error != 0) fail(transferFailure(size.error));
     if (size.size == 0) return 0;
     std::size_t tailLength =
         static_cast<std::size_t>(std::min<std::uint64_t>(size.size, kEndMarkWindow));
@@ -43,10 +44,14 @@ std::uint64_t appendPosition(Channel& file) {
     char tail[kEndMarkWindow];
     platform::TransferResult got =
         platform::readFileAt(file.descriptor, tail, tailLength, tailStart);
-    if (got.failure) fail(*got.failure);
+    if (got.error != 0) fail(transferFailure(got.error));
     const void* mark = std::memchr(tail, kSUB, got.count);
     if (mark == nullptr) return size.size;
     return tailStart + static_cast<std::uint64_t>(static_cast<const char*>(mark) - tail);
+}
+
+OpenPurpose purposeOf(platform::OpenStep step) {
+    return step == platform::OpenStep::Create ? OpenPurpose::Creating : OpenPurpose::Appending;
 }
 
 }  // namespace
@@ -55,9 +60,10 @@ std::optional<FailureNumber> writeOutBuffer(Channel& file) {
     if (file.count == 0) return std::nullopt;
     platform::TransferResult wrote =
         platform::writeFileAt(file.descriptor, file.buffer.data(), file.count, file.writePosition);
-    if (wrote.failure) {
+    // A write the host completes only in part is a full disk.
+    if (wrote.error != 0 || wrote.count < file.count) {
         abandonChannel(file);
-        return wrote.failure;
+        return wrote.error != 0 ? transferFailure(wrote.error) : FailureNumber::DiskFull;
     }
     file.writePosition += wrote.count;
     file.count = 0;
@@ -72,7 +78,7 @@ void TextAppendFile::open(std::string_view name, int channel) {
     if (resolved.exists) identity = platform::pathIdentity(resolved.hostPath);
     if (isOpenAlready(resolved.dosName, identity)) fail(FailureNumber::FileAlreadyOpen);
     platform::OpenResult opened = platform::openForAppending(resolved.hostPath);
-    if (opened.failure) fail(*opened.failure);
+    if (opened.error != 0) fail(openFailure(opened.error, purposeOf(opened.step)));
     identity = platform::descriptorIdentity(opened.descriptor);
     if (identity && isOpenAlready(resolved.dosName, identity)) {
         platform::closeFile(opened.descriptor);

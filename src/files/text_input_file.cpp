@@ -8,9 +8,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
+#include "files/host_failures.h"
 
 namespace zelto {
 namespace {
@@ -75,7 +76,7 @@ bool fillBuffer(Channel& file) {
     if (file.next < file.count) return true;
     platform::TransferResult got =
         platform::readFile(file.descriptor, file.buffer.data(), file.buffer.size());
-    if (got.failure) fail(*got.failure);
+    if (got.error != 0) fail(transferFailure(got.error));
     file.count = got.count;
     file.next = 0;
     markLineStops(file);
@@ -120,17 +121,20 @@ const char* findLineStop(const Channel& file) {
     return file.buffer.data() + word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
+// Whether a line read keeps the line's bytes, or only takes the line (for counting and skipping).
+enum class LineBytes { Kept, Skipped };
+
 // Adds a piece of a line: to the text when the line is kept, else only to its length, which
 // is bounded either way.
-template <bool kKeep>
+template <LineBytes kBytes>
 void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t count) {
     if (count > kMaxTextLength - length) fail(FailureNumber::IllegalFunctionCall);
     length += count;
-    if constexpr (kKeep) line.append(bytes, count);
+    if constexpr (kBytes == LineBytes::Kept) line.append(bytes, count);
 }
 
 // The line read: takes the next line and its line end, keeping its bytes in line or not.
-template <bool kKeep>
+template <LineBytes kBytes>
 void takeLine(Channel& file, Text& line) {
     if (peekByte(file) < 0) fail(FailureNumber::InputPastEndOfFile);
     std::size_t length = 0;
@@ -140,7 +144,7 @@ void takeLine(Channel& file, Text& line) {
         const char* from = file.buffer.data() + file.next;
         const char* stop = findLineStop(file);
         if (stop > from) {
-            addToLine<kKeep>(line, length, from, static_cast<std::size_t>(stop - from));
+            addToLine<kBytes>(line, length, from, static_cast<std::size_t>(stop - from));
             afterLineFeed = stop[-1] == kLF;
         }
         file.next = static_cast<std::size_t>(stop - file.buffer.data());
@@ -152,7 +156,7 @@ void takeLine(Channel& file, Text& line) {
         ++file.next;
         if (*stop == kNUL) continue;
         if (afterLineFeed) {
-            addToLine<kKeep>(line, length, stop, 1);
+            addToLine<kBytes>(line, length, stop, 1);
             afterLineFeed = false;
             continue;
         }
@@ -217,7 +221,7 @@ void TextInputFile::open(std::string_view name, int channel) {
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (!resolved.exists) fail(FailureNumber::FileNotFound);
     platform::OpenResult opened = platform::openForReading(resolved.hostPath);
-    if (opened.failure) fail(*opened.failure);
+    if (opened.error != 0) fail(openFailure(opened.error, OpenPurpose::Reading));
     file = Channel{};
     file.use = ChannelUse::Reading;
     file.descriptor = opened.descriptor;
@@ -231,13 +235,13 @@ bool TextInputFile::atEnd(int channel) {
 
 Text TextInputFile::readLine(int channel) {
     Text line;
-    takeLine<true>(readingChannel(channel), line);
+    takeLine<LineBytes::Kept>(readingChannel(channel), line);
     return line;
 }
 
 void TextInputFile::skipLine(int channel) {
     Text unused;
-    takeLine<false>(readingChannel(channel), unused);
+    takeLine<LineBytes::Skipped>(readingChannel(channel), unused);
 }
 
 Text TextInputFile::readField(int channel) {

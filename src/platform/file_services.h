@@ -1,14 +1,12 @@
-// Files on the host: open, read, write, size, identity and close, each host error turned into
-// the failure number the run reports for it. Nothing here raises: the caller decides what to
-// tidy up before it fails.
+// Files on the host: open, read, write, size, identity and close. Nothing here raises: a call
+// that the host refuses gives back the host's error, its errno value (0 for none), and the
+// caller decides what to tidy up and which failure that is.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "app/failure.h"
 
 namespace zelto::platform {
 
@@ -18,32 +16,36 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+// Which open the host refused: the file's own, or the creation of a missing file to append to.
+enum class OpenStep { Open, Create };
+
 struct OpenResult {
     int descriptor = -1;
-    std::optional<FailureNumber> failure;
+    int error = 0;
+    OpenStep step = OpenStep::Open;
 };
 
 struct TransferResult {
     std::size_t count = 0;  // bytes read or written, also when a write stopped short
-    std::optional<FailureNumber> failure;
+    int error = 0;
 };
 
 struct SizeResult {
     std::uint64_t size = 0;
-    std::optional<FailureNumber> failure;
+    int error = 0;
 };
 
-// An existing file for reading only. A directory is refused as an access error.
+// An existing file for reading only. A directory is refused with EISDIR.
 OpenResult openForReading(const std::string& path);
 // An existing file for reading and writing, or, when there is none, a new empty one. A file
-// that may be written but not read is refused all the same.
+// that may be written but not read is refused all the same, with the error of the first open.
 OpenResult openForAppending(const std::string& path);
 
 // The next bytes of a file opened for reading: a count of 0 at its end.
 TransferResult readFile(int descriptor, char* buffer, std::size_t size);
 // Bytes at an offset, in one call.
 TransferResult readFileAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset);
-// Writes at an offset in one call; a write the host completes only in part is a full disk.
+// Writes at an offset in one call; the count tells whether the host completed it.
 TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
                            std::uint64_t offset);
 SizeResult fileSize(int descriptor);
@@ -51,8 +53,8 @@ SizeResult fileSize(int descriptor);
 std::optional<FileIdentity> pathIdentity(const std::string& path);
 std::optional<FileIdentity> descriptorIdentity(int descriptor);
 
-// Closes the descriptor; a host that reports lost data on the close fails it.
-std::optional<FailureNumber> closeFile(int descriptor);
+// Closes the descriptor; the error of a host that reports lost data on the close.
+int closeFile(int descriptor);
 
 // How many times the host was asked for file data since the program started.
 std::uint64_t fileReadCalls();

@@ -1,7 +1,7 @@
 #include "screen/console.h"
 
-#include "app/failure.h"
-#include "app/run_control.h"
+#include "base/failure.h"
+#include "base/run_end.h"
 
 namespace zelto {
 namespace {
@@ -22,8 +22,8 @@ void Console::setColour(int foreground, int background) {
     if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
         fail(FailureNumber::IllegalFunctionCall);
     }
-    colour_ = Colour{static_cast<std::uint8_t>(foreground % 16),
-                     static_cast<std::uint8_t>(background % 8), foreground >= 16};
+    screen_.colour = Colour{static_cast<std::uint8_t>(foreground % 16),
+                            static_cast<std::uint8_t>(background % 8), foreground >= 16};
 }
 
 void Console::moveCursor(int row, int column) {
@@ -31,15 +31,15 @@ void Console::moveCursor(int row, int column) {
         fail(FailureNumber::IllegalFunctionCall);
     }
     scrollAtFirstOutput_ = false;
-    row_ = row;
-    column_ = column;
+    screen_.cursorRow = row;
+    screen_.cursorColumn = column;
 }
 
 void Console::printText(std::string_view text) {
     if (text.empty()) return;  // writes nothing, makes no line end: not yet output
     beginOutput();
-    auto room = static_cast<std::size_t>(kWrapPendingColumn - column_);
-    if (text.size() > room && column_ != 1) lineEnd();
+    auto room = static_cast<std::size_t>(kWrapPendingColumn - screen_.cursorColumn);
+    if (text.size() > room && screen_.cursorColumn != 1) lineEnd();
     for (char byte : text) handleByte(static_cast<unsigned char>(byte));
 }
 
@@ -51,36 +51,36 @@ void Console::printLine(std::string_view text) {
 void Console::clearScreen() {
     scrollAtFirstOutput_ = false;
     blankRows(1, kRows);
-    row_ = 1;
-    column_ = 1;
-    effects_.cleared = true;
-    effects_.clearColour = colour_;
-    effects_.scrolls = 0;
+    screen_.cursorRow = 1;
+    screen_.cursorColumn = 1;
+    screen_.effects.cleared = true;
+    screen_.effects.clearColour = screen_.colour;
+    screen_.effects.scrolls = 0;
 }
 
 void Console::bell() {
     ++bellCount_;
-    ++effects_.bells;
+    ++screen_.effects.bells;
 }
 
 void Console::putGlyph(unsigned char byte) {
     if (wrapPending()) lineEnd();
-    Cell& cell = cells_.at(row_, column_);
+    Cell& cell = screen_.cells.at(screen_.cursorRow, screen_.cursorColumn);
     cell.character = byte;
-    cell.colour = colour_;
-    written_.set(CellGrid::index(row_, column_));
-    ++column_;
+    cell.colour = screen_.colour;
+    screen_.written.set(CellGrid::index(screen_.cursorRow, screen_.cursorColumn));
+    ++screen_.cursorColumn;
 }
 
 void Console::lineEnd() {
     beginOutput();
-    if (row_ >= kTextAreaRows) {
+    if (screen_.cursorRow >= kTextAreaRows) {
         scrollTextArea();
-        row_ = kTextAreaRows;
+        screen_.cursorRow = kTextAreaRows;
     } else {
-        ++row_;
+        ++screen_.cursorRow;
     }
-    column_ = 1;
+    screen_.cursorColumn = 1;
 }
 
 void Console::handleByte(unsigned char byte) {
@@ -96,40 +96,40 @@ void Console::handleByte(unsigned char byte) {
             lineEnd();
             break;
         case kHomeCode:
-            row_ = 1;
-            column_ = 1;
+            screen_.cursorRow = 1;
+            screen_.cursorColumn = 1;
             break;
         case kFormFeed:
             blankRows(1, kTextAreaRows);
-            row_ = 1;
-            column_ = 1;
+            screen_.cursorRow = 1;
+            screen_.cursorColumn = 1;
             break;
         case kRight:
-            if (effectiveColumn() < kColumns) {
-                column_ = effectiveColumn() + 1;
-            } else if (row_ < kTextAreaRows) {
-                ++row_;
-                column_ = 1;
+            if (screen_.shownCursorColumn() < kColumns) {
+                screen_.cursorColumn = screen_.shownCursorColumn() + 1;
+            } else if (screen_.cursorRow < kTextAreaRows) {
+                ++screen_.cursorRow;
+                screen_.cursorColumn = 1;
             }
             break;
         case kLeft:
-            if (effectiveColumn() > 1) {
-                column_ = effectiveColumn() - 1;
-            } else if (row_ > 1 && row_ < kRows) {
-                --row_;
-                column_ = kColumns;
+            if (screen_.shownCursorColumn() > 1) {
+                screen_.cursorColumn = screen_.shownCursorColumn() - 1;
+            } else if (screen_.cursorRow > 1 && screen_.cursorRow < kRows) {
+                --screen_.cursorRow;
+                screen_.cursorColumn = kColumns;
             }
             break;
         case kUp:
-            if (row_ > 1 && row_ < kRows) {
-                --row_;
-                column_ = effectiveColumn();
+            if (screen_.cursorRow > 1 && screen_.cursorRow < kRows) {
+                --screen_.cursorRow;
+                screen_.cursorColumn = screen_.shownCursorColumn();
             }
             break;
         case kDown:
-            if (row_ < kTextAreaRows) {
-                ++row_;
-                column_ = effectiveColumn();
+            if (screen_.cursorRow < kTextAreaRows) {
+                ++screen_.cursorRow;
+                screen_.cursorColumn = screen_.shownCursorColumn();
             }
             break;
         default:
@@ -140,25 +140,26 @@ void Console::handleByte(unsigned char byte) {
 void Console::tabulate() {
     do {
         putGlyph(' ');
-    } while ((column_ - 1) % kTabWidth != 0);
+    } while ((screen_.cursorColumn - 1) % kTabWidth != 0);
 }
 
 void Console::scrollTextArea() {
     for (int row = 1; row < kTextAreaRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            cells_.at(row, column) = cells_.at(row + 1, column);
-            written_[CellGrid::index(row, column)] = written_[CellGrid::index(row + 1, column)];
+            screen_.cells.at(row, column) = screen_.cells.at(row + 1, column);
+            screen_.written[CellGrid::index(row, column)] =
+                screen_.written[CellGrid::index(row + 1, column)];
         }
     }
     blankRows(kTextAreaRows, kTextAreaRows);
-    ++effects_.scrolls;
+    ++screen_.effects.scrolls;
 }
 
 void Console::blankRows(int firstRow, int lastRow) {
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
-            cells_.at(row, column) = Cell{' ', colour_};
-            written_.set(CellGrid::index(row, column));
+            screen_.cells.at(row, column) = Cell{' ', screen_.colour};
+            screen_.written.set(CellGrid::index(row, column));
         }
     }
 }
@@ -167,14 +168,14 @@ void Console::beginOutput() {
     if (!scrollAtFirstOutput_) return;
     scrollAtFirstOutput_ = false;
     scrollTextArea();
-    row_ = kTextAreaRows;
+    screen_.cursorRow = kTextAreaRows;
 }
 
-void Console::takeCursorPosition(int row, int column, bool atStart) {
-    row_ = row < 1 ? 1 : row > kRows ? kRows : row;
-    column_ = column < 1 ? 1 : column > kColumns ? kColumns : column;
-    if (row_ == kRows) {
-        if (atStart) {
+void Console::takeCursorPosition(int row, int column, CursorTaken when) {
+    screen_.cursorRow = row < 1 ? 1 : row > kRows ? kRows : row;
+    screen_.cursorColumn = column < 1 ? 1 : column > kColumns ? kColumns : column;
+    if (screen_.cursorRow == kRows) {
+        if (when == CursorTaken::AtStart) {
             scrollAtFirstOutput_ = true;
         } else {
             lineEnd();
@@ -183,7 +184,7 @@ void Console::takeCursorPosition(int row, int column, bool atStart) {
 }
 
 void Console::forgetScreen() {
-    written_.reset();
+    screen_.written.reset();
     if (display_ != nullptr) display_->invalidate();
 }
 
@@ -193,11 +194,11 @@ void Console::attach(Display* display, KeySource* keys) {
 }
 
 void Console::flush() {
-    if (display_ != nullptr && !detached_) display_->present(*this, effects_);
-    effects_ = ConsoleEffects{};
+    if (display_ != nullptr && !detached_) display_->present(screen_);
+    screen_.effects = ScreenEffects{};
 }
 
-KeyEvent Console::nextKeyEvent(bool wait) {
+KeyEvent Console::nextKeyEvent(KeyWait wait) {
     flush();
     if (keys_ == nullptr) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
     for (;;) {
@@ -211,7 +212,7 @@ KeyEvent Console::nextKeyEvent(bool wait) {
 
 Text Console::pollKey() {
     for (;;) {
-        KeyEvent event = nextKeyEvent(false);
+        KeyEvent event = nextKeyEvent(KeyWait::Poll);
         switch (event.kind) {
             case KeyEvent::Kind::Key:
                 return event.key;
@@ -227,7 +228,7 @@ Text Console::pollKey() {
 
 Text Console::waitKey() {
     for (;;) {
-        KeyEvent event = nextKeyEvent(true);
+        KeyEvent event = nextKeyEvent(KeyWait::UntilEvent);
         if (event.kind == KeyEvent::Kind::Key) return event.key;
         if (event.kind == KeyEvent::Kind::InputEnded) endRun();
     }

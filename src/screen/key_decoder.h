@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/text.h"
+#include "base/text.h"
 
 namespace zelto {
 
@@ -19,9 +19,13 @@ struct DecodedInput {
     int column = 0;
 };
 
+// How the terminal sends typed characters beyond ASCII: as UTF-8, or one byte each.
+enum class KeyEncoding { Utf8, SingleByte };
+
 class KeyDecoder {
   public:
-    explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+    explicit KeyDecoder(KeyEncoding encoding = KeyEncoding::Utf8)
+        : utf8_(encoding == KeyEncoding::Utf8) {}
 
     void feed(std::string_view bytes);
     // The next complete key, if any. Sequences that mean nothing are dropped here.
@@ -31,8 +35,10 @@ class KeyDecoder {
     bool waitingForMore() const;
     // No further byte came in time: a lone Esc becomes the Esc key.
     void timedOut();
-    // The next "ESC [ row ; col R" is a cursor position report, not a key.
-    void expectCursorReport(bool expected) { expectReport_ = expected; }
+    // The next "ESC [ row ; col R" is a cursor position report, not a key; once one has come, or
+    // the wait for it is given up, such a sequence is a key again.
+    void expectCursorReport() { expectReport_ = true; }
+    void stopExpectingCursorReport() { expectReport_ = false; }
     void clear() {
         pending_.clear();
         discarding_ = false;

@@ -1,10 +1,9 @@
-// The edited entry of one line: echoed from the cursor on, running across rows like written
-// text, with overwrite and insert mode and the editing keys of a PC line editor.
+#include "screen/line_entry.h"
+
 #include <array>
 #include <vector>
 
-#include "app/failure.h"
-#include "screen/console.h"
+#include "base/failure.h"
 
 namespace zelto {
 namespace {
@@ -129,7 +128,7 @@ class LineEntry {
     Text awaitKey() {
         for (;;) {
             screen_.setCursorShape(insert_ ? CursorShape::HalfBlock : CursorShape::Underline);
-            KeyEvent event = screen_.nextKeyEvent(true);
+            KeyEvent event = screen_.nextKeyEvent(KeyWait::UntilEvent);
             switch (event.kind) {
                 case KeyEvent::Kind::Key:
                     return event.key;
@@ -325,8 +324,8 @@ class LineEntry {
 
 }  // namespace
 
-Text Console::readLine() {
-    return LineEntry(*this).run();
+Text readLine(Console& console) {
+    return LineEntry(console).run();
 }
 
 }  // namespace zelto

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "screen/console.h"
 #include "screen/glyphs.h"
 #include "screen/terminal_sequences.h"
 
@@ -39,7 +38,8 @@ std::string Renderer::setup() {
     return out;
 }
 
-std::string Renderer::update(const Console& console, const ConsoleEffects& effects) {
+std::string Renderer::update(const ScreenModel& screen) {
+    const ScreenEffects& effects = screen.effects;
     std::string out;
     if (needsSetup_) out += setup();
     for (int bell = 0; bell < std::min(effects.bells, kMostBellsAtOnce); ++bell) {
@@ -49,9 +49,9 @@ std::string Renderer::update(const Console& console, const ConsoleEffects& effec
     if (effects.scrolls > 0) applyScrolls(effects.scrolls, out);
     for (int row = 1; row <= drawnRows(); ++row) {
         for (int column = 1; column <= drawnColumns(); ++column) {
-            if (!needsPaint(console, row, column)) continue;
-            const Cell& cell = console.cells().at(row, column);
-            int run = blankRun(console, row, column);
+            if (!needsPaint(screen, row, column)) continue;
+            const Cell& cell = screen.cells.at(row, column);
+            int run = blankRun(screen, row, column);
             if (run >= kShortestErasedRun) {
                 eraseRun(row, column, run, cell, out);
                 column += run - 1;
@@ -61,14 +61,13 @@ std::string Renderer::update(const Console& console, const ConsoleEffects& effec
         }
     }
     // Whatever else reaches the terminal (the failure report) is written in the console's colour.
-    setPen(console.colour(), out);
-    int column = console.column() > kColumns ? kColumns : console.column();
-    placeCursor(console.row(), column, out);
-    showShape(console.cursorShape(), out);
+    setPen(screen.colour, out);
+    placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
+    showShape(screen.cursorShape, out);
     return out;
 }
 
-void Renderer::applyClear(const ConsoleEffects& effects, std::string& out) {
+void Renderer::applyClear(const ScreenEffects& effects, std::string& out) {
     out += sequences::colours(effects.clearColour.foreground, effects.clearColour.background);
     pen_ = effects.clearColour;
     out += sequences::kClearScreen;
@@ -97,19 +96,19 @@ void Renderer::applyScrolls(int scrolls, std::string& out) {
     }
 }
 
-bool Renderer::needsPaint(const Console& console, int row, int column) const {
-    if (!console.written(row, column)) return false;
+bool Renderer::needsPaint(const ScreenModel& screen, int row, int column) const {
+    if (!screen.isWritten(row, column)) return false;
     std::size_t index = CellGrid::index(row, column);
-    return !known_[index] || !(shown_.cells[index] == console.cells().at(row, column));
+    return !known_[index] || !(shown_.cells[index] == screen.cells.at(row, column));
 }
 
 // The number of cells from this one on that are blanks of one colour and all need painting.
-int Renderer::blankRun(const Console& console, int row, int column) const {
-    const Cell& first = console.cells().at(row, column);
+int Renderer::blankRun(const ScreenModel& screen, int row, int column) const {
+    const Cell& first = screen.cells.at(row, column);
     if (first.character != ' ') return 0;
     int end = column;
-    while (end <= drawnColumns() && needsPaint(console, row, end) &&
-           console.cells().at(row, end) == first) {
+    while (end <= drawnColumns() && needsPaint(screen, row, end) &&
+           screen.cells.at(row, end) == first) {
         ++end;
     }
     return end - column;
@@ -173,26 +172,28 @@ void Renderer::showShape(CursorShape shape, std::string& out) {
     shape_ = shape;
 }
 
-std::string Renderer::release(const Console& console, bool placeCursorFirst, bool resetShape) {
+std::string Renderer::release(const ScreenModel& screen, CursorPlacement placement,
+                              CursorShapeOnRelease shape) {
     std::string out;
-    if (placeCursorFirst) {
-        int column = console.column() > kColumns ? kColumns : console.column();
-        placeCursor(console.row(), column, out);
+    if (placement == CursorPlacement::AtConsoleCursor) {
+        placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
     }
-    out += releaseSequence(resetShape);
+    out += releaseSequence(shape);
     needsSetup_ = true;
     shape_.reset();
     pen_.reset();
     return out;
 }
 
-std::string Renderer::releaseSequence(bool resetShape) const {
+std::string Renderer::releaseSequence(CursorShapeOnRelease shape) const {
     std::string out;
     out += sequences::kResetAttributes;
     out += sequences::kSaveCursor;
     out += sequences::kResetScrollRegion;
     out += sequences::kRestoreCursor;
-    if (resetShape && shapeChanged_) out += sequences::kDefaultCursor;
+    if (shape == CursorShapeOnRelease::TerminalDefault && shapeChanged_) {
+        out += sequences::kDefaultCursor;
+    }
     out += sequences::kShowCursor;
     return out;
 }

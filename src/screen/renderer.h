@@ -1,4 +1,4 @@
-// Brings a terminal from what it is known to show to what the console's cell model holds,
+// Brings a terminal from what it is known to show to what the console's screen model holds,
 // emitting the least: only changed cells, a colour change per run of one colour and a cursor
 // move per jump. Pure: it returns bytes and writes nothing.
 #pragma once
@@ -8,11 +8,9 @@
 #include <string>
 
 #include "screen/cells.h"
+#include "screen/screen_model.h"
 
 namespace zelto {
-
-class Console;
-struct ConsoleEffects;
 
 struct TerminalGeometry {
     int rows = kRows;
@@ -20,26 +18,34 @@ struct TerminalGeometry {
     bool utf8 = true;
 };
 
+// Where the terminal's cursor goes when the terminal is given back: to the console's cursor, or
+// nowhere (a failure report has written past it).
+enum class CursorPlacement { AtConsoleCursor, WhereItStands };
+// The cursor's shape then: the terminal's default, or the shape last shown (for a child program,
+// which finds the cursor as the console showed it).
+enum class CursorShapeOnRelease { TerminalDefault, AsLastShown };
+
 class Renderer {
   public:
     explicit Renderer(TerminalGeometry geometry) : geometry_(geometry) {}
 
     // Nothing on the terminal is known any more; the next update sets the terminal up again.
     void invalidate(TerminalGeometry geometry);
-    std::string update(const Console& console, const ConsoleEffects& effects);
-    // Puts the terminal's look back: colours, scroll region and a visible cursor, which is first
-    // placed at the console's cursor when placeCursor is set. With resetShape the cursor also
-    // gets the terminal's default shape back; without it, it keeps the shape last shown.
-    std::string release(const Console& console, bool placeCursor, bool resetShape);
+    // The bytes that show the model and its pending effects.
+    std::string update(const ScreenModel& screen);
+    // Puts the terminal's look back: colours, scroll region and a visible cursor, placed and
+    // shaped as asked.
+    std::string release(const ScreenModel& screen, CursorPlacement placement,
+                        CursorShapeOnRelease shape);
     // The same without placing the cursor, for the emergency path.
-    std::string releaseSequence(bool resetShape) const;
+    std::string releaseSequence(CursorShapeOnRelease shape) const;
 
   private:
     std::string setup();
-    void applyClear(const ConsoleEffects& effects, std::string& out);
+    void applyClear(const ScreenEffects& effects, std::string& out);
     void applyScrolls(int scrolls, std::string& out);
-    bool needsPaint(const Console& console, int row, int column) const;
-    int blankRun(const Console& console, int row, int column) const;
+    bool needsPaint(const ScreenModel& screen, int row, int column) const;
+    int blankRun(const ScreenModel& screen, int row, int column) const;
     void eraseRun(int row, int column, int count, const Cell& cell, std::string& out);
     void setPen(const Colour& colour, std::string& out);
     void paintCell(int row, int column, const Cell& cell, std::string& out);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "screen/console.h"
+#include "screen/line_entry.h"
 #include "tagline/picker.h"
 
 namespace zelto {
@@ -44,7 +45,7 @@ void enterOwnTagline() {
     blankField();
     console().moveCursor(kFieldRow, kFieldColumn);
     console().setColour(14, 1);
-    Text typed = console().readLine();
+    Text typed = readLine(console());
     currentTagline = cutTagline(typed);
 }
 

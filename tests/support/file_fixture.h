@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 namespace zelto::testing {
 

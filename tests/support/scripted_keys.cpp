@@ -44,7 +44,11 @@ void ScriptedKeys::addBreak() {
     events_.push_back(KeyEvent{KeyEvent::Kind::Break, {}});
 }
 
-KeyEvent ScriptedKeys::next(bool) {
+void ScriptedKeys::addTermination() {
+    events_.push_back(KeyEvent{KeyEvent::Kind::Terminate, {}});
+}
+
+KeyEvent ScriptedKeys::next(KeyWait) {
     if (watched_ != nullptr) {
         waits_.push_back(WaitSnapshot{watched_->row(), watched_->column(), watched_->cursorShape(),
                                       watched_->cells()});

@@ -39,8 +39,10 @@ class ScriptedKeys final : public KeySource {
     void add(const Text& key);
     void add(const std::vector<Text>& keys);
     void addBreak();
+    // A signal that ends the run.
+    void addTermination();
 
-    KeyEvent next(bool wait) override;
+    KeyEvent next(KeyWait wait) override;
     void discardTypeAhead() override { events_.clear(); }
     std::size_t remaining() const { return events_.size(); }
 

@@ -1,0 +1,27 @@
+// Where the console's keys come from: the terminal keyboard, or one byte each from a redirected
+// standard input; tests give them from a script.
+#pragma once
+
+#include "base/text.h"
+
+namespace zelto {
+
+// A key, or why there is none.
+struct KeyEvent {
+    enum class Kind { Key, NoKey, InputEnded, Break, Terminate, Repaint };
+    Kind kind = Kind::NoKey;
+    Text key;
+};
+
+// Whether asking for the next key event waits for one: a poll gives NoKey when nothing is there.
+enum class KeyWait { Poll, UntilEvent };
+
+class KeySource {
+  public:
+    virtual ~KeySource() = default;
+    virtual KeyEvent next(KeyWait wait) = 0;
+    // Drops keys typed ahead.
+    virtual void discardTypeAhead() = 0;
+};
+
+}  // namespace zelto

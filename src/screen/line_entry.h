@@ -1,0 +1,15 @@
+// The edited entry of one line at the console's cursor: echoed from the cursor on, running across
+// rows like written text, with overwrite and insert mode and the editing keys of a PC line
+// editor.
+#pragma once
+
+#include "base/text.h"
+#include "screen/console.h"
+
+namespace zelto {
+
+// The line typed, up to 255 characters, once Enter is pressed. Ctrl-C ends the run as the break
+// key; the end of the input fails as "Input past end of file".
+Text readLine(Console& console);
+
+}  // namespace zelto

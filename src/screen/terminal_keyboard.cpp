@@ -1,0 +1,138 @@
+#include "screen/terminal_keyboard.h"
+
+#include <string_view>
+
+#include "platform/environment.h"
+#include "platform/signals.h"
+#include "screen/terminal_sequences.h"
+
+namespace zelto {
+namespace {
+
+constexpr int kCursorReportWait = 300;
+constexpr int kCursorReportTries = 16;
+constexpr std::size_t kReadChunk = 512;
+
+}  // namespace
+
+platform::WaitResult HostKeyboardInput::waitForInput(int descriptor, int timeoutMilliseconds) {
+    return platform::waitForInput(descriptor, timeoutMilliseconds);
+}
+
+std::size_t HostKeyboardInput::readInput(int descriptor, char* buffer, std::size_t size) {
+    return platform::readInput(descriptor, buffer, size);
+}
+
+int escDelayFromEnvironment() {
+    return platform::environmentNumber("ESCDELAY", kDefaultEscDelay);
+}
+
+KeyboardSetup hostKeyboardSetup() {
+    KeyboardSetup setup;
+    if (!platform::standardInputIsTerminal()) setup.bytes = KeyBytes::OneBytePerKey;
+    if (!platform::terminalIsUtf8()) setup.encoding = KeyEncoding::SingleByte;
+    setup.escDelay = escDelayFromEnvironment();
+    return setup;
+}
+
+TerminalKeyboard::TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup)
+    : input_(input),
+      decodes_(setup.bytes == KeyBytes::TerminalSequences),
+      decoder_(setup.encoding),
+      escDelay_(setup.escDelay) {}
+
+KeyEvent TerminalKeyboard::next(KeyWait wait) {
+    for (;;) {
+        if (auto event = pendingEvent()) return *event;
+        if (auto key = takeKey()) return KeyEvent{KeyEvent::Kind::Key, *key};
+        if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
+        bool timed = decoder_.waitingForMore();
+        int timeout = timed ? escDelay_ : (wait == KeyWait::UntilEvent ? -1 : 0);
+        auto result = input_.waitForInput(platform::keyboardDescriptor(), timeout);
+        if (result == platform::WaitResult::Timeout) {
+            if (!timed) return KeyEvent{KeyEvent::Kind::NoKey, {}};
+            decoder_.timedOut();
+        } else if (result == platform::WaitResult::Ready) {
+            readMore();
+        }
+    }
+}
+
+void TerminalKeyboard::discardTypeAhead() {
+    typedAhead_.clear();
+    if (!decodes_) return;
+    decoder_.clear();
+    platform::discardTerminalInput();
+}
+
+std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
+    if (platform::replyDescriptor() < 0) return std::nullopt;
+    platform::writeTerminal(sequences::kAskCursorPosition);
+    bool sameDevice = decodes_;
+    KeyDecoder replies(KeyEncoding::SingleByte);
+    KeyDecoder& decoder = sameDevice ? decoder_ : replies;
+    int descriptor = sameDevice ? platform::keyboardDescriptor() : platform::replyDescriptor();
+    decoder.expectCursorReport();
+    for (int tries = 0; tries < kCursorReportTries; ++tries) {
+        while (auto input = decoder.next()) {
+            if (input->kind == DecodedInput::Kind::CursorReport) {
+                return std::make_pair(input->row, input->column);
+            }
+            if (sameDevice) typedAhead_.push_back(input->key);
+        }
+        auto result = input_.waitForInput(descriptor, kCursorReportWait);
+        if (result == platform::WaitResult::Timeout) break;
+        if (result == platform::WaitResult::Signal) {
+            // The signals stay pending for the run to take; only the wake-up is quieted, or
+            // every further wait would return at once and the report would be lost.
+            platform::quietSignalWake();
+            continue;
+        }
+        char buffer[kReadChunk];
+        std::size_t count = input_.readInput(descriptor, buffer, sizeof buffer);
+        if (count == 0) break;
+        decoder.feed(std::string_view(buffer, count));
+    }
+    decoder.stopExpectingCursorReport();
+    return std::nullopt;
+}
+
+std::optional<KeyEvent> TerminalKeyboard::pendingEvent() {
+    unsigned signals = platform::takePendingSignals();
+    repaint_ = repaint_ || (signals & platform::kSignalRepaint);
+    break_ = break_ || (signals & platform::kSignalBreak);
+    if (signals & platform::kSignalTerminate) return KeyEvent{KeyEvent::Kind::Terminate, {}};
+    if (std::exchange(repaint_, false)) return KeyEvent{KeyEvent::Kind::Repaint, {}};
+    if (std::exchange(break_, false)) return KeyEvent{KeyEvent::Kind::Break, {}};
+    return std::nullopt;
+}
+
+std::optional<Text> TerminalKeyboard::takeKey() {
+    if (!typedAhead_.empty()) {
+        Text key = typedAhead_.front();
+        typedAhead_.pop_front();
+        return key;
+    }
+    if (!decodes_) return std::nullopt;
+    while (auto input = decoder_.next()) {
+        if (input->kind == DecodedInput::Kind::Key) return input->key;
+    }
+    return std::nullopt;
+}
+
+void TerminalKeyboard::readMore() {
+    char buffer[kReadChunk];
+    std::size_t count = input_.readInput(platform::keyboardDescriptor(), buffer, sizeof buffer);
+    if (count == 0) {
+        ended_ = true;
+        decoder_.timedOut();
+        return;
+    }
+    if (decodes_) {
+        decoder_.feed(std::string_view(buffer, count));
+    } else {
+        for (std::size_t at = 0; at < count; ++at) typedAhead_.push_back(Text(1, buffer[at]));
+    }
+}
+
+}  // namespace zelto

@@ -1,0 +1,74 @@
+// The terminal keyboard: keys from standard input, decoded from the terminal's sequences when it
+// is the terminal, one byte per key when it is redirected. Its waits and reads go through a
+// KeyboardInput: the host's in a run, a script in tests.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <utility>
+
+#include "base/text.h"
+#include "platform/terminal.h"
+#include "screen/key_decoder.h"
+#include "screen/key_source.h"
+
+namespace zelto {
+
+inline constexpr int kDefaultEscDelay = 50;
+
+// The waits for input and the reads of it, as platform/terminal.h gives them.
+class KeyboardInput {
+  public:
+    virtual ~KeyboardInput() = default;
+    virtual platform::WaitResult waitForInput(int descriptor, int timeoutMilliseconds) = 0;
+    virtual std::size_t readInput(int descriptor, char* buffer, std::size_t size) = 0;
+};
+
+// The host's own waits and reads.
+class HostKeyboardInput final : public KeyboardInput {
+  public:
+    platform::WaitResult waitForInput(int descriptor, int timeoutMilliseconds) override;
+    std::size_t readInput(int descriptor, char* buffer, std::size_t size) override;
+};
+
+// How standard input's bytes become keys: decoded as the terminal sends them when it is the
+// terminal, one byte per key when it is redirected.
+enum class KeyBytes { TerminalSequences, OneBytePerKey };
+
+struct KeyboardSetup {
+    KeyBytes bytes = KeyBytes::TerminalSequences;
+    KeyEncoding encoding = KeyEncoding::Utf8;
+    int escDelay = kDefaultEscDelay;  // milliseconds a lone Esc waits for the rest of a key
+};
+
+// The milliseconds that ESCDELAY gives, else 50.
+int escDelayFromEnvironment();
+// This process's keyboard: from standard input, the locale and ESCDELAY.
+KeyboardSetup hostKeyboardSetup();
+
+class TerminalKeyboard final : public KeySource {
+  public:
+    TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup);
+
+    KeyEvent next(KeyWait wait) override;
+    void discardTypeAhead() override;
+    // Asks the terminal where its cursor stands. Keys typed meanwhile are kept.
+    std::optional<std::pair<int, int>> askCursorPosition();
+
+  private:
+    std::optional<KeyEvent> pendingEvent();
+    std::optional<Text> takeKey();
+    void readMore();
+
+    KeyboardInput& input_;
+    bool decodes_;
+    KeyDecoder decoder_;
+    int escDelay_;
+    std::deque<Text> typedAhead_;
+    bool ended_ = false;
+    bool repaint_ = false;
+    bool break_ = false;
+};
+
+}  // namespace zelto
