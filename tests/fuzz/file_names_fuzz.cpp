@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "files/file_names.h"
 #include "fuzz_support.h"
 

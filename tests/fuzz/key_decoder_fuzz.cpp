@@ -121,7 +121,7 @@ std::size_t drain(KeyDecoder& decoder, std::vector<DecodedInput>& out) {
 
 void prepare(KeyDecoder& decoder, const Read& read) {
     if (read.discardFirst) decoder.clear();
-    if (read.expectReport) decoder.expectCursorReport(true);
+    if (read.expectReport) decoder.expectCursorReport();
 }
 
 void finish(KeyDecoder& decoder, const Read& read, std::vector<DecodedInput>& out) {
@@ -130,8 +130,8 @@ void finish(KeyDecoder& decoder, const Read& read, std::vector<DecodedInput>& ou
     drain(decoder, out);
 }
 
-std::vector<DecodedInput> decodeReadByRead(bool utf8, const std::vector<Read>& reads) {
-    KeyDecoder decoder(utf8);
+std::vector<DecodedInput> decodeReadByRead(KeyEncoding encoding, const std::vector<Read>& reads) {
+    KeyDecoder decoder(encoding);
     std::vector<DecodedInput> out;
     for (const Read& read : reads) {
         prepare(decoder, read);
@@ -143,8 +143,8 @@ std::vector<DecodedInput> decodeReadByRead(bool utf8, const std::vector<Read>& r
 }
 
 // The same bytes one at a time, each checked against where it lies in a sequence.
-std::vector<DecodedInput> decodeByteByByte(bool utf8, const std::vector<Read>& reads) {
-    KeyDecoder decoder(utf8);
+std::vector<DecodedInput> decodeByteByByte(KeyEncoding encoding, const std::vector<Read>& reads) {
+    KeyDecoder decoder(encoding);
     SequenceTracker tracker;
     std::vector<DecodedInput> out;
     for (const Read& read : reads) {
@@ -184,12 +184,13 @@ bool sameInputs(const std::vector<DecodedInput>& a, const std::vector<DecodedInp
 
 // The first byte chooses a UTF-8 terminal (its lowest bit); the reads follow.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zelto;
     using namespace zelto::fuzzing;
     if (size == 0) return 0;
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    bool utf8 = (data[0] & 1u) != 0;
+    KeyEncoding encoding = (data[0] & 1u) != 0 ? KeyEncoding::Utf8 : KeyEncoding::SingleByte;
     std::vector<Read> reads = readsOf(input.substr(1));
-    require(sameInputs(decodeReadByRead(utf8, reads), decodeByteByByte(utf8, reads)),
+    require(sameInputs(decodeReadByRead(encoding, reads), decodeByteByByte(encoding, reads)),
             "the keys do not depend on how the bytes were split into reads");
     return 0;
 }

@@ -7,9 +7,10 @@
 #include <deque>
 #include <string_view>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "fuzz_support.h"
 #include "screen/console.h"
+#include "screen/line_entry.h"
 
 namespace zelto::fuzzing {
 namespace {
@@ -40,7 +41,7 @@ class ScriptKeys final : public KeySource {
         events_.push_back(KeyEvent{KeyEvent::Kind::Key, Text(1, '\r')});
     }
 
-    KeyEvent next(bool) override {
+    KeyEvent next(KeyWait) override {
         checkCursor(screen_);
         if (events_.empty()) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
         KeyEvent event = events_.front();
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen.attach(nullptr, &keys);
     placeStart(screen, input);
     try {
-        Text entry = screen.readLine();
+        Text entry = readLine(screen);
         require(entry.size() <= kMostEntryCharacters, "the entry holds at most 255 characters");
         checkCursor(screen);
     } catch (const RunFailure&) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "files/text_input_file.h"
 #include "fuzz_support.h"
 #include "reference_text_reader.h"
