@@ -1,17 +1,19 @@
-// Reading the data files: how often the host is asked for data, and what counting lines costs
-// beyond the bare 512-byte reads underneath it. Targets: one read call per 512 bytes and one
-// that finds the end; counting lines with the line skip (what a count pass does) at most 1.25
-// times as long as reading the file through 512-byte reads that do nothing else. Counting them
-// with the line read is shown beside it.
+// Reading the data files: how often the host is asked for data (once per block, and once for
+// the end), and what counting lines costs beside reading the same blocks and finding each CR
+// with memchr (target: the count pass at most 1.5 times as long).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
+#include "files/file_channels.h"
+#include "files/line_table.h"
 #include "files/text_input_file.h"
 #include "platform/file_services.h"
 
@@ -20,7 +22,18 @@ namespace {
 
 constexpr std::size_t kMillion = 1000000;
 constexpr std::size_t kFiftyMegabytes = 50u * 1000 * 1000;
-constexpr double kMostOverBareReads = 1.25;
+constexpr double kMostOverMemchr = 1.5;
+
+// Reports a missed target, with the figures, which the report of a failed benchmark leaves out.
+void missTarget(benchmark::State& state, const std::string& what) {
+    state.SkipWithError(what.c_str());
+}
+
+std::string figure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
 
 // Made on first use, removed when the program ends.
 struct BenchDirectory {
@@ -76,13 +89,18 @@ const std::string& fiftyMegabyteFile() {
     return path;
 }
 
-enum class LineUse { Read, Skip };
+enum class LineUse { Read, Skip, Count };
 
-// Counting lines the way a count pass does: the end test before each line.
+// Counting lines the way a count pass does: the end test before each line, or all of them in
+// the one call that notes where they start.
 std::size_t countLines(const std::string& path, LineUse use) {
     TextInputFile::open(path, kTaglineChannel);
     std::size_t lines = 0;
-    while (!TextInputFile::atEnd(kTaglineChannel)) {
+    if (use == LineUse::Count) {
+        LineTable starts;
+        lines = TextInputFile::countLines(kTaglineChannel, starts);
+    }
+    while (use != LineUse::Count && !TextInputFile::atEnd(kTaglineChannel)) {
         if (use == LineUse::Read) {
             benchmark::DoNotOptimize(TextInputFile::readLine(kTaglineChannel));
         } else {
@@ -94,18 +112,24 @@ std::size_t countLines(const std::string& path, LineUse use) {
     return lines;
 }
 
-std::size_t readThrough512ByteReads(const std::string& path) {
+// The floor: the reader's blocks, each searched for every CR by memchr.
+std::size_t findEveryCrWithMemchr(const std::string& path) {
+    static ReadBlock block;
     platform::OpenResult opened = platform::openForReading(path);
-    char buffer[512];
-    std::size_t total = 0;
+    std::size_t crs = 0;
     for (;;) {
-        platform::TransferResult got = platform::readFile(opened.descriptor, buffer, sizeof buffer);
+        platform::TransferResult got =
+            platform::readFile(opened.descriptor, block.bytes, sizeof block.bytes);
         if (got.count == 0) break;
-        benchmark::DoNotOptimize(buffer);
-        total += got.count;
+        const char* end = block.bytes + got.count;
+        for (const void* at = block.bytes;
+             (at = std::memchr(at, '\r', end - static_cast<const char*>(at))) != nullptr;
+             at = static_cast<const char*>(at) + 1) {
+            ++crs;
+        }
     }
     platform::closeFile(opened.descriptor);
-    return total;
+    return crs;
 }
 
 void BM_ReadCallsForAMillionLines(benchmark::State& state) {
@@ -117,55 +141,58 @@ void BM_ReadCallsForAMillionLines(benchmark::State& state) {
         if (countLines(path, LineUse::Read) != kMillion) state.SkipWithError("wrong line count");
         calls = platform::fileReadCalls() - before;
     }
-    // One call per 512 bytes, and the one that finds the end.
-    const std::uint64_t expected = (size + 511) / 512 + 1;
+    // One call per block, and the one that finds the end.
+    const std::uint64_t expected = (size + kReadBlockSize - 1) / kReadBlockSize + 1;
     state.counters["read_calls"] = static_cast<double>(calls);
     state.counters["expected_calls"] = static_cast<double>(expected);
     if (calls != expected) {
-        const std::string miss = std::to_string(calls) + " read calls where one per 512 bytes is " +
-                                 std::to_string(expected);
-        state.SkipWithError(miss.c_str());
+        missTarget(state, std::to_string(calls) + " read calls where one per block and one for " +
+                              "the end are " + std::to_string(expected));
     }
 }
 BENCHMARK(BM_ReadCallsForAMillionLines)->Unit(benchmark::kMillisecond);
 
-// All three in one run, alternating, each timed at its fastest so that other work on the
-// machine does not decide the ratio: the bare reads, counting lines with the line read (each
-// line a new text) and counting them with the line skip (what a count pass needs).
-void BM_CountLinesAgainstBareReads(benchmark::State& state) {
+// All in one run, alternating, each timed at its fastest so that other work on the machine
+// does not decide the ratio: the floor (blocks and memchr), counting lines with the line read
+// (each line a new text), with the line skip, and with the count pass's one call.
+void BM_CountLinesAgainstMemchr(benchmark::State& state) {
     const std::string& path = fiftyMegabyteFile();
-    readThrough512ByteReads(path);  // all three measure a file in the page cache
+    findEveryCrWithMemchr(path);  // all of them measure a file in the page cache
     using Clock = std::chrono::steady_clock;
-    Clock::duration reading = Clock::duration::max();
-    Clock::duration lineReading = reading, lineSkipping = reading;
+    Clock::duration floor = Clock::duration::max();
+    Clock::duration lineReading = floor, lineSkipping = floor, counting = floor;
     for (auto _ : state) {
         auto start = Clock::now();
-        benchmark::DoNotOptimize(readThrough512ByteReads(path));
-        auto bare = Clock::now();
+        benchmark::DoNotOptimize(findEveryCrWithMemchr(path));
+        auto found = Clock::now();
         benchmark::DoNotOptimize(countLines(path, LineUse::Read));
         auto read = Clock::now();
         benchmark::DoNotOptimize(countLines(path, LineUse::Skip));
         auto skipped = Clock::now();
-        reading = std::min(reading, bare - start);
-        lineReading = std::min(lineReading, read - bare);
+        benchmark::DoNotOptimize(countLines(path, LineUse::Count));
+        auto counted = Clock::now();
+        floor = std::min(floor, found - start);
+        lineReading = std::min(lineReading, read - found);
         lineSkipping = std::min(lineSkipping, skipped - read);
+        counting = std::min(counting, counted - skipped);
     }
     auto milliseconds = [](Clock::duration time) {
         return std::chrono::duration<double, std::milli>(time).count();
     };
-    state.counters["bare_reads_ms"] = milliseconds(reading);
+    state.counters["memchr_ms"] = milliseconds(floor);
     state.counters["read_lines_ms"] = milliseconds(lineReading);
     state.counters["skip_lines_ms"] = milliseconds(lineSkipping);
-    state.counters["read_ratio"] = milliseconds(lineReading) / milliseconds(reading);
-    const double skipRatio = milliseconds(lineSkipping) / milliseconds(reading);
-    state.counters["skip_ratio"] = skipRatio;
-    if (skipRatio > kMostOverBareReads) {
-        const std::string miss = "counting lines takes " + std::to_string(skipRatio) +
-                                 " times the bare reads, more than 1.25";
-        state.SkipWithError(miss.c_str());
+    state.counters["count_ms"] = milliseconds(counting);
+    state.counters["count_ratio"] = milliseconds(counting) / milliseconds(floor);
+    state.counters["target_ratio"] = kMostOverMemchr;
+    if (milliseconds(counting) > kMostOverMemchr * milliseconds(floor)) {
+        missTarget(state, "the count pass takes " + figure(milliseconds(counting)) + " ms, " +
+                              figure(milliseconds(counting) / milliseconds(floor)) +
+                              " times the memchr floor of " + figure(milliseconds(floor)) +
+                              " ms, more than 1.5");
     }
 }
-BENCHMARK(BM_CountLinesAgainstBareReads)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CountLinesAgainstMemchr)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace zelto

@@ -1,22 +1,30 @@
-// Cost of one tagline pick on a large file: its peak memory against a ten-line file (target:
-// within 1 MiB of it), and its time against reading the file one and a half times through
-// 512-byte reads (target: at most 1.3 times as long).
+// Cost of a tagline pick on a million-line, 50 MB file: its time beside `wc -l` and `shuf -n 1`
+// on the same file (targets: at most 2 times the one and half the other), the host read calls
+// it makes (at most 1,000), a second pick after Esc on the unchanged file (under 1 ms), and its
+// peak memory against a ten-line file (within 1 MiB).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/file_services.h"
 #include "tagline/picker.h"
 #include "tagline/random_source.h"
+
+extern char** environ;
 
 namespace {
 
@@ -26,8 +34,23 @@ using zelto::RandomSource;
 constexpr int kLargeLineCount = 1'000'000;
 // 48 characters and CR LF: 50 bytes a line, 50 MB in all.
 constexpr int kLineLength = 48;
+
+constexpr double kMostOverWc = 2.0;
+constexpr double kMostOverShuf = 0.5;
+constexpr double kMostReadCalls = 1000;
+constexpr double kMostSecondPickMs = 1.0;
 constexpr long kMostGrowthKib = 1024;
-constexpr double kMostOverReading = 1.3;
+
+// Reports a missed target, with the figures, which the report of a failed benchmark leaves out.
+void missTarget(benchmark::State& state, const std::string& what) {
+    state.SkipWithError(what.c_str());
+}
+
+std::string figure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
 
 // A ten-line and a million-line tagline file, each in its own directory, removed at the end.
 struct TaglineDirectories {
@@ -43,10 +66,15 @@ std::string lineText(int number) {
     return line.replace(0, numbered.size(), numbered);
 }
 
+// Dated an hour back, as a tagline collection is old: a later pick may then reuse the count.
 void writeTaglineFile(const fs::path& directory, int lineCount) {
     fs::create_directories(directory);
-    std::ofstream out(directory / std::string(zelto::kTaglineFileName), std::ios::binary);
-    for (int number = 1; number <= lineCount; ++number) out << lineText(number) << "\r\n";
+    const fs::path file = directory / std::string(zelto::kTaglineFileName);
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int number = 1; number <= lineCount; ++number) out << lineText(number) << "\r\n";
+    }
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 const TaglineDirectories& directories() {
@@ -65,6 +93,10 @@ const TaglineDirectories& directories() {
     return made;
 }
 
+fs::path largeFile() {
+    return directories().large / std::string(zelto::kTaglineFileName);
+}
+
 // Sets the run's generator so that its next draw leaves `wanted`: the state before it is found
 // by running the step backwards, its low byte reached by stepping, its upper bits by seeding.
 void prepareNextState(std::uint32_t wanted) {
@@ -78,13 +110,124 @@ void prepareNextState(std::uint32_t wanted) {
     zelto::randomSource() = generator;
 }
 
-// The middle state draws line n / 2 + 1, so the pick reads the file one and a half times.
+// The middle state draws line n / 2 + 1.
 void prepareMiddleDraw() {
     prepareNextState(1u << 23);
 }
 
-// Peak resident memory of a child process that makes one pick in `directory`.
+// Moves the large file's time of last change on by a nanosecond (still an hour back), so that
+// the next pick finds a version it has not counted and counts the file afresh.
+void touchLargeFile() {
+    fs::last_write_time(largeFile(),
+                        fs::last_write_time(largeFile()) + std::chrono::nanoseconds(1));
+}
+
+double millisecondsOf(auto&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Runs the tool to its end with its output thrown away.
+void runTool(const std::vector<std::string>& words) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> arguments;
+    for (const std::string& word : words) arguments.push_back(const_cast<char*>(word.c_str()));
+    arguments.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
+        std::abort();
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+}
+
+// A pick of the middle line, checked; `fresh` makes it count the file afresh.
+enum class Count { Fresh, AsLearned };
+
+void pickMiddleLine(benchmark::State& state, Count count) {
+    if (count == Count::Fresh) touchLargeFile();
+    prepareMiddleDraw();
+    zelto::pickTagline();
+    if (zelto::lastDrawnLine != lineText(kLargeLineCount / 2 + 1)) {
+        state.SkipWithError("the pick did not draw the middle line");
+    }
+}
+
+// The three side by side, each at its best of the rounds so that other work on the machine
+// does not decide the ratios; the tools run as processes on the same file, the pick (counting
+// afresh) in this process.
+void BM_PickBesideWcAndShuf(benchmark::State& state) {
+    const std::string file = largeFile().string();
+    fs::current_path(directories().large);
+    runTool({"cat", file});  // the page cache holds the file for all three
+    double pickMs = 1e9, wcMs = 1e9, shufMs = 1e9;
+    for (auto _ : state) {
+        wcMs = std::min(wcMs, millisecondsOf([&] { runTool({"wc", "-l", file}); }));
+        shufMs = std::min(shufMs, millisecondsOf([&] { runTool({"shuf", "-n", "1", file}); }));
+        pickMs = std::min(pickMs, millisecondsOf([&] { pickMiddleLine(state, Count::Fresh); }));
+    }
+    state.counters["pick_ms"] = pickMs;
+    state.counters["wc_l_ms"] = wcMs;
+    state.counters["shuf_n1_ms"] = shufMs;
+    state.counters["over_wc"] = pickMs / wcMs;
+    state.counters["over_shuf"] = pickMs / shufMs;
+    state.counters["target_over_wc"] = kMostOverWc;
+    state.counters["target_over_shuf"] = kMostOverShuf;
+    const std::string figures = "the pick takes " + figure(pickMs) + " ms, wc -l " + figure(wcMs) +
+                                " ms, shuf -n 1 " + figure(shufMs) + " ms";
+    if (pickMs > kMostOverWc * wcMs) missTarget(state, figures + ": more than 2 times wc -l");
+    if (pickMs > kMostOverShuf * shufMs) {
+        missTarget(state, figures + ": more than half of shuf -n 1");
+    }
+}
+BENCHMARK(BM_PickBesideWcAndShuf)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+void BM_PickReadCalls(benchmark::State& state) {
+    fs::current_path(directories().large);
+    std::uint64_t calls = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = zelto::platform::fileReadCalls();
+        pickMiddleLine(state, Count::Fresh);
+        calls = zelto::platform::fileReadCalls() - before;
+    }
+    state.counters["read_calls"] = static_cast<double>(calls);
+    state.counters["target_calls"] = kMostReadCalls;
+    if (static_cast<double>(calls) > kMostReadCalls) {
+        missTarget(state, "the pick makes " + std::to_string(calls) + " read calls, over 1,000");
+    }
+}
+BENCHMARK(BM_PickReadCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Each round a pick that counts, then the pick that Esc makes, timed; the slowest of these is
+// held to the target.
+void BM_SecondPickAfterEsc(benchmark::State& state) {
+    fs::current_path(directories().large);
+    double slowestMs = 0, totalMs = 0;
+    for (auto _ : state) {
+        pickMiddleLine(state, Count::Fresh);
+        const double ms = millisecondsOf([&] { pickMiddleLine(state, Count::AsLearned); });
+        slowestMs = std::max(slowestMs, ms);
+        totalMs += ms;
+    }
+    state.counters["second_pick_ms"] = totalMs / static_cast<double>(state.iterations());
+    state.counters["slowest_ms"] = slowestMs;
+    state.counters["target_ms"] = kMostSecondPickMs;
+    if (slowestMs >= kMostSecondPickMs) {
+        missTarget(state, "a second pick took " + figure(slowestMs) + " ms, 1 ms or more");
+    }
+}
+BENCHMARK(BM_SecondPickAfterEsc)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of a child process that makes one pick in `directory`, counting the
+// file afresh (the child starts with what this process learned).
 long peakKibOfPick(const fs::path& directory) {
+    touchLargeFile();
     const pid_t child = ::fork();
     if (child == 0) {
         fs::current_path(directory);
@@ -109,62 +252,12 @@ void BM_PickPeakMemory(benchmark::State& state) {
     state.counters["ten_lines_KiB"] = static_cast<double>(small);
     state.counters["million_lines_KiB"] = static_cast<double>(large);
     state.counters["growth_KiB"] = static_cast<double>(large - small);
-    state.counters["within_1_MiB"] = large - small <= kMostGrowthKib ? 1 : 0;
+    state.counters["target_growth_KiB"] = static_cast<double>(kMostGrowthKib);
     if (large - small > kMostGrowthKib) {
-        const std::string miss = "the million-line pick takes " + std::to_string(large - small) +
-                                 " KiB more than the ten-line one, over 1 MiB";
-        state.SkipWithError(miss.c_str());
+        missTarget(state, "the million-line pick takes " + std::to_string(large - small) +
+                              " KiB more than the ten-line one, over 1 MiB");
     }
 }
 BENCHMARK(BM_PickPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-double secondsOf(auto&& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Reads the file through 512-byte reads until `limit` bytes have come.
-void readThrough(const fs::path& file, std::uintmax_t limit) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY);
-    char buffer[512];
-    std::uintmax_t total = 0;
-    ssize_t count = 0;
-    while (total < limit && (count = ::read(descriptor, buffer, sizeof buffer)) > 0) {
-        benchmark::DoNotOptimize(buffer);
-        total += static_cast<std::uintmax_t>(count);
-    }
-    ::close(descriptor);
-}
-
-void BM_PickAgainstReadingOneAndAHalfTimes(benchmark::State& state) {
-    const fs::path file = directories().large / std::string(zelto::kTaglineFileName);
-    const std::uintmax_t size = fs::file_size(file);
-    fs::current_path(directories().large);
-    double pickSeconds = 0;
-    double readSeconds = 0;
-    for (auto _ : state) {
-        readSeconds += secondsOf([&] {
-            readThrough(file, size);
-            readThrough(file, size / 2);
-        });
-        prepareMiddleDraw();
-        pickSeconds += secondsOf([] { zelto::pickTagline(); });
-    }
-    if (zelto::lastDrawnLine != lineText(kLargeLineCount / 2 + 1)) {
-        state.SkipWithError("the pick did not draw the middle line");
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["pick_ms"] = 1000 * pickSeconds / iterations;
-    state.counters["read_1.5_ms"] = 1000 * readSeconds / iterations;
-    state.counters["ratio"] = pickSeconds / readSeconds;
-    state.counters["within_1.3"] = pickSeconds <= kMostOverReading * readSeconds ? 1 : 0;
-    if (pickSeconds > kMostOverReading * readSeconds) {
-        const std::string miss = "the pick takes " + std::to_string(pickSeconds / readSeconds) +
-                                 " times reading the file 1.5 times, more than 1.3";
-        state.SkipWithError(miss.c_str());
-    }
-}
-BENCHMARK(BM_PickAgainstReadingOneAndAHalfTimes)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
+#include "platform/file_services.h"
+#include "support/file_fixture.h"
 #include "support/zelto_process.h"
 #include "tagline/random_source.h"
 
@@ -101,6 +104,104 @@ TEST_F(PickerTest, MissingFileFailsWithFileNotFound) {
         EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::FileNotFound));
     }
 }
+
+std::string tenLines() {
+    std::string file;
+    for (int line = 1; line <= 10; ++line) file += "line " + std::to_string(line) + "\r\n";
+    return file;
+}
+
+// Gives the tagline file a time of last change an hour ago, as an old collection has.
+void ageTaglineFile() {
+    const fs::path file(kTaglineFileName);
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+}
+
+TEST_F(PickerTest, ALaterPickOfTheUnchangedFileReadsOnlyFromTheDrawnLine) {
+    writeTaglines(tenLines());
+    ageTaglineFile();
+    std::uint64_t before = platform::fileReadCalls();
+    EXPECT_EQ(pick(), "line 6");
+    EXPECT_EQ(platform::fileReadCalls() - before, 3u) << "a block and the end, then a block";
+    before = platform::fileReadCalls();
+    EXPECT_EQ(pick(), "line 6");
+    EXPECT_EQ(pick(), "line 1");
+    EXPECT_EQ(platform::fileReadCalls() - before, 2u) << "one block for each line";
+}
+
+TEST_F(PickerTest, AFileGoneAfterAPickFailsTheNextPick) {
+    writeTaglines(tenLines());
+    ageTaglineFile();
+    EXPECT_EQ(pick(), "line 6");
+    fs::remove(std::string(kTaglineFileName));
+    EXPECT_EQ(testing::failureOf([] { pickTagline(); }),
+              static_cast<int>(FailureNumber::FileNotFound));
+}
+
+// A change to the tagline file after a pick of its ten lines, and what the next pick, drawing
+// the state 8,625,018, gives when it counts the file afresh.
+struct ChangeCase {
+    std::string label;
+    bool aged;  // whether the ten-line file was old when it was first picked
+    void (*change)();
+    std::string tagline;
+};
+
+void PrintTo(const ChangeCase& change, std::ostream* out) {
+    *out << change.label;
+}
+
+class ChangedFileTest : public PickerTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ChangedFileTest, IsCountedAfreshByTheNextPick) {
+    writeTaglines(tenLines());
+    if (GetParam().aged) ageTaglineFile();
+    EXPECT_EQ(pick(), "line 6");
+    GetParam().change();
+    EXPECT_EQ(pick(), GetParam().tagline);
+}
+
+// 81 bytes, as many as the ten lines, in one line.
+const std::string kOneLongLine = std::string(79, 'x') + "\r\n";
+
+// Writes the bytes in place of the tagline file, leaving its time of last change as it was
+// or a nanosecond later.
+void rewriteKeepingTheTime(const std::string& bytes, std::chrono::nanoseconds later) {
+    const fs::path file(kTaglineFileName);
+    const fs::file_time_type time = fs::last_write_time(file);
+    testing::writeFile(file.string(), bytes);
+    fs::last_write_time(file, time + later);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedFileTest,
+    ::testing::Values(
+        ChangeCase{"Appended", true,
+                   [] {
+                       std::string more;
+                       for (int line = 11; line <= 20; ++line) {
+                           more += "line " + std::to_string(line) + "\r\n";
+                       }
+                       testing::writeFile(std::string(kTaglineFileName), tenLines() + more);
+                   },
+                   "line 11"},
+        ChangeCase{"Truncated", true, [] { fs::resize_file(std::string(kTaglineFileName), 5 * 8); },
+                   "line 3"},
+        ChangeCase{"RewrittenWithTheSameSizeANanosecondLater", true,
+                   [] { rewriteKeepingTheTime(kOneLongLine, std::chrono::nanoseconds(1)); },
+                   std::string(60, 'x')},
+        ChangeCase{"RewrittenWithTheSameSizeAndTimeRightAfterItsLastChange", false,
+                   [] { rewriteKeepingTheTime(kOneLongLine, std::chrono::nanoseconds(0)); },
+                   std::string(60, 'x')},
+        ChangeCase{"ReplacedByAnotherFileOfTheSameSizeAndTime", true,
+                   [] {
+                       const fs::path file(kTaglineFileName);
+                       testing::writeFile("OTHER.ZL", kOneLongLine);
+                       fs::last_write_time("OTHER.ZL", fs::last_write_time(file));
+                       fs::rename("OTHER.ZL", file);
+                   },
+                   std::string(60, 'x')}),
+    [](const auto& test) { return test.param.label; });
 
 std::string patternOf(std::size_t length) {
     std::string text;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "files/file_channels.h"
 #include "platform/file_services.h"
 #include "support/file_fixture.h"
 #include "support/zelto_process.h"
@@ -44,6 +46,10 @@ struct LineCase {
     Lines lines;
 };
 
+void PrintTo(const LineCase& test, std::ostream* out) {
+    *out << test.label;
+}
+
 class LineReadTest : public InputFileTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineReadTest, ReadsTheLinesOfTheFile) {
@@ -63,6 +69,36 @@ TEST_P(LineReadTest, SkipsAsManyLines) {
 
 std::string repeated(char byte, std::size_t count) {
     return std::string(count, byte);
+}
+
+// Lines of a thousand bytes or so, each ending in CR LF, that fill `size` bytes (2 or more).
+LineCase fillerOf(std::size_t size) {
+    LineCase filler;
+    while (filler.bytes.size() < size) {
+        std::size_t left = size - filler.bytes.size();
+        filler.lines.push_back(repeated('f', left > 2000 ? 998 : left - 2));
+        filler.bytes += filler.lines.back() + "\r\n";
+    }
+    return filler;
+}
+
+// Where the reader's second block begins decides nothing: the bytes of each case, put after
+// filler lines so that the block edge falls before each of their bytes in turn (before a few
+// of them in a long case), read as the filler lines and then the case's own lines.
+TEST_P(LineReadTest, ReadsTheSameLinesWhereverTheBlockEdgeFalls) {
+    const std::string& bytes = GetParam().bytes;
+    std::vector<std::size_t> splits;
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        if (bytes.size() <= 40 || split < 3 || bytes.size() - split < 3) splits.push_back(split);
+    }
+    splits.push_back(bytes.size() / 2);
+    for (std::size_t split : splits) {
+        LineCase file = fillerOf(kReadBlockSize - split);
+        file.lines.insert(file.lines.end(), GetParam().lines.begin(), GetParam().lines.end());
+        openWith(file.bytes + bytes);
+        EXPECT_EQ(readAllLines(), file.lines) << "split " << split;
+        TextInputFile::close(kTaglineChannel);
+    }
 }
 
 // Lines of every length from 0 to 150, so that line ends fall on every offset of a buffer.
@@ -132,16 +168,20 @@ TEST_F(InputFileTest, ALineOutgrowingTheLongestTextFails) {
     EXPECT_EQ(failureOf([] { TextInputFile::skipLine(kTaglineChannel); }), kIllegalFunctionCall);
 }
 
-TEST_F(InputFileTest, AsksTheHostOncePerBufferAndNotForTheEndTest) {
-    const std::size_t sizes[] = {1, 511, 512, 513, 1024, 5000};
+TEST_F(InputFileTest, AsksTheHostOncePerBlockAndNotForTheEndTest) {
+    constexpr std::size_t kBlock = kReadBlockSize;
+    const std::size_t sizes[] = {1, 5000, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock + 700};
     for (std::size_t size : sizes) {
-        openWith(std::string(size - 1, 'x') + "\r");
+        // Lines of 1,000 bytes at most, so that no line outgrows the longest text.
+        std::string bytes(size - 1, 'x');
+        for (std::size_t end = 999; end < bytes.size(); end += 1000) bytes[end] = '\r';
+        openWith(bytes + "\r");
         std::uint64_t before = platform::fileReadCalls();
         EXPECT_FALSE(TextInputFile::atEnd(kTaglineChannel));
         EXPECT_EQ(platform::fileReadCalls() - before, 1u);
         for (int test = 0; test < 5; ++test) TextInputFile::atEnd(kTaglineChannel);
-        EXPECT_EQ(readAllLines().size(), 1u);
-        std::uint64_t fills = (size + 511) / 512;
+        EXPECT_EQ(readAllLines().size(), (size + 999) / 1000);
+        std::uint64_t fills = (size + kBlock - 1) / kBlock;
         EXPECT_EQ(platform::fileReadCalls() - before, fills + 1) << size;
         TextInputFile::close(kTaglineChannel);
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "base/failure.h"
@@ -13,20 +14,30 @@
 
 namespace zelto {
 
+// The buffer of a file appended to.
 inline constexpr std::size_t kFileBufferSize = 512;
+// What a file being read asks the host for at a time.
+inline constexpr std::size_t kReadBlockSize = 128 * 1024;
 
 enum class ChannelUse { Free, Reading, Appending };
+
+// A block starting on a page: the host copies into a buffer off a cache line boundary at half
+// the speed.
+struct alignas(4096) ReadBlock {
+    char bytes[kReadBlockSize];
+};
 
 struct Channel {
     ChannelUse use = ChannelUse::Free;
     int descriptor = -1;
     Text dosName;
     std::optional<platform::FileIdentity> identity;
-    std::array<char, kFileBufferSize> buffer{};
-    std::size_t count = 0;  // bytes in the buffer
-    std::size_t next = 0;   // reading: index of the next byte to take
-    std::array<std::uint64_t, kFileBufferSize / 64> lineStops{};  // reading: CR, NUL, SUB
-    bool ended = false;               // reading: no byte left, or a SUB reached
+    std::array<char, kFileBufferSize> buffer{};  // appending
+    std::unique_ptr<ReadBlock> block;            // reading
+    std::uint64_t blockOffset = 0;               // reading: where in the file the block starts
+    std::size_t count = 0;                       // bytes in the buffer or the block
+    std::size_t next = 0;                        // reading: index of the next byte to take
+    bool ended = false;                          // reading: no byte left, or a SUB reached
     std::uint64_t writePosition = 0;  // appending: where the buffer's first byte will land
 };
 

@@ -1,17 +1,15 @@
 #include "files/text_input_file.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "base/failure.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
+#include "files/line_scanner.h"
 
 namespace zelto {
 namespace {
@@ -24,62 +22,16 @@ Channel& readingChannel(int number) {
     return channelInUse(number, ChannelUse::Reading);
 }
 
-bool stopsLine(char byte) {
-    return byte == kCR || byte == kNUL || byte == kSUB;
-}
-
-#if defined(__SSE2__)
-// The stops among 16 bytes, one bit each.
-std::uint64_t stopBits16(const char* bytes) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kCR)),
-                                                   _mm_cmpeq_epi8(chunk, _mm_setzero_si128())),
-                                      _mm_cmpeq_epi8(chunk, _mm_set1_epi8(kSUB)));
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)));
-}
-#endif
-
-// The stops among 64 bytes, one bit each.
-std::uint64_t stopBits64(const char* bytes) {
-#if defined(__SSE2__)
-    return stopBits16(bytes) | stopBits16(bytes + 16) << 16 | stopBits16(bytes + 32) << 32 |
-           stopBits16(bytes + 48) << 48;
-#else
-    std::uint64_t bits = 0;
-    for (unsigned index = 0; index < 64; ++index) {
-        if (stopsLine(bytes[index])) bits |= std::uint64_t{1} << index;
-    }
-    return bits;
-#endif
-}
-
-// Marks, once per buffer, where a CR, NUL or SUB lies, so that each line read finds its stop in
-// a few bit operations instead of looking at every byte again.
-void markLineStops(Channel& file) {
-    const char* bytes = file.buffer.data();
-    std::size_t whole = file.count / 64;
-    for (std::size_t word = 0; word < whole; ++word) {
-        file.lineStops[word] = stopBits64(bytes + word * 64);
-    }
-    for (std::size_t word = whole; word < file.lineStops.size(); ++word) {
-        std::uint64_t bits = 0;
-        for (std::size_t index = word * 64; index < file.count && index < word * 64 + 64; ++index) {
-            if (stopsLine(bytes[index])) bits |= std::uint64_t{1} << (index % 64);
-        }
-        file.lineStops[word] = bits;
-    }
-}
-
-// True while the buffer holds a byte to look at; reads the next 512 bytes when it is used up.
+// True while the block holds a byte to look at; reads the next block when it is used up.
 bool fillBuffer(Channel& file) {
     if (file.ended) return false;
     if (file.next < file.count) return true;
+    file.blockOffset += file.count;
     platform::TransferResult got =
-        platform::readFile(file.descriptor, file.buffer.data(), file.buffer.size());
+        platform::readFile(file.descriptor, file.block->bytes, kReadBlockSize);
     if (got.error != 0) fail(transferFailure(got.error));
     file.count = got.count;
     file.next = 0;
-    markLineStops(file);
     if (file.count == 0) file.ended = true;
     return !file.ended;
 }
@@ -87,7 +39,7 @@ bool fillBuffer(Channel& file) {
 // The next byte, left in place; -1 when there is none. A SUB ends the file where it stands.
 int peekByte(Channel& file) {
     if (!fillBuffer(file)) return -1;
-    char byte = file.buffer[file.next];
+    char byte = file.block->bytes[file.next];
     if (byte == kSUB) {
         file.ended = true;
         return -1;
@@ -110,17 +62,6 @@ void appendChecked(Text& text, char byte) {
     text += byte;
 }
 
-// The first CR, NUL or SUB from the read position on, or the buffer's end.
-const char* findLineStop(const Channel& file) {
-    std::size_t word = file.next / 64;
-    std::uint64_t bits = file.lineStops[word] & (~std::uint64_t{0} << (file.next % 64));
-    while (bits == 0) {
-        if (++word == file.lineStops.size()) return file.buffer.data() + file.count;
-        bits = file.lineStops[word];
-    }
-    return file.buffer.data() + word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-}
-
 // Whether a line read keeps the line's bytes, or only takes the line (for counting and skipping).
 enum class LineBytes { Kept, Skipped };
 
@@ -133,37 +74,74 @@ void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t c
     if constexpr (kBytes == LineBytes::Kept) line.append(bytes, count);
 }
 
-// The line read: takes the next line and its line end, keeping its bytes in line or not.
-template <LineBytes kBytes>
-void takeLine(Channel& file, Text& line) {
-    if (peekByte(file) < 0) fail(FailureNumber::InputPastEndOfFile);
+// What a run of line reads does when the file has no byte left where a line would begin: the
+// count pass stops there, a line read fails.
+enum class AtFileEnd { Stop, Fail };
+
+// The line read, for one line or many: takes lines and their line ends until `wanted` have
+// been taken or, with AtFileEnd::Stop, until the end test would be true. Kept bytes of the
+// line go to `line` (for one line). noteStart is told each line's number (from 1) and
+// the offset where it begins. Gives how many lines were taken.
+//
+// The position within the block stays in locals from one line to the next, and the lines are
+// found from the block's stops, so that a count pass costs a few operations a line.
+template <LineBytes kBytes, typename NoteStart>
+std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
+                        NoteStart&& noteStart) {
+    std::uint64_t taken = 0;
+    bool inLine = false;  // a line has begun and not yet ended
     std::size_t length = 0;
     // Whether the last byte taken was an LF: a CR right after one belongs to the line.
     bool afterLineFeed = false;
-    while (fillBuffer(file)) {
-        const char* from = file.buffer.data() + file.next;
-        const char* stop = findLineStop(file);
-        if (stop > from) {
-            addToLine<kBytes>(line, length, from, static_cast<std::size_t>(stop - from));
-            afterLineFeed = stop[-1] == kLF;
+    // A CR ended the last line at the end of a block: an LF that begins the next belongs to it.
+    bool lineFeedMayFollow = false;
+    while ((taken < wanted || lineFeedMayFollow) && fillBuffer(file)) {
+        const char* const bytes = file.block->bytes;
+        const char* const end = bytes + file.count;
+        const char* at = bytes + file.next;
+        if (lineFeedMayFollow && *at == kLF) ++at;
+        lineFeedMayFollow = false;
+        StopScanner stops(at, end, kDosLineStops);
+        while (at != end) {
+            if (!inLine) {
+                if (taken == wanted || *at == kSUB) break;
+                noteStart(taken + 1, file.blockOffset + static_cast<std::size_t>(at - bytes));
+                inLine = true;
+                length = 0;
+                afterLineFeed = false;
+            }
+            const char* stop = stops.find(at);
+            if (stop != at) {
+                addToLine<kBytes>(line, length, at, static_cast<std::size_t>(stop - at));
+                afterLineFeed = stop[-1] == kLF;
+            }
+            at = stop;
+            if (at == end || *at == kSUB) break;
+            ++at;
+            if (*stop == kNUL) continue;
+            if (afterLineFeed) {
+                addToLine<kBytes>(line, length, stop, 1);
+                afterLineFeed = false;
+                continue;
+            }
+            inLine = false;
+            ++taken;
+            if (at == end) {
+                lineFeedMayFollow = true;
+            } else if (*at == kLF) {
+                ++at;
+            }
         }
-        file.next = static_cast<std::size_t>(stop - file.buffer.data());
-        if (file.next == file.count) continue;
-        if (*stop == kSUB) {
-            file.ended = true;
-            return;
-        }
-        ++file.next;
-        if (*stop == kNUL) continue;
-        if (afterLineFeed) {
-            addToLine<kBytes>(line, length, stop, 1);
-            afterLineFeed = false;
-            continue;
-        }
-        takeIfNext(file, kLF);
-        return;
+        file.next = static_cast<std::size_t>(at - bytes);
+        if (at != end && *at == kSUB) file.ended = true;
     }
+    // No byte is left (the end of the file or a SUB): a line begun ends here.
+    if (inLine) ++taken;
+    if (taken < wanted && atFileEnd == AtFileEnd::Fail) fail(FailureNumber::InputPastEndOfFile);
+    return taken;
 }
+
+void noStarts(std::uint64_t, std::uint64_t) {}
 
 Text quotedField(Channel& file) {
     Text field;
@@ -220,10 +198,13 @@ void TextInputFile::open(std::string_view name, int channel) {
     ResolvedName resolved = resolveFileName(name);
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (!resolved.exists) fail(FailureNumber::FileNotFound);
+    std::unique_ptr<ReadBlock> block(new (std::nothrow) ReadBlock);
+    if (!block) fail(FailureNumber::OutOfMemory);
     platform::OpenResult opened = platform::openForReading(resolved.hostPath);
     if (opened.error != 0) fail(openFailure(opened.error, OpenPurpose::Reading));
     file = Channel{};
     file.use = ChannelUse::Reading;
+    file.block = std::move(block);
     file.descriptor = opened.descriptor;
     file.dosName = resolved.dosName;
     file.identity = platform::descriptorIdentity(opened.descriptor);
@@ -235,13 +216,33 @@ bool TextInputFile::atEnd(int channel) {
 
 Text TextInputFile::readLine(int channel) {
     Text line;
-    takeLine<LineBytes::Kept>(readingChannel(channel), line);
+    takeLines<LineBytes::Kept>(readingChannel(channel), 1, AtFileEnd::Fail, line, noStarts);
     return line;
 }
 
 void TextInputFile::skipLine(int channel) {
     Text unused;
-    takeLine<LineBytes::Skipped>(readingChannel(channel), unused);
+    takeLines<LineBytes::Skipped>(readingChannel(channel), 1, AtFileEnd::Fail, unused, noStarts);
+}
+
+std::uint64_t TextInputFile::countLines(int channel, LineTable& starts) {
+    Text unused;
+    return takeLines<LineBytes::Skipped>(
+        readingChannel(channel), std::numeric_limits<std::uint64_t>::max(), AtFileEnd::Stop, unused,
+        [&starts](std::uint64_t number, std::uint64_t offset) { starts.noteLine(number, offset); });
+}
+
+void TextInputFile::seek(int channel, std::uint64_t offset) {
+    Channel& file = readingChannel(channel);
+    if (int error = platform::seekFile(file.descriptor, offset)) fail(transferFailure(error));
+    file.blockOffset = offset;
+    file.count = 0;
+    file.next = 0;
+    file.ended = false;
+}
+
+std::optional<platform::FileVersion> TextInputFile::version(int channel) {
+    return platform::descriptorVersion(readingChannel(channel).descriptor);
 }
 
 Text TextInputFile::readField(int channel) {

@@ -1,10 +1,14 @@
 // Reading the data files: open, end test, line read, field read and close, each file known by
-// its channel number and read through its own 512-byte buffer.
+// its channel number and read through its own block of 128 KiB.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/text.h"
+#include "files/line_table.h"
+#include "platform/file_services.h"
 
 namespace zelto {
 
@@ -24,6 +28,16 @@ class TextInputFile {
     // Takes a line as readLine does, failing as it does, without keeping its bytes: for
     // counting and skipping lines.
     static void skipLine(int channel);
+    // Skips lines as long as the end test is false, as a loop of atEnd and skipLine would and
+    // failing as it would, and gives how many there were. Each line is noted in `starts`, as
+    // line 1 and on, with the offset in the file where its read began.
+    static std::uint64_t countLines(int channel, LineTable& starts);
+    // Goes to an offset in the file, such as a line start that countLines noted; the reads
+    // that follow take the bytes from there on.
+    static void seek(int channel, std::uint64_t offset);
+    // Which file the channel holds and its size and time of last change; none when the host
+    // cannot tell.
+    static std::optional<platform::FileVersion> version(int channel);
     static Text readField(int channel);
     static void close(int channel);
 };

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 namespace zelto::platform {
 namespace {
@@ -84,6 +85,11 @@ TransferResult readFileAt(int descriptor, char* buffer, std::size_t size, std::u
     }
 }
 
+int seekFile(int descriptor, std::uint64_t offset) {
+    if (::lseek(descriptor, static_cast<off_t>(offset), SEEK_SET) >= 0) return 0;
+    return errno;
+}
+
 TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
                            std::uint64_t offset) {
     for (;;) {
@@ -110,6 +116,20 @@ std::optional<FileIdentity> descriptorIdentity(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return std::nullopt;
     return identityOf(status);
+}
+
+std::optional<FileVersion> descriptorVersion(int descriptor) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return std::nullopt;
+    return FileVersion{identityOf(status), static_cast<std::uint64_t>(status.st_size),
+                       static_cast<std::int64_t>(status.st_mtim.tv_sec),
+                       static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
+std::int64_t fileClockSeconds() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec);
 }
 
 int closeFile(int descriptor) {

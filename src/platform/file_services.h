@@ -1,6 +1,6 @@
-// Files on the host: open, read, write, size, identity and close. Nothing here raises: a call
-// that the host refuses gives back the host's error, its errno value (0 for none), and the
-// caller decides what to tidy up and which failure that is.
+// Files on the host: open, read, seek, write, size, identity, version and close. Nothing here
+// raises: a call that the host refuses gives back the host's error, its errno value (0 for
+// none), and the caller decides what to tidy up and which failure that is.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,16 @@ struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     bool operator==(const FileIdentity&) const = default;
+};
+
+// What tells whether a file may have changed since it was last looked at: which file it is,
+// its size and the time of its last change, to the nanosecond.
+struct FileVersion {
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileVersion&) const = default;
 };
 
 // Which open the host refused: the file's own, or the creation of a missing file to append to.
@@ -45,6 +55,8 @@ OpenResult openForAppending(const std::string& path);
 TransferResult readFile(int descriptor, char* buffer, std::size_t size);
 // Bytes at an offset, in one call.
 TransferResult readFileAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset);
+// Moves the read position of a file opened for reading to an offset from its start.
+int seekFile(int descriptor, std::uint64_t offset);
 // Writes at an offset in one call; the count tells whether the host completed it.
 TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
                            std::uint64_t offset);
@@ -52,6 +64,9 @@ SizeResult fileSize(int descriptor);
 
 std::optional<FileIdentity> pathIdentity(const std::string& path);
 std::optional<FileIdentity> descriptorIdentity(int descriptor);
+std::optional<FileVersion> descriptorVersion(int descriptor);
+// The host's clock in the seconds that a file's time of last change counts.
+std::int64_t fileClockSeconds();
 
 // Closes the descriptor; the error of a host that reports lost data on the close.
 int closeFile(int descriptor);

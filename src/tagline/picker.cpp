@@ -1,8 +1,10 @@
 #include "tagline/picker.h"
 
-#include <utility>
+#include <optional>
 
+#include "files/line_table.h"
 #include "files/text_input_file.h"
+#include "platform/file_services.h"
 #include "tagline/random_source.h"
 
 namespace zelto {
@@ -12,21 +14,60 @@ Text lastDrawnLine;
 
 namespace {
 
-std::uint64_t countTaglines() {
-    std::uint64_t count = 0;
-    TextInputFile::open(kTaglineFileName, kTaglineChannel);
-    while (!TextInputFile::atEnd(kTaglineChannel)) {
-        TextInputFile::skipLine(kTaglineChannel);
-        ++count;
-    }
-    TextInputFile::close(kTaglineChannel);
-    return count;
+// What the last count of the tagline file learned: the file's version when it was counted, its
+// lines and where they start.
+struct TaglineCount {
+    std::optional<platform::FileVersion> version;
+    // Whether a later pick that finds the same version may take the count as it is.
+    bool reusable = false;
+    std::uint64_t lineCount = 0;
+    LineTable starts;
+};
+
+TaglineCount lastCount;
+
+// A file's time of last change may count in steps as coarse as two seconds. A change made in
+// the same step as the one before, leaving the size, would leave the version as it was; so a
+// count is taken again later only when the file had last changed in an earlier step.
+constexpr std::int64_t kCoarsestChangeTimeStep = 2;
+
+bool changedLongBeforeNow(const platform::FileVersion& version) {
+    return version.modifiedSeconds + kCoarsestChangeTimeStep <= platform::fileClockSeconds();
 }
 
-// Reads the first `number` lines with no end test between them and keeps the last one.
+// The count pass: the file is opened and closed every time, so that a file gone or unreadable
+// fails as always, but counted only when it is not the file last counted.
+std::uint64_t countTaglines() {
+    TextInputFile::open(kTaglineFileName, kTaglineChannel);
+    const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
+    if (!lastCount.reusable || version != lastCount.version) {
+        lastCount.version.reset();  // nothing is known should the count fail
+        lastCount.reusable = false;
+        lastCount.starts.clear();
+        lastCount.lineCount = TextInputFile::countLines(kTaglineChannel, lastCount.starts);
+        lastCount.version = version;
+        lastCount.reusable = version && changedLongBeforeNow(*version);
+    }
+    TextInputFile::close(kTaglineChannel);
+    return lastCount.lineCount;
+}
+
+// Where reading up to the drawn line begins: at the nearest line start the count noted, when
+// the file reopened is the one that was counted; else at the file's first byte.
+LineStart readingStart(std::uint64_t number) {
+    const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
+    if (!version || version != lastCount.version) return {};
+    return lastCount.starts.startAtOrBefore(number);
+}
+
+// Reads lines up to the `number`th with no end test between them and keeps the last one.
 void readDrawnLine(std::uint64_t number) {
     if (number == 0) return;
-    for (std::uint64_t line = 1; line < number; ++line) TextInputFile::skipLine(kTaglineChannel);
+    const LineStart start = readingStart(number);
+    if (start.offset != 0) TextInputFile::seek(kTaglineChannel, start.offset);
+    for (std::uint64_t line = start.line; line < number; ++line) {
+        TextInputFile::skipLine(kTaglineChannel);
+    }
     lastDrawnLine = TextInputFile::readLine(kTaglineChannel);
 }
 
