@@ -561,5 +561,64 @@ TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
     EXPECT_EQ(keys.remaining(), 1u);
 }
 
+// A display that records what the console asks of it.
+class RecordingDisplay final : public Display {
+  public:
+    void present(const ScreenModel& screen) override {
+        calls.push_back("present " +
+                        std::string(1, static_cast<char>(screen.cells.at(1, 1).character)));
+    }
+    void invalidate() override { calls.push_back("invalidate"); }
+    void suspend(const ScreenModel&, CursorPlacement placement) override {
+        calls.push_back(placement == CursorPlacement::AtConsoleCursor ? "suspend at cursor"
+                                                                      : "suspend where it stands");
+    }
+    void resume() override { calls.push_back("resume"); }
+
+    std::vector<std::string> calls;
+};
+
+struct TerminalEventCase {
+    std::string name;
+    KeyEvent::Kind kind;
+    bool detached;
+    std::vector<std::string> calls;  // after the one present before the wait
+};
+
+void PrintTo(const TerminalEventCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class TerminalEventTest : public ::testing::TestWithParam<TerminalEventCase> {};
+
+// A stop, a continue and a resize are answered at the wait, and the model is shown again once
+// the terminal is the console's; the key behind them is the one the wait gives.
+TEST_P(TerminalEventTest, IsAnsweredAtTheWaitAndTheModelShownAgain) {
+    Console console;
+    RecordingDisplay display;
+    testing::ScriptedKeys keys;
+    console.attach(&display, &keys);
+    console.printText("M");
+    if (GetParam().detached) console.detach();
+    keys.addEvent(GetParam().kind);
+    keys.add("k");
+    EXPECT_EQ(console.waitKey(), "k");
+    std::vector<std::string> expected;
+    if (!GetParam().detached) expected.push_back("present M");
+    expected.insert(expected.end(), GetParam().calls.begin(), GetParam().calls.end());
+    EXPECT_EQ(display.calls, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, TerminalEventTest,
+    ::testing::Values(
+        TerminalEventCase{
+            "Suspend", KeyEvent::Kind::Suspend, false, {"suspend at cursor", "present M"}},
+        TerminalEventCase{
+            "SuspendAfterAReport", KeyEvent::Kind::Suspend, true, {"suspend where it stands"}},
+        TerminalEventCase{"Continued", KeyEvent::Kind::Continued, false, {"resume", "present M"}},
+        TerminalEventCase{"Repaint", KeyEvent::Kind::Repaint, false, {"invalidate", "present M"}}),
+    [](const auto& test) { return test.param.name; });
+
 }  // namespace
 }  // namespace zelto

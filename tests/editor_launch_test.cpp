@@ -59,11 +59,14 @@ class EditorLaunchTest : public ::testing::Test {
             ::sigaction(kTouchedSignals[at], nullptr, &savedActions_[at]);
         }
         ::signal(SIGINT, SIG_DFL);
+        // As in a run at a terminal, where a stop from outside is the run's to answer.
+        platform::catchStopSignals();
         console().setCursorShape(CursorShape::Hidden);
     }
 
     void TearDown() override {
         environ = savedEnvironment_;
+        platform::releaseStopSignals();
         for (std::size_t at = 0; at < std::size(kTouchedSignals); ++at) {
             ::sigaction(kTouchedSignals[at], &savedActions_[at], nullptr);
         }
@@ -91,15 +94,21 @@ class EditorLaunchTest : public ::testing::Test {
         environ = pointers_.data();
     }
 
-    void prepare(const std::string& command, const std::string& tail) {
+    // The editor command, and the program's arguments that the message argument is formed of.
+    void prepare(const std::string& command, const std::vector<std::string>& arguments) {
         command_ = command;
-        typedArgument_ = formTypedArgument(tail);
+        arguments_ = arguments;
+        std::string tail;
+        for (std::size_t at = 0; at < arguments.size(); ++at) {
+            tail += (at > 0 ? " " : "") + arguments[at];
+        }
+        messageArgument_ = formMessageArgument(tail);
     }
 
     // The failure number raised by launchEditor, 0 when it returned.
     int launch() {
         try {
-            launchEditor(command_, typedArgument_);
+            launchEditor(command_, messageArgument_, arguments_);
         } catch (const RunFailure& failure) {
             return failure.number();
         }
@@ -121,7 +130,8 @@ class EditorLaunchTest : public ::testing::Test {
     }
 
     std::string scripts_, work_, editor_, interpreter_;
-    std::string command_, typedArgument_;
+    std::string command_, messageArgument_;
+    std::vector<std::string> arguments_;
 
   private:
     fs::path previousDirectory_;
@@ -131,16 +141,17 @@ class EditorLaunchTest : public ::testing::Test {
     struct sigaction savedActions_[std::size(kTouchedSignals)]{};
 };
 
-// The message argument reaches the editor as its words, each exactly as typed: nothing in it is
-// run, expanded, globbed or redirected.
+// Each of the program's arguments reaches the editor as one word, exactly as given: nothing in
+// it is run, expanded, globbed, redirected or split; a relative word that begins with "-" is
+// passed as "./-word", so that no editor takes it for an option.
 struct LiteralCase {
     std::string name;
-    std::string tail;
+    std::vector<std::string> arguments;
     std::string received;
 };
 
 void PrintTo(const LiteralCase& literal, std::ostream* out) {
-    *out << literal.tail;
+    *out << literal.name;
 }
 
 class MessageWordsTest : public EditorLaunchTest,
@@ -149,7 +160,7 @@ class MessageWordsTest : public EditorLaunchTest,
 TEST_P(MessageWordsTest, ReachTheEditorLiterally) {
     writeFile(work_ + "/bait", "");
     useEnvironment({});
-    prepare(editor_, GetParam().tail);
+    prepare(editor_, GetParam().arguments);
     EXPECT_EQ(launch(), 0);
     EXPECT_EQ(record("editor.rec"), GetParam().received);
     EXPECT_EQ(workEntries(), std::vector<std::string>{"bait"});
@@ -157,20 +168,27 @@ TEST_P(MessageWordsTest, ReachTheEditorLiterally) {
 
 INSTANTIATE_TEST_SUITE_P(
     Injections, MessageWordsTest,
-    ::testing::Values(LiteralCase{"Semicolon", "a;touch PWNED", "[a;touch][PWNED]"},
-                      LiteralCase{"CommandSubstitution", "$(touch PWNED)", "[$(touch][PWNED)]"},
-                      LiteralCase{"Backquotes", "`touch PWNED`", "[`touch][PWNED`]"},
-                      LiteralCase{"PipeAndParameter", "x|touch${IFS}PWNED", "[x|touch${IFS}PWNED]"},
-                      LiteralCase{"AndListAndBackground", "x&&touch PWNED&", "[x&&touch][PWNED&]"},
-                      LiteralCase{"Glob", "*", "[*]"}, LiteralCase{"Redirection", ">x", "[>x]"},
-                      LiteralCase{"LoneQuote", "'", "[']"},
-                      LiteralCase{"QuotedParameterAndTilde", "\"$HOME\" ~", "[\"$HOME\"][~]"},
-                      LiteralCase{"Backslashes", "a\\ b\\", "[a\\][b\\]"},
-                      LiteralCase{"LineFeed", "x\ntouch PWNED", "[x\ntouch][PWNED]"},
-                      LiteralCase{"MailClientFileName", "/tmp/mutt-Host-1000-42",
-                                  "[/tmp/mutt-Host-1000-42]"},
-                      LiteralCase{"BlanksAndTabs", "  One\t two  ", "[One][two]"},
-                      LiteralCase{"OnlyATab", "\t", "[]"}),
+    ::testing::Values(
+        LiteralCase{"Semicolon", {"a;touch PWNED"}, "[a;touch PWNED]"},
+        LiteralCase{"CommandSubstitution", {"$(touch PWNED)"}, "[$(touch PWNED)]"},
+        LiteralCase{"Backquotes", {"`touch PWNED`"}, "[`touch PWNED`]"},
+        LiteralCase{"PipeAndParameter", {"x|touch${IFS}PWNED"}, "[x|touch${IFS}PWNED]"},
+        LiteralCase{"AndListAndBackground", {"x&&touch PWNED&"}, "[x&&touch PWNED&]"},
+        LiteralCase{"Glob", {"*"}, "[*]"}, LiteralCase{"Redirection", {">x"}, "[>x]"},
+        LiteralCase{"LoneQuote", {"'"}, "[']"},
+        LiteralCase{"QuotedParameterAndTilde", {"\"$HOME\" ~"}, "[\"$HOME\" ~]"},
+        LiteralCase{"Backslashes", {"a\\ b\\"}, "[a\\ b\\]"},
+        LiteralCase{"LineFeed", {"x\ntouch PWNED"}, "[x\ntouch PWNED]"},
+        LiteralCase{"MailClientFileName", {"/tmp/mutt-Host-1000-42"}, "[/tmp/mutt-Host-1000-42]"},
+        LiteralCase{
+            "BlanksAndTabsInOneArgument", {"  /home/John Doe\t/m  "}, "[  /home/John Doe\t/m  ]"},
+        LiteralCase{"OnlyATab", {"\t"}, "[\t]"},
+        LiteralCase{"TwoArguments", {"MSG.TXT", "OTHER"}, "[MSG.TXT][OTHER]"},
+        LiteralCase{"AnEmptyArgument", {"", "msg"}, "[][msg]"},
+        LiteralCase{"ARelativeWordBeginningWithADash", {"-m"}, "[./-m]"},
+        LiteralCase{"ADashWordAfterAnother", {"msg", "--help"}, "[msg][./--help]"},
+        LiteralCase{"AnAbsoluteWordWithADashPart", {"/tmp/-m"}, "[/tmp/-m]"},
+        LiteralCase{"ADashInsideAWord", {"a-b"}, "[a-b]"}),
     [](const auto& test) { return test.param.name; });
 
 // Which interpreter runs and what it is given.
@@ -200,9 +218,9 @@ TEST_P(InterpreterTest, RunsTheCommandLine) {
     for (const auto& entry : GetParam().environment) environment.push_back(expand(entry));
     useEnvironment(environment);
     if (GetParam().emptyCommand) {
-        prepare("", editor_ + " Msg.txt");
+        prepare("", {editor_, "Msg.txt"});
     } else {
-        prepare(editor_, "Msg.txt");
+        prepare(editor_, {"Msg.txt"});
     }
     EXPECT_EQ(launch(), 0);
     EXPECT_EQ(record("interpreter.rec"), expand(GetParam().interpreterRecord));
@@ -229,13 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EditorLaunchTest, CommandLineOf124CharactersRunsAnd125Fails) {
     useEnvironment({});
     std::size_t room = 124 - editor_.size() - 1;
-    prepare(editor_, std::string(room, 'w'));
+    prepare(editor_, {std::string(room, 'w')});
     EXPECT_EQ(launch(), 0);
     EXPECT_EQ(record("editor.rec"), "[" + std::string(room, 'w') + "]");
 
     fs::remove(scripts_ + "/editor.rec");
     ::signal(SIGINT, SIG_DFL);
-    prepare(editor_, std::string(room + 1, 'w'));
+    prepare(editor_, {std::string(room + 1, 'w')});
     EXPECT_EQ(launch(), static_cast<int>(FailureNumber::IllegalFunctionCall));
     EXPECT_EQ(record("editor.rec"), "(none)");
     // Nothing was handed over: the signals are as they were.
@@ -246,7 +264,7 @@ TEST_F(EditorLaunchTest, CommandLineOf124CharactersRunsAnd125Fails) {
 // would; afterwards it has its own handlers again.
 TEST_F(EditorLaunchTest, InterruptsAreIgnoredWhileTheEditorRuns) {
     useEnvironment({});
-    prepare("grep '^SigIgn' /proc/$PPID/status >" + scripts_ + "/signals.rec;:", "msg");
+    prepare("grep '^SigIgn' /proc/$PPID/status >" + scripts_ + "/signals.rec;:", {"msg"});
     EXPECT_EQ(launch(), 0);
     std::string line = record("signals.rec");
     ASSERT_EQ(line.rfind("SigIgn:\t", 0), 0u) << line;
@@ -279,7 +297,7 @@ TEST_P(StartFailureTest, IsReportedAfterTakingBack) {
         environment.push_back("ZELTO_TEST_FILLER=" + std::string(200000, 'f'));
     }
     useEnvironment(environment);
-    prepare(editor_, "msg");
+    prepare(editor_, {"msg"});
     EXPECT_EQ(launch(), static_cast<int>(GetParam().failure));
     EXPECT_EQ(record("editor.rec"), "(none)");
     EXPECT_EQ(console().cursorShape(), CursorShape::Hidden);
@@ -305,7 +323,7 @@ class FailingEditorTest : public EditorLaunchTest,
 
 TEST_P(FailingEditorTest, LetsTheRunGoOn) {
     useEnvironment({});
-    prepare(GetParam(), "msg");
+    prepare(GetParam(), {"msg"});
     EXPECT_EQ(launch(), 0);
     EXPECT_EQ(console().cursorShape(), CursorShape::Hidden);
 }
@@ -341,8 +359,8 @@ TEST_P(TerminationTest, EndsTheRunOnceTheEditorHasEnded) {
     useEnvironment({});
     platform::installSignalHandlers();
     if (GetParam().beforeLaunch) ::raise(SIGTERM);
-    prepare("kill -TERM " + std::to_string(::getpid()) + "; sleep 0.2; " + editor_, "msg");
-    EXPECT_THROW(launchEditor(command_, typedArgument_), RunEnd);
+    prepare("kill -TERM " + std::to_string(::getpid()) + "; sleep 0.2; " + editor_, {"msg"});
+    EXPECT_THROW(launchEditor(command_, messageArgument_, arguments_), RunEnd);
     EXPECT_EQ(platform::takePendingSignals(), platform::kSignalTerminate);
     EXPECT_EQ(record("editor.rec"), GetParam().editorRecord);
 }

@@ -191,7 +191,9 @@ TEST_F(FileNamesTest, LongWorkingDirectoryNeverMakesNamesFail) {
     EXPECT_EQ(resolved.dosName, dosFormOf(work_) + "\\SIGNTURE.ZL");
     EXPECT_EQ(resolved.hostPath, work_ + "/signture.zl");
     EXPECT_EQ(resolveFileName("../x").hostPath, fs::path(work_).parent_path().string() + "/x");
-    EXPECT_EQ(outcomeOf("../.zelto/x"), kBadFileName);
+    // Named by the name itself, the dot folder is found as the host holds it; a new one is not.
+    EXPECT_EQ(resolveFileName("../.zelto/x").hostPath, work_ + "/x");
+    EXPECT_EQ(outcomeOf("../.other/x"), kBadFileName);
 }
 
 TEST_F(FileNamesTest, AWorkingDirectoryThatIsGoneLeavesOnlyAbsoluteNames) {

@@ -192,18 +192,14 @@ TEST_P(DiskFullTest, KeepsTheBytesWrittenBeforeAndTheTextBeforeTheWritePosition)
 
 TEST_P(DiskFullTest, AFullDiskAtTheCloseIsReported) {
     // Everything appended waits in the buffer until the close: at the end of the input in the
-    // menu, or at the close after Enter accepted the tagline.
-    struct Ending {
-        std::string keys;
-        std::string address;
-    };
-    const Ending endings[] = {{"", "000D:0001"}, {"\r", "000F:0002"}};
-    for (const Ending& ending : endings) {
+    // menu, or at the close after Enter accepted the tagline. Either way the address is that of
+    // closing the message file.
+    for (const std::string keys : {"", "\r"}) {
         std::string userText(kRoom - 3, 'u');
         std::string message = useFileSystem() ? volume + "/msg.txt" : file("msg.txt");
         writeFile(message, userText);
-        PipedRun result = runOn(message, ending.keys);
-        EXPECT_EQ(result.output, reportLine("Disk full", ending.address));
+        PipedRun result = runOn(message, keys);
+        EXPECT_EQ(result.output, reportLine("Disk full", "000F:0002"));
         EXPECT_EQ(readFile(message), userText + "\r\nS");
     }
 }

@@ -158,6 +158,20 @@ INSTANTIATE_TEST_SUITE_P(
                               {pcKey(18)}}),
     keyCaseName);
 
+// Alt with any other byte is a key without a character code too: the scan code of the PC key
+// that carries the byte (a shifted form counts as its key), else one that no PC key has.
+INSTANTIATE_TEST_SUITE_P(
+    AltWithOtherKeys, KeyTableTest,
+    ::testing::Values(KeyCase{"\x1b\r", {pcKey(28)}}, KeyCase{"\x1b\x7f", {pcKey(14)}},
+                      KeyCase{"\x1b\x08", {pcKey(14)}}, KeyCase{"\x1b\t", {pcKey(165)}},
+                      KeyCase{"\x1b.", {pcKey(52)}}, KeyCase{"\x1b ", {pcKey(57)}},
+                      KeyCase{"\x1b-", {pcKey(130)}}, KeyCase{"\x1b!", {pcKey(120)}},
+                      KeyCase{"\x1b?", {pcKey(53)}}, KeyCase{"\x1b\x01", {pcKey(255)}},
+                      KeyCase{"\x1b\xc3\xa9", {pcKey(255)}}, KeyCase{"\x1b\x1bOP", {pcKey(104)}},
+                      KeyCase{"\x1b\x1b[11~", {pcKey(104)}}, KeyCase{"\x1b\x1b[A", {}},
+                      KeyCase{"\x1b\x1b", {}}),
+    keyCaseName);
+
 // Keys with a character code, one byte each, in the order typed.
 INSTANTIATE_TEST_SUITE_P(
     CharacterKeys, KeyTableTest,
@@ -175,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"\x1b[99~x", {charKey('x')}},
                       KeyCase{"\x1b[200~ab\x1b[201~", {charKey('a'), charKey('b')}},
                       KeyCase{"\x1b[?1;2c", {}}, KeyCase{"\x1b[I\x1b[O", {}},
-                      KeyCase{"\x1b[97;5u", {}}, KeyCase{"\x1b.", {}}, KeyCase{"\x1b[1;99A", {}},
-                      KeyCase{"\x1bOx", {}}, KeyCase{"\x1b[[Z", {}}, KeyCase{"\x1b[12;40R", {}}),
+                      KeyCase{"\x1b[97;5u", {}}, KeyCase{"\x1b[1;99A", {}}, KeyCase{"\x1bOx", {}},
+                      KeyCase{"\x1b[[Z", {}}, KeyCase{"\x1b[12;40R", {}}),
     keyCaseName);
 
 TEST(KeyDecoderTest, ALoneEscIsTheEscKeyOnlyAfterTheTimeOut) {
@@ -195,24 +209,46 @@ TEST(KeyDecoderTest, EscThenALetterInTimeIsAlt) {
     EXPECT_EQ(keysOf(decoder, "x"), std::vector<Text>{pcKey(45)});
 }
 
-TEST(KeyDecoderTest, EscFollowedByASequenceIsEscThenTheKey) {
-    EXPECT_EQ(keysOf("\x1b\x1b[A"), (std::vector<Text>{charKey(27), pcKey(72)}));
-    EXPECT_EQ(keysOf("\x1b\x1bOP"), (std::vector<Text>{charKey(27), pcKey(59)}));
+// Esc then Enter typed ahead (during a slow pick, say) is Alt-Enter, which does nothing in the
+// menu: it never takes another tagline and accepts it unseen.
+TEST(KeyDecoderTest, EscThenAControlInTimeIsOneAltKey) {
+    EXPECT_EQ(keysOf("\x1b\r"), std::vector<Text>{pcKey(28)});
+    KeyDecoder decoder;
+    EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
+    EXPECT_EQ(keysOf(decoder, "\x7f"), std::vector<Text>{pcKey(14)});
 }
 
-TEST(KeyDecoderTest, EscEscIsTwoEscKeys) {
+// Alt-Esc waits for the rest of a key with Alt (rxvt sends Alt-F1 as ESC ESC [ 11 ~), then
+// gives nothing at all.
+TEST(KeyDecoderTest, EscEscIsAltEscWhichGivesNothing) {
     KeyDecoder decoder;
-    EXPECT_EQ(keysOf(decoder, "\x1b\x1b"), std::vector<Text>{charKey(27)});
+    EXPECT_TRUE(keysOf(decoder, "\x1b\x1b").empty());
     EXPECT_TRUE(decoder.waitingForMore());
     decoder.timedOut();
-    auto second = decoder.next();
-    ASSERT_TRUE(second);
-    EXPECT_EQ(second->key, charKey(27));
+    EXPECT_FALSE(decoder.next());
+    EXPECT_FALSE(decoder.holdsBytes());
+    EXPECT_EQ(keysOf(decoder, "x"), std::vector<Text>{charKey('x')});
+    EXPECT_EQ(keysOf(decoder, "\x1b\x1bq"), std::vector<Text>{charKey('q')});
 }
 
-TEST(KeyDecoderTest, EscThenAControlIsEscThenThatKey) {
-    EXPECT_EQ(keysOf("\x1b\r"), (std::vector<Text>{charKey(27), charKey(13)}));
-    EXPECT_EQ(keysOf("\x1b\x7f"), (std::vector<Text>{charKey(27), charKey(8)}));
+TEST(KeyDecoderTest, EscTwiceEachFollowedByTheDelayIsTwoEscKeys) {
+    KeyDecoder decoder;
+    for (int press = 0; press < 2; ++press) {
+        EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
+        EXPECT_TRUE(decoder.waitingForMore());
+        decoder.timedOut();
+        auto key = decoder.next();
+        ASSERT_TRUE(key);
+        EXPECT_EQ(key->key, charKey(27));
+    }
+    EXPECT_FALSE(decoder.holdsBytes());
+}
+
+TEST(KeyDecoderTest, AltWithACharacterSplitAcrossReadsIsWaitedFor) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(keysOf(decoder, "\x1b\xe2\x96").empty());
+    EXPECT_TRUE(decoder.waitingForMore());
+    EXPECT_EQ(keysOf(decoder, "\x91z"), (std::vector<Text>{pcKey(255), charKey('z')}));
 }
 
 TEST(KeyDecoderTest, ASequenceSplitAcrossReadsIsReadThroughItsFinalByte) {

@@ -64,7 +64,6 @@ TEST_P(AppendTest, AppendsBlankLineSignatureAndStamp) {
     EXPECT_EQ(appendTo(test.message, test.signature, test.tagline), test.after);
 }
 
-const std::string kOld(100, 'o');
 const std::string kFar(200, 'f');
 const std::string kLongLine(300, 'w');
 const std::string kLongTagline(60, 't');
@@ -80,15 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{"NoLineEnd", "Hi", "S1\r\n", "T", "Hi\r\nS1\r\n---\r\n" + kStamp + "T\r\n"},
         AppendCase{"EndsInSub", "Hi\r\n\x1A", "S1\r\n", "T",
                    "Hi\r\n\r\nS1\r\n---\r\n" + kStamp + "T\r\n"},
-        AppendCase{"FirstOfTwoSubs",
-                   "Hi\x1A"
-                   "ab\x1A",
-                   "", "", "Hi\r\n---\r\n" + kStamp + "\r\n"},
-        // 24 bytes of additions overwrite the SUB and 23 of the old bytes behind it.
-        AppendCase{"SubWithOldBytesBehind", "Hi\x1A" + kOld, "", "",
-                   "Hi\r\n---\r\n" + kStamp + "\r\n" + kOld.substr(23)},
-        AppendCase{"SubFirstOfTheLast128", "\x1A" + std::string(127, 'o'), "", "",
-                   "\r\n---\r\n" + kStamp + "\r\n" + std::string(104, 'o')},
         AppendCase{"SubFurtherBack", "Hi\x1A" + kFar, "S1\r\n", "T",
                    "Hi\x1A" + kFar + "\r\nS1\r\n---\r\n" + kStamp + "T\r\n"},
         AppendCase{"SubJustOutsideTheLast128", "\x1A" + std::string(128, 'o'), "", "",

@@ -31,7 +31,8 @@ TEST(ProcessTest, ProgramStartsWithDefaultSignalsAndNoneBlocked) {
     ::sigprocmask(SIG_BLOCK, &blocked, &previousMask);
 
     // cp reads its own status.
-    RunResult result = runProgram("/bin/cp", {"cp", "/proc/self/status", directory + "/status"});
+    RunResult result =
+        runProgram("/bin/cp", {"cp", "/proc/self/status", directory + "/status"}, {});
 
     ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     ::sigaction(SIGPIPE, &previousPipe, nullptr);
@@ -42,6 +43,19 @@ TEST(ProcessTest, ProgramStartsWithDefaultSignalsAndNoneBlocked) {
     unsigned long long reserved = (1ull << 31) | (1ull << 32);
     EXPECT_EQ(maskOf(status, "SigIgn") & ~reserved, 0u) << status;
     EXPECT_EQ(maskOf(status, "SigBlk"), 0u) << status;
+}
+
+// The program gets the environment it is given, and nothing of this process's.
+TEST(ProcessTest, ProgramGetsTheEnvironmentGiven) {
+    std::string directory = testing::makeTemporaryDirectory();
+    std::string record = directory + "/environment";
+    RunResult result = runProgram(
+        "/bin/sh",
+        {"sh", "-c", "printf '%s|%s|%s' \"$ONE\" \"$TWO\" \"${HOME-unset}\" > " + record},
+        {"ONE=1", "TWO=two words"});
+    EXPECT_EQ(result, RunResult::Ran);
+    EXPECT_EQ(testing::readFile(record), "1|two words|unset");
+    std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "screen/terminal_keyboard.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/signals.h"
 
 namespace zelto {
 namespace {
@@ -122,6 +125,100 @@ TEST(TerminalKeyboardTest, AnEscFollowedWithinItsDelayStartsASequence) {
     KeyEvent event = keyboard.next(KeyWait::UntilEvent);
     EXPECT_EQ(event.key, kUpKey);
     EXPECT_EQ(input.timeouts, (std::vector<int>{-1, 50}));
+}
+
+// Alt-Enter typed ahead with the Esc: one key, not an Esc and then an Enter.
+TEST(TerminalKeyboardTest, AnEscAndAByteReadTogetherAreOneAltKey) {
+    ScriptedInput input({{WaitResult::Ready, "\x1b\rq"}});
+    TerminalKeyboard keyboard(input, KeyboardSetup{});
+    EXPECT_EQ(keyboard.next(KeyWait::UntilEvent).key, (Text{'\0', '\x1c'}));
+    EXPECT_EQ(keyboard.next(KeyWait::UntilEvent).key, "q");
+}
+
+struct SuspendKeyCase {
+    std::string name;
+    KeyBytes bytes;
+    KeyEvent::Kind kind;
+    Text key;
+};
+
+void PrintTo(const SuspendKeyCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class SuspendKeyTest : public ::testing::TestWithParam<SuspendKeyCase> {};
+
+// Ctrl-Z at the terminal suspends the job and is never a key; from a redirected input the byte
+// 26 is a key like any other.
+TEST_P(SuspendKeyTest, CtrlZSuspendsOnlyAtTheTerminal) {
+    ScriptedInput input({{WaitResult::Ready, "\x1a"}});
+    TerminalKeyboard keyboard(input, KeyboardSetup{GetParam().bytes, KeyEncoding::Utf8, 50});
+    KeyEvent event = keyboard.next(KeyWait::UntilEvent);
+    EXPECT_EQ(event.kind, GetParam().kind);
+    EXPECT_EQ(event.key, GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SuspendKeyTest,
+                         ::testing::Values(SuspendKeyCase{"AtTheTerminal",
+                                                          KeyBytes::TerminalSequences,
+                                                          KeyEvent::Kind::Suspend, ""},
+                                           SuspendKeyCase{"Redirected", KeyBytes::OneBytePerKey,
+                                                          KeyEvent::Kind::Key, "\x1a"}),
+                         [](const auto& test) { return test.param.name; });
+
+// The run's signal handlers for one test, and the dispositions of before afterwards.
+class HandledSignals {
+  public:
+    HandledSignals() {
+        for (int number : kNumbers) ::sigaction(number, nullptr, &saved_[number]);
+        platform::installSignalHandlers();
+        platform::catchStopSignals();
+        platform::takePendingSignals();
+    }
+    ~HandledSignals() {
+        platform::takePendingSignals();
+        platform::releaseStopSignals();
+        for (int number : kNumbers) ::sigaction(number, &saved_[number], nullptr);
+    }
+    HandledSignals(const HandledSignals&) = delete;
+    HandledSignals& operator=(const HandledSignals&) = delete;
+
+    static constexpr int kNumbers[] = {SIGTERM, SIGHUP,   SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                       SIGINT,  SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE, SIGSEGV,
+                                       SIGBUS,  SIGFPE,   SIGILL,  SIGABRT};
+
+  private:
+    struct sigaction saved_[NSIG] {};
+};
+
+// Signals that came together are each answered, one event per call, the end of the run first:
+// none of them is lost, and the key typed meanwhile still comes.
+TEST(TerminalKeyboardTest, PendingSignalsBecomeOneEventEachInTheirOrder) {
+    HandledSignals handled;
+    for (int number : {SIGINT, SIGWINCH, SIGCONT, SIGTSTP, SIGHUP}) ::raise(number);
+    ScriptedInput input({{WaitResult::Ready, "k"}});
+    TerminalKeyboard keyboard(input, KeyboardSetup{});
+    std::vector<KeyEvent::Kind> kinds;
+    for (int event = 0; event < 6; ++event)
+        kinds.push_back(keyboard.next(KeyWait::UntilEvent).kind);
+    using enum KeyEvent::Kind;
+    EXPECT_EQ(kinds,
+              (std::vector<KeyEvent::Kind>{Terminate, Suspend, Continued, Repaint, Break, Key}));
+}
+
+// A handler never runs inside another: each blocks the other handled signals while it runs.
+TEST(SignalHandlerTest, EachHandlerBlocksTheOtherHandledSignals) {
+    HandledSignals handled;
+    constexpr int kAnswered[] = {SIGTERM, SIGHUP, SIGQUIT,  SIGUSR1, SIGUSR2,
+                                 SIGALRM, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+    for (int number : kAnswered) {
+        struct sigaction action {};
+        ::sigaction(number, nullptr, &action);
+        for (int other : kAnswered) {
+            EXPECT_EQ(sigismember(&action.sa_mask, other), 1)
+                << "the handler of " << number << " lets " << other << " in";
+        }
+    }
 }
 
 }  // namespace

@@ -217,6 +217,18 @@ TEST(TerminalTest, TheVersionLineIsExact) {
     EXPECT_EQ(testing::runPiped(optionsFor({"--version"})).output, "ZELTO 2.0\n");
 }
 
+// A tail of exactly "-h" is the help, and touches nothing either.
+TEST(TerminalTest, DashHIsTheHelp) {
+    std::string directory = testing::makeTemporaryDirectory();
+    testing::PipedRun help = testing::runPiped(optionsFor({"--help"}, directory));
+    testing::PipedRun dashH = testing::runPiped(optionsFor({"-h"}, directory));
+    EXPECT_EQ(dashH.exitStatus, 0);
+    EXPECT_EQ(dashH.output, help.output);
+    EXPECT_EQ(dashH.output.rfind("Usage: zelto MESSAGE-FILE\n", 0), 0u);
+    EXPECT_TRUE(isEmptyDirectory(directory));
+    std::filesystem::remove_all(directory);
+}
+
 // A run that fails at once (no data files) and then waits at the key prompt.
 class WaitingRun {
   public:

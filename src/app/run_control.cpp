@@ -1,14 +1,19 @@
 #include "app/run_control.h"
 
+#include <new>
 #include <optional>
 
 #include "app/failure_report.h"
+#include "app/run_check.h"
 #include "base/failure.h"
 #include "base/run_end.h"
 #include "editor/editor_launch.h"
+#include "files/data_folder.h"
+#include "files/file_channels.h"
 #include "files/message_file.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
 #include "screen/main_screen.h"
@@ -22,6 +27,7 @@ namespace zelto {
 Text messageArgument;
 Text typedMessageArgument;
 Text editorCommand;
+ProgramArguments programArguments;
 bool menuShown = false;
 
 namespace {
@@ -33,15 +39,18 @@ constexpr std::string_view kHelpText =
     "Runs your editor on the message file, then appends a blank line, your signature and,\n"
     "once you accept one, a separator line and a stamp line with a tagline.\n"
     "\n"
-    "Data files, read from the current directory:\n"
+    "Data files, all three from one folder: the one ZELTO_HOME names, else the current\n"
+    "directory when it holds EDITOR.ZL, else $XDG_CONFIG_HOME/zelto or ~/.config/zelto:\n"
     "  EDITOR.ZL     the editor command\n"
     "  SIGNTURE.ZL   the signature lines\n"
     "  TAGLINES.ZL   one tagline per line\n"
+    "zelto --check tells which folder and files a run would use.\n"
     "\n"
     "Keys in the tagline menu:\n"
     "  Enter         accept the tagline on offer\n"
     "  Esc           another random tagline\n"
-    "  E             type your own tagline (60 characters count)\n";
+    "  E             type your own tagline (60 characters count)\n"
+    "  Ctrl-Z        suspend, with the program that started ZELTO\n";
 
 constexpr std::string_view kLoadingLine = "Loading, Please Wait . . .";
 constexpr std::string_view kUsageLine = "USAGE:  ZELTO <MESSAGE FILENAME>";
@@ -56,9 +65,10 @@ void showUsage() {
 
 void openDataFiles() {
     setPlace(5, 1);
-    TextInputFile::open(kEditorFileName, kEditorChannel);
+    chooseDataFolder();
+    TextInputFile::open(kEditorFileName, kEditorChannel, NameBase::DataFolder);
     setPlace(5, 2);
-    TextInputFile::open(kSignatureFileName, kSignatureChannel);
+    TextInputFile::open(kSignatureFileName, kSignatureChannel, NameBase::DataFolder);
     setPlace(6, 1);
     editorCommand = TextInputFile::readField(kEditorChannel);
     setPlace(6, 2);
@@ -69,7 +79,7 @@ void openDataFiles() {
 // signature.
 void runFirstPass() {
     setPlace(9, 1);
-    launchEditor(editorCommand, typedMessageArgument);
+    launchEditor(editorCommand, messageArgument, programArguments);
     setPlace(10, 1);
     openMessageFile(typedMessageArgument);
     setPlace(11, 1);
@@ -121,26 +131,47 @@ void runSequence(std::string_view tail) {
     finishAccepted();
 }
 
-// The sequence until it is done or ends: the failure that stopped it, if one did.
+// The run from the terminal's set-up to its last step, until it is done or ends: the failure
+// that stopped it, if one did. Memory that runs out anywhere is the "Out of memory" failure of
+// the step where it ran out.
 std::optional<RunFailure> runUntilItEnds(std::string_view tail) {
     try {
+        refuseToRunInsideItsOwnEditor();
+        startTerminalConsole();
         runSequence(tail);
     } catch (const RunEnd&) {
         // Ended before its last step: it closes as a run that went through does.
     } catch (const RunFailure& failure) {
         return failure;
+    } catch (const std::bad_alloc&) {
+        return RunFailure::numbered(FailureNumber::OutOfMemory);
     }
     return std::nullopt;
 }
 
+// The files still open are closed as at step 15, signature file first, so that a failed
+// write-out of the message carries the address of closing the message file.
+struct ClosingStep {
+    int channel;
+    std::uint16_t operation;
+};
+constexpr std::uint16_t kClosingStep = 15;
+constexpr ClosingStep kClosingSteps[] = {{kSignatureChannel, 1}, {kMessageChannel, 2}};
+
 // Every file is closed, also when one fails: the first failure, if any.
 std::optional<RunFailure> closeEveryFile() {
+    std::optional<RunFailure> first;
+    for (const ClosingStep& step : kClosingSteps) {
+        setPlace(kClosingStep, step.operation);
+        auto failure = closeChannel(channelNumbered(step.channel));
+        if (failure && !first) first = RunFailure::numbered(*failure);
+    }
     try {
         closeAllFiles();
     } catch (const RunFailure& failure) {
-        return failure;
+        if (!first) first = failure;
     }
-    return std::nullopt;
+    return first;
 }
 
 bool atTheConsole() {
@@ -194,8 +225,9 @@ Text formMessageArgument(std::string_view tail) {
 }
 
 int runZelto(int argumentCount, const char* const* arguments) {
+    platform::openClosedStandardDescriptors();
     std::string tail = commandTail(argumentCount, arguments);
-    if (tail == "--help") {
+    if (tail == "--help" || tail == "-h") {
         platform::writeStandardOutput(kHelpText);
         return 0;
     }
@@ -203,7 +235,8 @@ int runZelto(int argumentCount, const char* const* arguments) {
         platform::writeStandardOutput(kVersionLine);
         return 0;
     }
-    startTerminalConsole();
+    if (tail == "--check") return checkRun();
+    if (argumentCount > 1) programArguments.assign(arguments + 1, arguments + argumentCount);
     closeRun(runUntilItEnds(tail));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "editor/editor_launch.h"
 
 namespace zelto {
 
@@ -14,6 +15,8 @@ extern Text messageArgument;
 // The message argument in the letter case it was typed: the name that reaches the host.
 extern Text typedMessageArgument;
 extern Text editorCommand;
+// The program's own arguments, as they were given: the editor's words.
+extern ProgramArguments programArguments;
 extern bool menuShown;
 
 // The program's arguments joined with one blank between them.

@@ -21,7 +21,41 @@ constexpr std::string_view kDefaultInterpreter = "/bin/sh";
 // The editor command is the user's own interpreter line; the message words follow it as the
 // interpreter's positional arguments, which it passes on without expanding them.
 constexpr std::string_view kPassWordsOn = " \"$@\"";
-constexpr std::string_view kWordSeparators = " \t";
+// A relative word that begins with "-" reaches the editor as "./-word": no editor takes a file
+// name for an option.
+constexpr std::string_view kOptionLead = "-";
+constexpr std::string_view kThisDirectory = "./";
+// The mark in the editor's environment; a program started with it set is inside its own editor.
+constexpr std::string_view kLevelEntry = "ZELTO_LEVEL=";
+constexpr std::string_view kEditorLevel = "1";
+constexpr std::string_view kInsideItsOwnEditor =
+    "ZELTO was started as its own editor; the editor file EDITOR.ZL must name a real editor";
+
+std::string editorWord(const std::string& argument) {
+    if (argument.starts_with(kOptionLead)) return std::string(kThisDirectory) + argument;
+    return argument;
+}
+
+std::vector<std::string> interpreterArguments(const std::string& interpreter,
+                                              std::string_view command,
+                                              const ProgramArguments& words) {
+    std::vector<std::string> arguments{
+        interpreter, "-c", std::string(command) + std::string(kPassWordsOn), interpreter};
+    for (const std::string& word : words) arguments.push_back(editorWord(word));
+    return arguments;
+}
+
+// This process's environment, marked for the editor.
+std::vector<std::string> editorEnvironment() {
+    std::vector<std::string> entries;
+    for (std::string& entry : platform::environmentEntries()) {
+        if (!entry.starts_with(kLevelEntry)) entries.push_back(std::move(entry));
+    }
+    entries.push_back(std::string(kLevelEntry) + std::string(kEditorLevel));
+    return entries;
+}
+
+}  // namespace
 
 // The first entry that begins exactly with the name, letter case included, names it.
 std::string interpreterPath() {
@@ -31,44 +65,20 @@ std::string interpreterPath() {
     return std::string(kDefaultInterpreter);
 }
 
-// The words of the message argument as the user typed them.
-std::vector<std::string> messageWords(std::string_view typedArgument) {
-    std::vector<std::string> words;
-    std::string_view rest = typedArgument;
-    for (;;) {
-        std::size_t start = rest.find_first_not_of(kWordSeparators);
-        if (start == std::string_view::npos) return words;
-        rest.remove_prefix(start);
-        std::size_t end = rest.find_first_of(kWordSeparators);
-        words.emplace_back(rest.substr(0, end));
-        if (end == std::string_view::npos) return words;
-        rest.remove_prefix(end);
-    }
-}
-
-std::vector<std::string> interpreterArguments(const std::string& interpreter,
-                                              std::string_view command,
-                                              std::string_view typedArgument) {
-    std::vector<std::string> arguments{
-        interpreter, "-c", std::string(command) + std::string(kPassWordsOn), interpreter};
-    for (std::string& word : messageWords(typedArgument)) arguments.push_back(std::move(word));
-    return arguments;
-}
-
-}  // namespace
-
-void launchEditor(std::string_view command, std::string_view typedArgument) {
-    if (command.size() + 1 + typedArgument.size() > kLongestCommandLine) {
+void launchEditor(std::string_view command, std::string_view messageArgument,
+                  const ProgramArguments& words) {
+    if (command.size() + 1 + messageArgument.size() > kLongestCommandLine) {
         fail(FailureNumber::IllegalFunctionCall);
     }
     std::string interpreter = interpreterPath();
-    std::vector<std::string> arguments = interpreterArguments(interpreter, command, typedArgument);
+    std::vector<std::string> arguments = interpreterArguments(interpreter, command, words);
+    std::vector<std::string> environment = editorEnvironment();
 
     // A run already asked to end starts no editor.
     if (platform::terminationPending()) endRun();
     handTerminalToChild();
     platform::standAsideForChild();
-    platform::RunResult result = platform::runProgram(interpreter, arguments);
+    platform::RunResult result = platform::runProgram(interpreter, arguments, environment);
     platform::takeBackFromChild();
     takeTerminalFromChild();
 
@@ -78,6 +88,14 @@ void launchEditor(std::string_view command, std::string_view typedArgument) {
     if (platform::terminationPending()) endRun();
     if (result == platform::RunResult::NoMemory) fail(FailureNumber::OutOfMemory);
     if (result == platform::RunResult::CannotStart) fail(FailureNumber::IllegalFunctionCall);
+}
+
+void refuseToRunInsideItsOwnEditor() {
+    for (const std::string& entry : platform::environmentEntries()) {
+        if (entry.starts_with(kLevelEntry) && entry.size() > kLevelEntry.size()) {
+            throw RunFailure::startUp(kInsideItsOwnEditor);
+        }
+    }
 }
 
 }  // namespace zelto

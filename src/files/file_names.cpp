@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "base/failure.h"
-#include "platform/directory.h"
+#include "files/data_folder.h"
 
 namespace zelto {
 namespace {
@@ -20,7 +19,7 @@ constexpr char kHostDrive = 'C';
 constexpr std::size_t kMostNameLength = 129;
 
 struct Part {
-    std::string typed;  // as the name gave it; empty for a part of the working directory
+    std::string typed;  // as the name gave it; empty for a part of the base directory
     std::string dos;    // as it shows in the DOS name, in capitals
     std::string host;   // the host entry, or the name under which to create it
     bool fromName = false;
@@ -101,28 +100,14 @@ bool isHostSeparator(char c) {
     return c == '/';
 }
 
-// Every part of a name names a directory but the last, which names the entry itself.
-enum class PartRole { Directory, Last };
-
-PartRole roleAt(std::size_t index, std::size_t partCount) {
-    return index + 1 == partCount ? PartRole::Last : PartRole::Directory;
-}
-
-// The refusals that hold for a part whatever the host directory holds.
-void checkTypedPart(const std::string& part, PartRole role) {
-    if (part == "." || part == "..") return;
-    if (part.front() == '.') failBadName();
-    if (std::count(part.begin(), part.end(), '.') > 1) failBadName();
-    if (role == PartRole::Last && part.find_first_of("*?") != std::string::npos) failBadName();
-}
-
 void dropTrailingBlanks(std::string& text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
 // The eight-plus-three form of a part, letters as typed. A ninth character before any dot
 // starts the extension, so a dot of the part's own after it is a second dot. Trailing blanks
-// of either half go, as a DOS directory entry pads both halves with blanks.
+// of either half go, as a DOS directory entry pads both halves with blanks. A part that
+// begins with a dot or holds a second dot has no such form.
 std::string foldedPart(const std::string& typed) {
     std::string base;
     std::string extension;
@@ -146,58 +131,84 @@ std::string foldedPart(const std::string& typed) {
     return extension.empty() ? base : base + "." + extension;
 }
 
-std::string joinHostPath(const std::string& directory, const std::string& name) {
-    return directory == "/" ? directory + name : directory + "/" + name;
+bool isWanted(platform::EntryKind kind, EntryWanted wanted) {
+    if (kind == platform::EntryKind::Missing) return false;
+    return wanted == EntryWanted::Any || kind == platform::EntryKind::Directory;
 }
 
-// The entry that the name stands for, letter case ignored: the one spelled exactly so wins,
-// else the first in byte order. A directory part only matches directories.
-std::optional<std::string> findEntry(const std::string& directory, const std::string& name,
-                                     PartRole role) {
-    const bool wantDirectory = role == PartRole::Directory;
-    const auto entries = platform::directoryEntries(directory);
-    if (!entries) {
-        // A directory that may be passed through but not listed: only the exact spelling.
-        auto kind = platform::entryKind(joinHostPath(directory, name));
-        if (kind == platform::EntryKind::Missing) return std::nullopt;
-        if (wantDirectory && kind != platform::EntryKind::Directory) return std::nullopt;
-        return name;
-    }
-    std::optional<std::string> found;
-    for (const auto& entry : *entries) {
-        if (wantDirectory && !entry.isDirectory) continue;
-        if (entry.name == name) return entry.name;
-        if (!found && equalIgnoringCase(entry.name, name)) found = entry.name;
-    }
-    return found;
-}
-
-struct Resolver {
-    char drive = kHostDrive;
-    std::vector<Part> parts;
-    bool pathMissing = false;
-    bool exists = true;
+// The names a directory lists, read at most once for the lookups of one part.
+struct Listing {
+    bool read = false;
+    std::vector<std::string> names;  // empty, too, when the directory cannot be listed
 };
 
-void takeWorkingDirectory(Resolver& resolver) {
-    const auto directory = platform::workingDirectory();
-    if (resolver.drive != kHostDrive || !directory) fail(FailureNumber::DeviceUnavailable);
-    for (const auto& segment : splitWhere(*directory, isHostSeparator)) {
-        if (segment.empty()) continue;
-        resolver.parts.push_back(Part{"", upperCase(segment), segment, false});
+// An exact spelling wins whatever else the directory holds, so it is looked up on its own
+// first; only a name not spelled as the host holds it costs a listing of the directory.
+std::optional<std::string> findInDirectory(const platform::HeldDirectory& directory,
+                                           const std::string& name, EntryWanted wanted,
+                                           Listing& listing) {
+    if (isWanted(platform::entryKind(directory, name), wanted)) return name;
+    if (!listing.read) {
+        listing.names = platform::directoryNames(directory).value_or(std::vector<std::string>{});
+        listing.read = true;
     }
+    std::vector<std::string> matches;
+    for (const std::string& entry : listing.names) {
+        if (entry != name && equalIgnoringCase(entry, name)) matches.push_back(entry);
+    }
+    std::sort(matches.begin(), matches.end());
+    for (const std::string& entry : matches) {
+        if (isWanted(platform::entryKind(directory, entry), wanted)) return entry;
+    }
+    return std::nullopt;
 }
 
+// The parts of the name, after the parts of the directory it is taken in (none for an
+// absolute name), with how many of those the name's ".." parts left.
+struct Resolver {
+    char drive = kHostDrive;
+    NameBase base = NameBase::WorkingDirectory;
+    bool absolute = false;
+    std::vector<Part> parts;
+    std::size_t baseParts = 0;
+    bool pathMissing = false;
+    bool exists = true;
+    platform::HeldDirectory directory;
+    std::string entry;
+};
+
+bool inWorkingDirectory(const Resolver& resolver) {
+    return resolver.base == NameBase::WorkingDirectory ||
+           dataFolder().reason == DataFolderReason::WorkingDirectory;
+}
+
+void takeBaseDirectory(Resolver& resolver) {
+    std::optional<std::string> directory;
+    if (inWorkingDirectory(resolver)) {
+        directory = platform::workingDirectory();
+        if (resolver.drive != kHostDrive || !directory) fail(FailureNumber::DeviceUnavailable);
+    } else {
+        if (resolver.drive != kHostDrive) fail(FailureNumber::DeviceUnavailable);
+        directory = dataFolder().path;
+    }
+    for (const auto& segment : splitWhere(*directory, isHostSeparator)) {
+        if (segment.empty() || segment == ".") continue;
+        resolver.parts.push_back(Part{"", upperCase(segment), segment, false});
+    }
+    resolver.baseParts = resolver.parts.size();
+}
+
+// The refusals that hold for a part whatever the host directory holds; those that only DOS
+// spelling needs come with the folding.
 void takeNameParts(Resolver& resolver, std::string_view rest) {
     for (char c : rest) {
         if (isRefusedCharacter(c)) failBadName();
     }
     const auto segments = splitAtSeparators(rest);
     if (segments.back().empty()) failBadName();
-    for (std::size_t index = 0; index < segments.size(); ++index) {
-        const std::string& segment = segments[index];
+    if (segments.back().find_first_of("*?") != std::string::npos) failBadName();
+    for (const std::string& segment : segments) {
         if (segment.empty() || segment == ".") continue;
-        checkTypedPart(segment, roleAt(index, segments.size()));
         if (segment == "..") {
             if (resolver.parts.empty()) failBadName();
             resolver.parts.pop_back();
@@ -207,12 +218,28 @@ void takeNameParts(Resolver& resolver, std::string_view rest) {
     }
 }
 
-// Finds the host entry of a part the name brought in the host directory, when that is known:
-// as typed, else in its eight-plus-three form. Sets the part's DOS form and host name; tells
-// whether an entry was found.
-bool lookUpPart(Part& part, const std::optional<std::string>& directory, PartRole role) {
-    if (directory) {
-        if (auto found = findEntry(*directory, part.typed, role)) {
+// The directory the walk through the name's parts starts in: the base directory, raised by
+// as many levels as the name's ".." parts took off it.
+platform::HeldDirectory startDirectory(const Resolver& resolver, std::size_t keptBaseParts) {
+    if (resolver.absolute) return platform::HeldDirectory::root();
+    const bool raised = keptBaseParts < resolver.baseParts;
+    if (inWorkingDirectory(resolver) && !raised) return platform::HeldDirectory::working();
+    platform::HeldDirectory directory =
+        inWorkingDirectory(resolver)
+            ? platform::openDirectory(platform::HeldDirectory::working(), ".")
+            : platform::openDirectory(dataFolder().directory, ".");
+    for (std::size_t level = keptBaseParts; level < resolver.baseParts; ++level) {
+        directory = platform::openDirectory(directory, "..");
+    }
+    return directory;
+}
+
+// Finds the host entry of a part the name brought: as typed, else in its eight-plus-three
+// form. Sets the part's DOS form and host name; tells whether an entry was found.
+bool lookUpPart(Part& part, const platform::HeldDirectory& directory, EntryWanted wanted) {
+    Listing listing;
+    if (!directory.isNone()) {
+        if (auto found = findInDirectory(directory, part.typed, wanted, listing)) {
             part.dos = upperCase(part.typed);
             part.host = *found;
             return true;
@@ -221,30 +248,50 @@ bool lookUpPart(Part& part, const std::optional<std::string>& directory, PartRol
     const std::string folded = foldedPart(part.typed);
     part.dos = upperCase(folded);
     part.host = folded;
-    if (!directory) return false;
-    auto found = findEntry(*directory, folded, role);
+    if (directory.isNone()) return false;
+    auto found = findInDirectory(directory, folded, wanted, listing);
     if (found) part.host = *found;
     return found.has_value();
 }
 
-// A missing directory part does not stop the walk at once: the parts after it are still
-// folded, so that their refusals come before "Path not found".
+std::size_t firstNamePart(const Resolver& resolver) {
+    std::size_t first = 0;
+    while (first < resolver.parts.size() && !resolver.parts[first].fromName) ++first;
+    return first;
+}
+
+// The walk through the directories the name brings, each entered relative to the one before.
+// A missing directory part does not stop it at once: the parts after it are still folded, so
+// that their refusals come before "Path not found".
 void lookUpNameParts(Resolver& resolver) {
-    // The host directory that holds the next part; none on another drive or below a missing part.
-    std::optional<std::string> directory;
-    if (resolver.drive == kHostDrive) directory = "/";
-    for (std::size_t index = 0; index < resolver.parts.size(); ++index) {
-        Part& part = resolver.parts[index];
-        const PartRole role = roleAt(index, resolver.parts.size());
-        if (part.fromName && !lookUpPart(part, directory, role)) {
-            if (role == PartRole::Last) {
-                resolver.exists = false;
-            } else {
-                resolver.pathMissing = true;
-                directory.reset();
-            }
+    const std::size_t first = firstNamePart(resolver);
+    if (first == resolver.parts.size()) {
+        // The name ends in a directory of the base: its entry in its parent.
+        if (first == 0) {
+            resolver.directory = startDirectory(resolver, 0);
+            resolver.entry = ".";
+        } else {
+            resolver.directory = startDirectory(resolver, first - 1);
+            resolver.entry = resolver.parts[first - 1].host;
         }
-        if (directory) directory = joinHostPath(*directory, part.host);
+        return;
+    }
+    platform::HeldDirectory directory;
+    if (resolver.drive == kHostDrive) directory = startDirectory(resolver, first);
+    for (std::size_t index = first; index < resolver.parts.size(); ++index) {
+        Part& part = resolver.parts[index];
+        if (index + 1 == resolver.parts.size()) {
+            resolver.exists = lookUpPart(part, directory, EntryWanted::Any);
+            resolver.directory = std::move(directory);
+            resolver.entry = part.host;
+            return;
+        }
+        if (lookUpPart(part, directory, EntryWanted::Directory)) {
+            directory = platform::openDirectory(directory, part.host);
+        } else {
+            directory = platform::HeldDirectory{};
+        }
+        if (directory.isNone()) resolver.pathMissing = true;
     }
 }
 
@@ -256,7 +303,7 @@ std::size_t nameLength(const Resolver& resolver) {
     return resolver.parts.empty() ? length + 1 : length;
 }
 
-ResolvedName resolvedFrom(const Resolver& resolver) {
+ResolvedName resolvedFrom(Resolver& resolver) {
     ResolvedName resolved;
     resolved.dosName.assign(1, resolver.drive);
     resolved.dosName += ':';
@@ -271,12 +318,14 @@ ResolvedName resolvedFrom(const Resolver& resolver) {
         resolved.hostPath.assign(1, '/');
     }
     resolved.exists = resolver.exists;
+    resolved.directory = std::move(resolver.directory);
+    resolved.entry = std::move(resolver.entry);
     return resolved;
 }
 
 }  // namespace
 
-ResolvedName resolveFileName(std::string_view typedName) {
+ResolvedName resolveFileName(std::string_view typedName, NameBase base) {
     if (DeviceName device = deviceNamed(typedName); device != DeviceName::None) {
         ResolvedName resolved;
         resolved.dosName = upperCase(typedName.substr(0, 5));
@@ -284,19 +333,26 @@ ResolvedName resolveFileName(std::string_view typedName) {
         return resolved;
     }
     Resolver resolver;
+    resolver.base = base;
     std::string_view rest = typedName;
     if (rest.size() >= 2 && isLetter(rest[0]) && rest[1] == ':') {
         resolver.drive = upperLetter(rest[0]);
         rest.remove_prefix(2);
     }
-    const bool absolute = !rest.empty() && isSeparator(rest.front());
-    if (!absolute) takeWorkingDirectory(resolver);
-    takeNameParts(resolver, absolute ? rest.substr(1) : rest);
+    resolver.absolute = !rest.empty() && isSeparator(rest.front());
+    if (!resolver.absolute) takeBaseDirectory(resolver);
+    takeNameParts(resolver, resolver.absolute ? rest.substr(1) : rest);
     lookUpNameParts(resolver);
     if (nameLength(resolver) > kMostNameLength) failBadName();
     if (resolver.drive != kHostDrive) fail(FailureNumber::DeviceUnavailable);
     if (resolver.pathMissing) fail(FailureNumber::PathNotFound);
     return resolvedFrom(resolver);
+}
+
+std::optional<std::string> findEntry(const platform::HeldDirectory& directory,
+                                     const std::string& name, EntryWanted wanted) {
+    Listing listing;
+    return findInDirectory(directory, name, wanted, listing);
 }
 
 }  // namespace zelto

@@ -2,14 +2,19 @@
 // name rules, and the entry on the host file system that it maps onto.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/text.h"
+#include "platform/directory.h"
 
 namespace zelto {
 
 enum class DeviceName { None, Kybd, Scrn, Cons, Com1, Com2, Lpt1, Lpt2, Lpt3, Pipe };
+
+// Where a relative name is taken: the working directory, or the data folder (data_folder.h).
+enum class NameBase { WorkingDirectory, DataFolder };
 
 // Two open files are the same file when their DOS names are equal (or the host says they are
 // one file). A part found on the host as typed shows whole in the DOS name, a long one
@@ -17,12 +22,25 @@ enum class DeviceName { None, Kybd, Scrn, Cons, Com1, Com2, Lpt1, Lpt2, Lpt3, Pi
 struct ResolvedName {
     Text dosName;  // drive, directories and name in capitals: C:\TMP\MSG.TXT; "KYBD:" for a device
     DeviceName device = DeviceName::None;  // for a device, nothing else is set
-    std::string hostPath;  // the existing entry, or the path under which to create it
-    bool exists = false;   // the last part names an existing entry (a directory too)
+    // The whole path on the host, for showing: the host is reached through `directory`.
+    std::string hostPath;
+    bool exists = false;  // the last part names an existing entry (a directory too)
+    // The directory that holds the last part (none when a directory on the way is missing),
+    // and the last part's name in it: the entry found, or the one to create.
+    platform::HeldDirectory directory;
+    std::string entry;
 };
 
 // Resolves a name in the letter case it was typed (the case reaches the host when a file is
 // created). Fails with "Bad file name", "Device unavailable" or "Path not found".
-ResolvedName resolveFileName(std::string_view typedName);
+ResolvedName resolveFileName(std::string_view typedName,
+                             NameBase base = NameBase::WorkingDirectory);
+
+enum class EntryWanted { Any, Directory };
+
+// The entry of the directory that the name stands for, letter case ignored: the one spelled
+// exactly so (found without listing the directory), else the first in byte order.
+std::optional<std::string> findEntry(const platform::HeldDirectory& directory,
+                                     const std::string& name, EntryWanted wanted);
 
 }  // namespace zelto

@@ -32,7 +32,9 @@ void refuseDevice(DeviceName device) {
     }
 }
 
-// Where the additions start: at the first SUB among the file's last 128 bytes, else at its end.
+// Where the additions start: over the Ctrl-Z padding at the file's end, that is at the first
+// SUB among its last 128 bytes from which on the file holds nothing but SUB bytes; else at its
+// end. A SUB that other bytes follow is the user's text and is kept with all that follows.
 // The file is left on the channel so that a failure here still closes it.
 std::uint64_t appendPosition(Channel& file) {
     platform::SizeResult size = platform::fileSize(file.descriptor);
@@ -45,9 +47,10 @@ std::uint64_t appendPosition(Channel& file) {
     platform::TransferResult got =
         platform::readFileAt(file.descriptor, tail, tailLength, tailStart);
     if (got.error != 0) fail(transferFailure(got.error));
-    const void* mark = std::memchr(tail, kSUB, got.count);
-    if (mark == nullptr) return size.size;
-    return tailStart + static_cast<std::uint64_t>(static_cast<const char*>(mark) - tail);
+    std::size_t padding = got.count;
+    while (padding > 0 && tail[padding - 1] == kSUB) --padding;
+    if (padding == got.count) return size.size;
+    return tailStart + padding;
 }
 
 OpenPurpose purposeOf(platform::OpenStep step) {
@@ -75,9 +78,9 @@ void TextAppendFile::open(std::string_view name, int channel) {
     ResolvedName resolved = resolveFileName(name);
     refuseDevice(resolved.device);
     std::optional<platform::FileIdentity> identity;
-    if (resolved.exists) identity = platform::pathIdentity(resolved.hostPath);
+    if (resolved.exists) identity = platform::entryIdentity(resolved.directory, resolved.entry);
     if (isOpenAlready(resolved.dosName, identity)) fail(FailureNumber::FileAlreadyOpen);
-    platform::OpenResult opened = platform::openForAppending(resolved.hostPath);
+    platform::OpenResult opened = platform::openForAppending(resolved.directory, resolved.entry);
     if (opened.error != 0) fail(openFailure(opened.error, purposeOf(opened.step)));
     identity = platform::descriptorIdentity(opened.descriptor);
     if (identity && isOpenAlready(resolved.dosName, identity)) {

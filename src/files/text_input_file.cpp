@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "base/failure.h"
+#include "base/run_end.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
 #include "files/line_scanner.h"
+#include "platform/signals.h"
 
 namespace zelto {
 namespace {
@@ -29,6 +31,9 @@ bool fillBuffer(Channel& file) {
     file.blockOffset += file.count;
     platform::TransferResult got =
         platform::readFile(file.descriptor, file.block->bytes, kReadBlockSize);
+    // A file that never ends (a link to /dev/zero) or a read that waits for ever (a FIFO) is
+    // no reason to keep a run that was asked to end.
+    if (platform::terminationPending()) endRun();
     if (got.error != 0) fail(transferFailure(got.error));
     file.count = got.count;
     file.next = 0;
@@ -193,14 +198,20 @@ Text trimmedPlainField(const Text& field) {
 
 }  // namespace
 
-void TextInputFile::open(std::string_view name, int channel) {
+void TextInputFile::open(std::string_view name, int channel, NameBase base) {
     Channel& file = freeChannel(channel);
-    ResolvedName resolved = resolveFileName(name);
+    ResolvedName resolved = resolveFileName(name, base);
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (!resolved.exists) fail(FailureNumber::FileNotFound);
     std::unique_ptr<ReadBlock> block(new (std::nothrow) ReadBlock);
     if (!block) fail(FailureNumber::OutOfMemory);
-    platform::OpenResult opened = platform::openForReading(resolved.hostPath);
+    // The open of a FIFO without a writer waits until a signal interrupts it.
+    if (platform::terminationPending()) endRun();
+    platform::OpenResult opened = platform::openForReading(resolved.directory, resolved.entry);
+    if (platform::terminationPending()) {
+        if (opened.error == 0) platform::closeFile(opened.descriptor);
+        endRun();
+    }
     if (opened.error != 0) fail(openFailure(opened.error, OpenPurpose::Reading));
     file = Channel{};
     file.use = ChannelUse::Reading;

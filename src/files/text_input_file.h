@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "files/file_names.h"
 #include "files/line_table.h"
 #include "platform/file_services.h"
 
@@ -22,7 +23,11 @@ inline constexpr std::string_view kSignatureFileName = "SIGNTURE.ZL";
 
 class TextInputFile {
   public:
-    static void open(std::string_view name, int channel);
+    // A relative name is taken in the working directory, or for the data files in the data
+    // folder. A signal that ends the run, pending or arriving while the open or a read waits,
+    // ends it there (see base/run_end.h).
+    static void open(std::string_view name, int channel,
+                     NameBase base = NameBase::WorkingDirectory);
     static bool atEnd(int channel);
     static Text readLine(int channel);
     // Takes a line as readLine does, failing as it does, without keeping its bytes: for

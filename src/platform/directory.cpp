@@ -1,28 +1,17 @@
 #include "platform/directory.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include "platform/signals.h"
 
 namespace zelto::platform {
-namespace {
-
-std::string joinPath(const std::string& directory, const char* name) {
-    if (!directory.empty() && directory.back() == '/') return directory + name;
-    return directory + "/" + name;
-}
-
-bool isDirectoryEntry(const std::string& directory, const dirent* entry) {
-    if (entry->d_type == DT_DIR) return true;
-    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
-    return entryKind(joinPath(directory, entry->d_name)) == EntryKind::Directory;
-}
-
-}  // namespace
 
 std::optional<std::string> workingDirectory() {
     std::string path(256, '\0');
@@ -34,26 +23,75 @@ std::optional<std::string> workingDirectory() {
     return path;
 }
 
-std::optional<std::vector<DirectoryEntry>> directoryEntries(const std::string& path) {
-    DIR* directory = opendir(path.c_str());
-    if (directory == nullptr) return std::nullopt;
-    std::vector<DirectoryEntry> entries;
-    while (const dirent* entry = readdir(directory)) {
+HeldDirectory::~HeldDirectory() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+HeldDirectory::HeldDirectory(HeldDirectory&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+HeldDirectory& HeldDirectory::operator=(HeldDirectory&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+HeldDirectory HeldDirectory::working() {
+    return HeldDirectory(AT_FDCWD);
+}
+
+HeldDirectory HeldDirectory::root() {
+    return openDirectory(working(), "/");
+}
+
+bool HeldDirectory::isNone() const {
+    return descriptor_ == -1;
+}
+
+HeldDirectory openDirectory(const HeldDirectory& from, const std::string& name, int* error) {
+    if (from.isNone()) {
+        if (error != nullptr) *error = ENOENT;
+        return {};
+    }
+    for (;;) {
+        // O_PATH: a directory that may be passed through but not listed is held all the same.
+        int descriptor =
+            ::openat(from.descriptor(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor >= 0) return HeldDirectory(descriptor);
+        if (errno != EINTR || terminationPending()) break;
+    }
+    if (error != nullptr) *error = errno;
+    return {};
+}
+
+EntryKind entryKind(const HeldDirectory& in, const std::string& name) {
+    struct stat status {};
+    if (in.isNone() || ::fstatat(in.descriptor(), name.c_str(), &status, 0) != 0) {
+        return EntryKind::Missing;
+    }
+    return S_ISDIR(status.st_mode) ? EntryKind::Directory : EntryKind::File;
+}
+
+std::optional<std::vector<std::string>> directoryNames(const HeldDirectory& directory) {
+    if (directory.isNone()) return std::nullopt;
+    int listable = ::openat(directory.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listable < 0) return std::nullopt;
+    DIR* listing = ::fdopendir(listable);
+    if (listing == nullptr) {
+        ::close(listable);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(listing)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) {
             continue;
         }
-        entries.push_back({entry->d_name, isDirectoryEntry(path, entry)});
+        names.emplace_back(entry->d_name);
     }
-    closedir(directory);
-    std::sort(entries.begin(), entries.end(),
-              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
-    return entries;
-}
-
-EntryKind entryKind(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) return EntryKind::Missing;
-    return S_ISDIR(status.st_mode) ? EntryKind::Directory : EntryKind::File;
+    ::closedir(listing);
+    return names;
 }
 
 }  // namespace zelto::platform

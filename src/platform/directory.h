@@ -1,5 +1,7 @@
-// The host file system as name resolution sees it: the working directory, the entries of a
-// directory and what kind of entry a path names.
+// The host file system as name resolution sees it: the working directory, directories held
+// open so that names are looked up and opened relative to them (no path longer than one name
+// ever reaches the host, so a working directory of any length works), the names a directory
+// lists, and what kind of entry a name is.
 #pragma once
 
 #include <optional>
@@ -11,18 +13,44 @@ namespace zelto::platform {
 // The absolute path of the working directory; nothing when the host cannot report it.
 std::optional<std::string> workingDirectory();
 
-struct DirectoryEntry {
-    std::string name;
-    bool isDirectory = false;  // symbolic links count as what they point to
+// A directory that names are taken relative to: the working directory itself, a directory held
+// open (closed with the holder), or none.
+class HeldDirectory {
+  public:
+    HeldDirectory() = default;  // none
+    ~HeldDirectory();
+    HeldDirectory(HeldDirectory&& other) noexcept;
+    HeldDirectory& operator=(HeldDirectory&& other) noexcept;
+    HeldDirectory(const HeldDirectory&) = delete;
+    HeldDirectory& operator=(const HeldDirectory&) = delete;
+
+    static HeldDirectory working();
+    static HeldDirectory root();
+
+    bool isNone() const;
+    // What the host calls take as the directory of a relative name.
+    int descriptor() const { return descriptor_; }
+
+  private:
+    explicit HeldDirectory(int descriptor) : descriptor_(descriptor) {}
+    friend HeldDirectory openDirectory(const HeldDirectory&, const std::string&, int*);
+
+    int descriptor_ = -1;
 };
 
-// The entries of a directory, without "." and "..", in byte order of their names; nothing
-// when the directory cannot be read (missing, not a directory, no permission to list).
-std::optional<std::vector<DirectoryEntry>> directoryEntries(const std::string& path);
+// The directory the name names relative to another one (a path, or ".." for its parent,
+// symbolic links followed). None when the host refuses it; the host's error then goes to
+// `error` when one is given.
+HeldDirectory openDirectory(const HeldDirectory& from, const std::string& name,
+                            int* error = nullptr);
 
 enum class EntryKind { Missing, File, Directory };
 
-// What the path names, following symbolic links.
-EntryKind entryKind(const std::string& path);
+// What the name names in the directory, following symbolic links.
+EntryKind entryKind(const HeldDirectory& in, const std::string& name);
+
+// The names a directory lists, without "." and "..", in no particular order; nothing when it
+// cannot be listed (it may still be passed through: then only names looked up whole are found).
+std::optional<std::vector<std::string>> directoryNames(const HeldDirectory& directory);
 
 }  // namespace zelto::platform

@@ -1,5 +1,8 @@
 #include "platform/environment.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 extern char** environ;
@@ -12,6 +15,19 @@ std::vector<std::string> environmentEntries() {
         entries.emplace_back(*entry);
     }
     return entries;
+}
+
+std::optional<std::string> environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> homeDirectory() {
+    if (auto home = environmentValue("HOME")) return home;
+    const passwd* user = ::getpwuid(::getuid());
+    if (user == nullptr || user->pw_dir == nullptr || *user->pw_dir == '\0') return std::nullopt;
+    return std::string(user->pw_dir);
 }
 
 int environmentNumber(const char* name, int fallback) {

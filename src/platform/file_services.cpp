@@ -8,15 +8,23 @@
 #include <csignal>
 #include <ctime>
 
+#include "platform/signals.h"
+
 namespace zelto::platform {
 namespace {
 
 std::uint64_t readCalls = 0;
 
-int openRetrying(const char* path, int flags, mode_t mode = 0) {
+// A call that a signal interrupted is made again, unless the signal asks the run to end.
+bool retryAfter(int error) {
+    return error == EINTR && !terminationPending();
+}
+
+int openRetrying(const HeldDirectory& in, const std::string& name, int flags, mode_t mode = 0) {
     for (;;) {
-        int descriptor = ::open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
-        if (descriptor >= 0 || errno != EINTR) return descriptor;
+        int descriptor =
+            ::openat(in.descriptor(), name.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode);
+        if (descriptor >= 0 || !retryAfter(errno)) return descriptor;
     }
 }
 
@@ -38,8 +46,9 @@ FileIdentity identityOf(const struct stat& status) {
 
 }  // namespace
 
-OpenResult openForReading(const std::string& path) {
-    int descriptor = openRetrying(path.c_str(), O_RDONLY);
+OpenResult openForReading(const HeldDirectory& in, const std::string& name) {
+    if (in.isNone()) return {-1, ENOENT};
+    int descriptor = openRetrying(in, name, O_RDONLY);
     if (descriptor < 0) return {-1, errno};
     if (isDirectory(descriptor)) {
         ::close(descriptor);
@@ -48,20 +57,25 @@ OpenResult openForReading(const std::string& path) {
     return {descriptor, 0};
 }
 
-OpenResult openForAppending(const std::string& path) {
+OpenResult openForReading(const std::string& path) {
+    return openForReading(HeldDirectory::working(), path);
+}
+
+OpenResult openForAppending(const HeldDirectory& in, const std::string& name) {
     reportFileSizeLimitAsError();
-    int descriptor = openRetrying(path.c_str(), O_RDWR);
+    if (in.isNone()) return {-1, ENOENT};
+    int descriptor = openRetrying(in, name, O_RDWR);
     if (descriptor >= 0) return {descriptor, 0};
     int error = errno;
     if (error == ENOENT) {
-        descriptor = openRetrying(path.c_str(), O_RDWR | O_CREAT, 0666);
+        descriptor = openRetrying(in, name, O_RDWR | O_CREAT, 0666);
         if (descriptor < 0) return {-1, errno, OpenStep::Create};
         return {descriptor, 0};
     }
     if (error == EACCES || error == EPERM) {
         // A file that may be written but not read is refused all the same: the write-only
         // open is only tried, and closed again.
-        int writeOnly = openRetrying(path.c_str(), O_WRONLY);
+        int writeOnly = openRetrying(in, name, O_WRONLY);
         if (writeOnly >= 0) ::close(writeOnly);
     }
     return {-1, error};
@@ -72,7 +86,7 @@ TransferResult readFile(int descriptor, char* buffer, std::size_t size) {
         ++readCalls;
         ssize_t got = ::read(descriptor, buffer, size);
         if (got >= 0) return {static_cast<std::size_t>(got), 0};
-        if (errno != EINTR) return {0, errno};
+        if (!retryAfter(errno)) return {0, errno};
     }
 }
 
@@ -95,6 +109,7 @@ TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
     for (;;) {
         ssize_t wrote = ::pwrite(descriptor, bytes, size, static_cast<off_t>(offset));
         if (wrote >= 0) return {static_cast<std::size_t>(wrote), 0};
+        // Writing out is what the end of a run needs too: a signal does not stop it.
         if (errno != EINTR) return {0, errno};
     }
 }
@@ -106,9 +121,11 @@ SizeResult fileSize(int descriptor) {
     return {static_cast<std::uint64_t>(status.st_size), 0};
 }
 
-std::optional<FileIdentity> pathIdentity(const std::string& path) {
+std::optional<FileIdentity> entryIdentity(const HeldDirectory& in, const std::string& name) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    if (in.isNone() || ::fstatat(in.descriptor(), name.c_str(), &status, 0) != 0) {
+        return std::nullopt;
+    }
     return identityOf(status);
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/directory.h"
+
 namespace zelto::platform {
 
 struct FileIdentity {
@@ -45,13 +47,19 @@ struct SizeResult {
     int error = 0;
 };
 
+// The opens take the file's name in a directory held open (see directory.h). An open that an
+// ending signal interrupts (a FIFO without a writer waits in it) gives back EINTR.
+
 // An existing file for reading only. A directory is refused with EISDIR.
+OpenResult openForReading(const HeldDirectory& in, const std::string& name);
+// The same for a path, relative to the working directory.
 OpenResult openForReading(const std::string& path);
 // An existing file for reading and writing, or, when there is none, a new empty one. A file
 // that may be written but not read is refused all the same, with the error of the first open.
-OpenResult openForAppending(const std::string& path);
+OpenResult openForAppending(const HeldDirectory& in, const std::string& name);
 
-// The next bytes of a file opened for reading: a count of 0 at its end.
+// The next bytes of a file opened for reading: a count of 0 at its end; EINTR when an ending
+// signal interrupted the wait for them.
 TransferResult readFile(int descriptor, char* buffer, std::size_t size);
 // Bytes at an offset, in one call.
 TransferResult readFileAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset);
@@ -62,7 +70,7 @@ TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
                            std::uint64_t offset);
 SizeResult fileSize(int descriptor);
 
-std::optional<FileIdentity> pathIdentity(const std::string& path);
+std::optional<FileIdentity> entryIdentity(const HeldDirectory& in, const std::string& name);
 std::optional<FileIdentity> descriptorIdentity(int descriptor);
 std::optional<FileVersion> descriptorVersion(int descriptor);
 // The host's clock in the seconds that a file's time of last change counts.

@@ -1,12 +1,12 @@
 #include "platform/process.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-
-extern char** environ;
 
 namespace zelto::platform {
 namespace {
@@ -42,7 +42,8 @@ RunResult resultOfSpawnError(int error) {
 
 // posix_spawn reports a failed exec as its own result, so a missing or unrunnable program is
 // never mistaken for one that ran.
-int spawn(const std::string& path, std::vector<char*>& argumentVector, pid_t& child) {
+int spawn(const std::string& path, std::vector<char*>& argumentVector,
+          std::vector<char*>& environmentVector, pid_t& child) {
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) return ENOMEM;
     sigset_t every, none;
@@ -51,10 +52,18 @@ int spawn(const std::string& path, std::vector<char*>& argumentVector, pid_t& ch
     posix_spawnattr_setsigdefault(&attributes, &every);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    int error =
-        ::posix_spawn(&child, path.c_str(), nullptr, &attributes, argumentVector.data(), environ);
+    int error = ::posix_spawn(&child, path.c_str(), nullptr, &attributes, argumentVector.data(),
+                              environmentVector.data());
     posix_spawnattr_destroy(&attributes);
     return error;
+}
+
+// The texts as the null-ended array of pointers that the system takes.
+std::vector<char*> pointersTo(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 void waitForEnd(pid_t child) {
@@ -64,16 +73,19 @@ void waitForEnd(pid_t child) {
 
 }  // namespace
 
-RunResult runProgram(const std::string& path, const std::vector<std::string>& arguments) {
-    std::vector<char*> argumentVector;
-    for (const std::string& argument : arguments) {
-        argumentVector.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argumentVector.push_back(nullptr);
+bool isRunnableProgram(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
 
+RunResult runProgram(const std::string& path, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment) {
+    std::vector<char*> argumentVector = pointersTo(arguments);
+    std::vector<char*> environmentVector = pointersTo(environment);
     ChildSignalDefault childSignal;
     pid_t child = 0;
-    int error = spawn(path, argumentVector, child);
+    int error = spawn(path, argumentVector, environmentVector, child);
     if (error != 0) return resultOfSpawnError(error);
     waitForEnd(child);
     return RunResult::Ran;

@@ -12,10 +12,14 @@ enum class RunResult {
     CannotStart,  // any other reason: no such file, not executable, not a program
 };
 
+// Whether the path names a file that this process may run.
+bool isRunnableProgram(const std::string& path);
+
 // Runs the program at the path, which is not searched for, with the arguments (the first is the
-// program's own name) and this process's environment, and waits until it has ended. The program
-// starts with every signal at its default disposition and none blocked. Its exit status is not
-// looked at.
-RunResult runProgram(const std::string& path, const std::vector<std::string>& arguments);
+// program's own name) and the environment ("NAME=value" entries), and waits until it has ended.
+// The program starts with every signal at its default disposition and none blocked. Its exit
+// status is not looked at.
+RunResult runProgram(const std::string& path, const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& environment);
 
 }  // namespace zelto::platform

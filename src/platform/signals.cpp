@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 
 #include "platform/terminal.h"
@@ -11,8 +10,16 @@
 namespace zelto::platform {
 namespace {
 
-volatile sig_atomic_t pendingSignals = 0;
+// One flag for each pending signal, set by its handler and cleared only by the main line with
+// the handled signals blocked: no handler reads and writes a shared word, so none is lost.
+volatile sig_atomic_t terminateFlag = 0;
+volatile sig_atomic_t breakFlag = 0;
+volatile sig_atomic_t repaintFlag = 0;
+volatile sig_atomic_t stopFlag = 0;
+volatile sig_atomic_t continuedFlag = 0;
+
 int wakePipe[2] = {-1, -1};
+bool stopsCaught = false;
 
 void wake() noexcept {
     if (wakePipe[1] >= 0) {
@@ -21,51 +28,47 @@ void wake() noexcept {
     }
 }
 
-void note(unsigned signalBit) noexcept {
-    pendingSignals = static_cast<sig_atomic_t>(pendingSignals | static_cast<int>(signalBit));
+void onTerminate(int) {
+    terminateFlag = 1;
+    wake();
+}
+void onInterrupt(int) {
+    breakFlag = 1;
+    wake();
+}
+void onResize(int) {
+    repaintFlag = 1;
+    wake();
+}
+void onStop(int) {
+    stopFlag = 1;
+    wake();
+}
+void onContinue(int) {
+    continuedFlag = 1;
     wake();
 }
 
-void onTerminate(int) {
-    note(kSignalTerminate);
-}
-void onInterrupt(int) {
-    note(kSignalBreak);
-}
-void onResize(int) {
-    note(kSignalRepaint);
+// Signals whose default would end the process with the terminal raw and the message's last
+// lines still buffered: they end the run as SIGTERM does.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+constexpr int kOtherHandledSignals[] = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+
+// A handler runs with every other handled signal blocked.
+sigset_t handledSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : kEndingSignals) sigaddset(&set, number);
+    for (int number : kOtherHandledSignals) sigaddset(&set, number);
+    return set;
 }
 
 void setHandler(int number, void (*handler)(int), int flags = SA_RESTART) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
+    action.sa_mask = handledSignals();
     action.sa_flags = flags;
     ::sigaction(number, &action, nullptr);
-}
-
-// A stop gives the terminal back before the process stops, and takes it again on return.
-void onStop(int) {
-    int savedErrno = errno;
-    emergencyRestore();
-    setHandler(SIGTSTP, SIG_DFL);
-    sigset_t stopOnly;
-    sigemptyset(&stopOnly);
-    sigaddset(&stopOnly, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);
-    ::raise(SIGTSTP);
-    // Continued.
-    setHandler(SIGTSTP, onStop);
-    reenterRawModeAfterStop();
-    note(kSignalRepaint);
-    errno = savedErrno;
-}
-
-void onContinue(int) {
-    int savedErrno = errno;
-    reenterRawModeAfterStop();
-    note(kSignalRepaint);
-    errno = savedErrno;
 }
 
 // A crash still gives the terminal back, then dies of the same signal.
@@ -75,16 +78,21 @@ void onFatal(int number) {
     ::raise(number);
 }
 
-// Signals whose default would end the process with the terminal raw and the message's last
-// lines still buffered: they end the run as SIGTERM does.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
-
 void installRunHandlers() {
-    for (int number : kEndingSignals) setHandler(number, onTerminate);
+    // Without SA_RESTART: an open or read that waits (a FIFO for a data file) returns, so that
+    // the run can end.
+    for (int number : kEndingSignals) setHandler(number, onTerminate, 0);
     setHandler(SIGINT, onInterrupt);
     setHandler(SIGWINCH, onResize);
-    setHandler(SIGTSTP, onStop);
     setHandler(SIGCONT, onContinue);
+    if (stopsCaught) setHandler(SIGTSTP, onStop);
+}
+
+void unblock(int number) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
 }
 
 }  // namespace
@@ -100,6 +108,11 @@ void installSignalHandlers() {
     }
 }
 
+void catchStopSignals() {
+    stopsCaught = true;
+    setHandler(SIGTSTP, onStop);
+}
+
 void quietSignalWake() {
     char drain[64];
     if (wakePipe[0] >= 0) {
@@ -110,17 +123,31 @@ void quietSignalWake() {
 
 unsigned takePendingSignals() {
     quietSignalWake();
-    sigset_t all, previous;
-    sigfillset(&all);
-    ::sigprocmask(SIG_BLOCK, &all, &previous);
-    auto taken = static_cast<unsigned>(pendingSignals);
-    pendingSignals = 0;
+    sigset_t handled = handledSignals(), previous;
+    ::sigprocmask(SIG_BLOCK, &handled, &previous);
+    unsigned taken = (terminateFlag ? kSignalTerminate : 0u) | (breakFlag ? kSignalBreak : 0u) |
+                     (repaintFlag ? kSignalRepaint : 0u) | (stopFlag ? kSignalStop : 0u) |
+                     (continuedFlag ? kSignalContinued : 0u);
+    for (volatile sig_atomic_t* flag :
+         {&terminateFlag, &breakFlag, &repaintFlag, &stopFlag, &continuedFlag}) {
+        *flag = 0;
+    }
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
     return taken;
 }
 
 int signalWakeDescriptor() {
     return wakePipe[0];
+}
+
+void stopProcessGroup() {
+    // For this moment the stop takes its default course, here as in the rest of the group.
+    setHandler(SIGTSTP, SIG_DFL);
+    unblock(SIGTSTP);
+    ::kill(0, SIGTSTP);
+    if (stopsCaught) setHandler(SIGTSTP, onStop);
+    // The continue that ended this stop asks for nothing more.
+    continuedFlag = 0;
 }
 
 void standAsideForChild() {
@@ -134,8 +161,13 @@ void takeBackFromChild() {
     installRunHandlers();
 }
 
+void releaseStopSignals() {
+    stopsCaught = false;
+    for (int number : {SIGTSTP, SIGCONT, SIGWINCH}) setHandler(number, SIG_DFL);
+}
+
 bool terminationPending() {
-    return (pendingSignals & kSignalTerminate) != 0;
+    return terminateFlag != 0;
 }
 
 }  // namespace zelto::platform

@@ -1,4 +1,5 @@
-// Signals arrive as flags and a wake-up byte on a pipe; nothing is drawn from a handler.
+// Signals arrive as flags and a wake-up byte on a pipe; no handler draws, writes to the terminal
+// or changes its modes (the crash handlers apart, which give the terminal back once and die).
 #pragma once
 
 namespace zelto::platform {
@@ -6,10 +7,15 @@ namespace zelto::platform {
 enum PendingSignal : unsigned {
     kSignalTerminate = 1u << 0,  // SIGTERM, SIGHUP and the others that would end the process
     kSignalBreak = 1u << 1,      // SIGINT: Ctrl-Break
-    kSignalRepaint = 1u << 2,    // SIGWINCH, or continued after a stop
+    kSignalRepaint = 1u << 2,    // SIGWINCH: the terminal's size changed
+    kSignalStop = 1u << 3,       // SIGTSTP: a stop asked from outside
+    kSignalContinued = 1u << 4,  // SIGCONT: continued after a stop
 };
 
 void installSignalHandlers();
+// With a terminal to give back: a stop from outside arrives as a flag too (without one it stops
+// the process at once, as it would any program).
+void catchStopSignals();
 // The pending signals, cleared as they are taken.
 unsigned takePendingSignals();
 // The descriptor that becomes readable when a signal has arrived.
@@ -17,10 +23,19 @@ int signalWakeDescriptor();
 // Empties that descriptor and leaves the signals pending, for a wait that is not for keys.
 void quietSignalWake();
 
+// Stops this process and every other in its process group (a mail client that runs this
+// program, say), as the terminal's suspend key would. Returns once the group was continued, or
+// at once where the kernel discards the stop (an orphaned process group: no job control).
+void stopProcessGroup();
+
 // Around a child program: SIGINT and SIGQUIT ignored and stops left to their defaults, as a
 // shell would; afterwards the run's handlers again.
 void standAsideForChild();
 void takeBackFromChild();
+
+// Once the terminal is given back at the end: stops, continues and resizes take their default
+// course, so a stop after the end stops the process with the terminal as it was left.
+void releaseStopSignals();
 
 // Whether a signal that ends the run has arrived and not yet been taken.
 bool terminationPending();

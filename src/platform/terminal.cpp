@@ -41,6 +41,14 @@ void writeAll(int descriptor, const char* bytes, std::size_t length) noexcept {
     }
 }
 
+// Sets the modes, again when a signal interrupted the wait for the output to drain: the
+// signals that end the run interrupt waits (they do not restart them), and the modes must
+// still be set.
+void setModes(int when, const termios& modes) noexcept {
+    while (::tcsetattr(drawDescriptor, when, &modes) != 0 && errno == EINTR) {
+    }
+}
+
 // Raw mode, every flag in one place:
 //   input:  no break signal, no CR to NL, no parity check, no stripping, no flow control
 //   output: no post-processing (the console writes CR LF itself)
@@ -116,11 +124,11 @@ void saveTerminalModes() {
 void enterRawMode() {
     if (!modesSaved) return;
     termios raw = rawModesFrom(savedModes);
-    ::tcsetattr(drawDescriptor, TCSAFLUSH, &raw);
+    setModes(TCSAFLUSH, raw);
 }
 
 void restoreSavedModes() {
-    if (modesSaved) ::tcsetattr(drawDescriptor, TCSADRAIN, &savedModes);
+    if (modesSaved) setModes(TCSADRAIN, savedModes);
 }
 
 void setRestoreSequence(std::string_view bytes) {
@@ -135,13 +143,13 @@ void emergencyRestore() noexcept {
     if (drawDescriptor < 0) return;
     int index = restoreIndex;
     writeAll(drawDescriptor, restoreBuffers[index], restoreLengths[index]);
-    if (modesSaved) ::tcsetattr(drawDescriptor, TCSADRAIN, &savedModes);
+    if (modesSaved) setModes(TCSADRAIN, savedModes);
 }
 
-void reenterRawModeAfterStop() noexcept {
+void reenterRawModeAfterStop() {
     if (!modesSaved) return;
     termios raw = rawModesFrom(savedModes);
-    ::tcsetattr(drawDescriptor, TCSADRAIN, &raw);
+    setModes(TCSADRAIN, raw);
 }
 
 int keyboardDescriptor() {

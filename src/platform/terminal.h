@@ -33,10 +33,11 @@ void restoreSavedModes();
 // emergency path writes them from a signal handler, so they are copied into a fixed buffer.
 void setRestoreSequence(std::string_view bytes);
 
-// Async-signal-safe: modes back and the restore sequence written.
+// Async-signal-safe, for the crash handlers: modes back and the restore sequence written.
 void emergencyRestore() noexcept;
-// Async-signal-safe: raw mode again after the process was stopped and continued.
-void reenterRawModeAfterStop() noexcept;
+// Raw mode again after the process was stopped and continued; unlike enterRawMode, keys typed
+// meanwhile are kept.
+void reenterRawModeAfterStop();
 
 // Input. The keyboard is standard input; terminal replies come from replyDescriptor().
 int keyboardDescriptor();

@@ -204,9 +204,29 @@ KeyEvent Console::nextKeyEvent(KeyWait wait) {
     for (;;) {
         KeyEvent event = keys_->next(wait);
         if (event.kind == KeyEvent::Kind::Terminate) endRun();
-        if (event.kind != KeyEvent::Kind::Repaint) return event;
-        if (display_ != nullptr) display_->invalidate();
+        if (!takeTerminalEvent(event.kind)) return event;
         flush();
+    }
+}
+
+// A stop, a continue or a resize: dealt with here, at the wait, and the screen repainted from
+// the model once the terminal is the console's again.
+bool Console::takeTerminalEvent(KeyEvent::Kind kind) {
+    switch (kind) {
+        case KeyEvent::Kind::Suspend:
+            if (display_ != nullptr) {
+                display_->suspend(screen_, detached_ ? CursorPlacement::WhereItStands
+                                                     : CursorPlacement::AtConsoleCursor);
+            }
+            return true;
+        case KeyEvent::Kind::Continued:
+            if (display_ != nullptr) display_->resume();
+            return true;
+        case KeyEvent::Kind::Repaint:
+            if (display_ != nullptr) display_->invalidate();
+            return true;
+        default:
+            return false;
     }
 }
 

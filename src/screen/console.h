@@ -67,6 +67,7 @@ class Console {
     bool detached() const { return detached_; }
 
   private:
+    bool takeTerminalEvent(KeyEvent::Kind kind);
     void handleByte(unsigned char byte);
     void scrollTextArea();
     void blankRows(int firstRow, int lastRow);

@@ -6,6 +6,10 @@
 
 namespace zelto {
 
+// Where the terminal's cursor goes when the terminal is given back: to the console's cursor, or
+// nowhere (a failure report has written past it).
+enum class CursorPlacement { AtConsoleCursor, WhereItStands };
+
 class Display {
   public:
     virtual ~Display() = default;
@@ -13,6 +17,13 @@ class Display {
     virtual void present(const ScreenModel& screen) = 0;
     // The terminal's content is no longer known (resize, return from a stop or a child).
     virtual void invalidate() = 0;
+    // Gives the terminal back as at the end of a run and stops the job the program belongs to;
+    // returns once the job goes on (at once where it cannot stop), with the terminal taken
+    // again and its content no longer known. A display without a terminal only forgets it.
+    virtual void suspend(const ScreenModel&, CursorPlacement) { invalidate(); }
+    // The program went on after a stop it did not make itself: the terminal is taken again and
+    // its content is no longer known.
+    virtual void resume() { invalidate(); }
 };
 
 }  // namespace zelto

@@ -96,13 +96,40 @@ constexpr std::string_view kScanRowA = "asdfghjkl";     // 30-38
 constexpr std::string_view kScanRowZ = "zxcvbnm";       // 44-50
 constexpr std::string_view kScanDigits = "1234567890";  // 120-129
 
+// Alt with another byte: the scan code of the PC key that carries it, on the US layout; a
+// shifted form counts as its key, as the PC keyboard gives it with Alt held. ("[" and "O" after
+// ESC begin a sequence, and ESC after ESC is Alt-Esc: none of them is here.)
+struct AltEntry {
+    char byte;
+    unsigned char scan;
+};
+
+constexpr std::array kAltOtherKeys{
+    AltEntry{'\r', 28}, AltEntry{'\x7f', 14}, AltEntry{'\b', 14}, AltEntry{'\t', 165},
+    AltEntry{' ', 57},  AltEntry{'-', 130},   AltEntry{'_', 130}, AltEntry{'=', 131},
+    AltEntry{'+', 131}, AltEntry{'{', 26},    AltEntry{']', 27},  AltEntry{'}', 27},
+    AltEntry{';', 39},  AltEntry{':', 39},    AltEntry{'\'', 40}, AltEntry{'"', 40},
+    AltEntry{'`', 41},  AltEntry{'~', 41},    AltEntry{'\\', 43}, AltEntry{'|', 43},
+    AltEntry{',', 51},  AltEntry{'<', 51},    AltEntry{'.', 52},  AltEntry{'>', 52},
+    AltEntry{'/', 53},  AltEntry{'?', 53},    AltEntry{'!', 120}, AltEntry{'@', 121},
+    AltEntry{'#', 122}, AltEntry{'$', 123},   AltEntry{'%', 124}, AltEntry{'^', 125},
+    AltEntry{'&', 126}, AltEntry{'*', 127},   AltEntry{'(', 128}, AltEntry{')', 129},
+};
+
+// Alt with a byte that no PC key carries (another control, a character beyond ASCII): still a
+// key without a character code, under a scan code that no PC key has.
+constexpr unsigned char kAltWithoutPcKey = 255;
+
 int altScanCode(char byte) {
     char lower = (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
     if (auto at = kScanRowQ.find(lower); at != std::string_view::npos) return 16 + int(at);
     if (auto at = kScanRowA.find(lower); at != std::string_view::npos) return 30 + int(at);
     if (auto at = kScanRowZ.find(lower); at != std::string_view::npos) return 44 + int(at);
     if (auto at = kScanDigits.find(lower); at != std::string_view::npos) return 120 + int(at);
-    return 0;
+    for (const auto& entry : kAltOtherKeys) {
+        if (entry.byte == byte) return entry.scan;
+    }
+    return kAltWithoutPcKey;
 }
 
 Text twoByteKey(int scanCode) {
@@ -172,9 +199,20 @@ std::size_t utf8Length(unsigned char lead) {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
+bool isUtf8Lead(char byte) {
+    return static_cast<unsigned char>(byte) >= 0xC0;
+}
+
+// The modifier with Alt added, for a sequence that came after an ESC of its own.
+int withAlt(int modifier, SequenceAlt alt) {
+    constexpr int kAltBit = 2;
+    if (alt == SequenceAlt::None) return modifier;
+    return ((modifier - 1) | kAltBit) + 1;
+}
+
 }  // namespace
 
-std::optional<Text> keyForSequence(std::string_view sequence) {
+std::optional<Text> keyForSequence(std::string_view sequence, SequenceAlt alt) {
     if (sequence.size() < 2) return std::nullopt;
     char introducer = sequence[0];
     if (introducer != '[' && introducer != 'O') return std::nullopt;
@@ -182,7 +220,7 @@ std::optional<Text> keyForSequence(std::string_view sequence) {
     if (introducer == '[' && body.size() == 2 && body[0] == '[') {
         auto at = kLinuxFunctionFinals.find(body[1]);
         if (at == std::string_view::npos) return std::nullopt;
-        return modified(functionKey(int(at) + 1), 1);
+        return modified(functionKey(int(at) + 1), withAlt(1, alt));
     }
     char final = body.back();
     std::string_view parameters = body.substr(0, body.size() - 1);
@@ -194,15 +232,17 @@ std::optional<Text> keyForSequence(std::string_view sequence) {
     if (final == '~' || final == '^' || final == '$') {
         if (final == '^') modifier = kCtrlModifier;
         if (final == '$') modifier = kShiftModifier;
-        return keyForTilde(numbers.empty() ? 0 : numbers[0], modifier);
+        return keyForTilde(numbers.empty() ? 0 : numbers[0], withAlt(modifier, alt));
     }
-    if (introducer == 'O' && final == 'M') return Text{'\r'};
+    if (introducer == 'O' && final == 'M') {
+        return alt == SequenceAlt::None ? Text{'\r'} : twoByteKey(altScanCode('\r'));
+    }
     if (auto at = kRxvtCursorFinals.find(final); at != std::string_view::npos) {
         if (!parameters.empty()) return std::nullopt;
         char upper = static_cast<char>('A' + at);
-        return keyForFinal(upper, introducer == 'O' ? kCtrlModifier : kShiftModifier);
+        return keyForFinal(upper, withAlt(introducer == 'O' ? kCtrlModifier : kShiftModifier, alt));
     }
-    return keyForFinal(final, modifier);
+    return keyForFinal(final, withAlt(modifier, alt));
 }
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -211,9 +251,24 @@ void KeyDecoder::feed(std::string_view bytes) {
 }
 
 bool KeyDecoder::waitingForMore() const {
-    if (pending_.size() == 1 && pending_[0] == kEsc) return true;
+    if (!pending_.empty() && pending_[0] == kEsc) return escapeWaitsForMore();
     if (!utf8_ || pending_.empty()) return false;
     return pending_.size() < utf8Length(static_cast<unsigned char>(pending_[0]));
+}
+
+// A lone ESC, ESC ESC (Alt-Esc, or the start of a key with Alt) and ESC with the start of a
+// character beyond ASCII may still become a longer key; a sequence after ESC [ or ESC O is read
+// through its final byte however long that takes.
+bool KeyDecoder::escapeWaitsForMore() const {
+    if (pending_.size() == 1) return true;
+    if (pending_.size() == 2 && pending_[1] == kEsc) return true;
+    if (!utf8_ || !isUtf8Lead(pending_[1])) return false;
+    std::size_t length = utf8Length(static_cast<unsigned char>(pending_[1]));
+    if (pending_.size() >= 1 + length) return false;
+    for (std::size_t at = 2; at < pending_.size(); ++at) {
+        if ((static_cast<unsigned char>(pending_[at]) & 0xC0) != 0x80) return false;
+    }
+    return true;
 }
 
 void KeyDecoder::timedOut() {
@@ -261,6 +316,8 @@ KeyDecoder::Scan KeyDecoder::scanOne(std::optional<DecodedInput>& out, std::size
     return Scan::Complete;
 }
 
+// ESC and the byte after it, when that byte is already there (it came within the lone-Esc
+// delay), are one key with Alt, never Esc and then that byte.
 KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::size_t& used,
                                         bool timedOut) {
     if (pending_.size() == 1) {
@@ -270,25 +327,40 @@ KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::s
         return Scan::Complete;
     }
     char second = pending_[1];
-    if (second == '[' || second == 'O') return scanControlSequence(1, out, used);
-    if (int scan = altScanCode(second); scan != 0) {
+    if (second == '[' || second == 'O') return scanControlSequence(1, out, used, SequenceAlt::None);
+    if (second == kEsc) return scanAltEscape(out, used, timedOut);
+    used = 2;
+    if (utf8_ && isUtf8Lead(second)) {
+        // Alt with a character beyond ASCII: the whole character is part of the key.
+        std::size_t length = utf8Length(static_cast<unsigned char>(second));
+        while (used < 1 + length && used < pending_.size() &&
+               (static_cast<unsigned char>(pending_[used]) & 0xC0) == 0x80) {
+            ++used;
+        }
+        if (used == pending_.size() && used < 1 + length && !timedOut) return Scan::Incomplete;
+    }
+    out = DecodedInput{DecodedInput::Kind::Key, twoByteKey(altScanCode(second)), 0, 0};
+    return Scan::Complete;
+}
+
+// Alt-Esc gives nothing at all; but ESC ESC followed by a sequence is that key with Alt, as rxvt
+// sends it, so that none of the sequence comes out as typed characters.
+KeyDecoder::Scan KeyDecoder::scanAltEscape(std::optional<DecodedInput>& out, std::size_t& used,
+                                           bool timedOut) {
+    if (pending_.size() == 2) {
+        if (!timedOut) return Scan::Incomplete;
         used = 2;
-        out = DecodedInput{DecodedInput::Kind::Key, twoByteKey(scan), 0, 0};
         return Scan::Complete;
     }
-    if (second >= 0x20 && second < 0x7F) {
-        used = 2;  // Alt with punctuation: no PC key
-        return Scan::Complete;
-    }
-    // Esc followed by a control or another Esc: the Esc key, then the next byte on its own.
-    used = 1;
-    out = DecodedInput{DecodedInput::Kind::Key, Text{kEsc}, 0, 0};
+    char third = pending_[2];
+    if (third == '[' || third == 'O') return scanControlSequence(2, out, used, SequenceAlt::Alt);
+    used = 2;
     return Scan::Complete;
 }
 
 KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
                                                  std::optional<DecodedInput>& out,
-                                                 std::size_t& used) {
+                                                 std::size_t& used, SequenceAlt alt) {
     // The Linux console's function keys carry a second '[' before their letter.
     std::size_t first = start + 1;
     bool linuxForm = pending_[start] == '[' && pending_.size() > first && pending_[first] == '[';
@@ -305,7 +377,8 @@ KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
     if (at >= pending_.size()) return Scan::Incomplete;
     used = at + 1;
     std::string_view sequence(pending_.data() + start, used - start);
-    if (expectReport_ && sequence.size() >= 4 && sequence[0] == '[' && sequence.back() == 'R') {
+    if (expectReport_ && alt == SequenceAlt::None && sequence.size() >= 4 && sequence[0] == '[' &&
+        sequence.back() == 'R') {
         std::vector<int> numbers = numbersOf(sequence.substr(1, sequence.size() - 2));
         if (numbers.size() == 2) {
             expectReport_ = false;
@@ -313,7 +386,7 @@ KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
             return Scan::Complete;
         }
     }
-    if (auto key = keyForSequence(sequence)) {
+    if (auto key = keyForSequence(sequence, alt)) {
         out = DecodedInput{DecodedInput::Kind::Key, *key, 0, 0};
     }
     return Scan::Complete;

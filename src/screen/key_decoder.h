@@ -19,6 +19,9 @@ struct DecodedInput {
     int column = 0;
 };
 
+// Whether a control sequence came after an ESC of its own, which adds Alt to its key.
+enum class SequenceAlt { None, Alt };
+
 // How the terminal sends typed characters beyond ASCII: as UTF-8, or one byte each.
 enum class KeyEncoding { Utf8, SingleByte };
 
@@ -49,8 +52,10 @@ class KeyDecoder {
     enum class Scan { Complete, Incomplete };
     Scan scanOne(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     Scan scanEscape(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
-    Scan scanControlSequence(std::size_t start, std::optional<DecodedInput>& out,
-                             std::size_t& used);
+    Scan scanAltEscape(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
+    Scan scanControlSequence(std::size_t start, std::optional<DecodedInput>& out, std::size_t& used,
+                             SequenceAlt alt);
+    bool escapeWaitsForMore() const;
     Scan scanUtf8(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     std::size_t discardThroughFinal();
 
@@ -63,6 +68,6 @@ class KeyDecoder {
 
 // The PC key of a terminal control sequence (the bytes after ESC, such as "[1;5C" or "OP"), or
 // nothing when the sequence names no key.
-std::optional<Text> keyForSequence(std::string_view sequence);
+std::optional<Text> keyForSequence(std::string_view sequence, SequenceAlt alt = SequenceAlt::None);
 
 }  // namespace zelto

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "screen/cells.h"
+#include "screen/display.h"
 #include "screen/screen_model.h"
 
 namespace zelto {
@@ -18,9 +19,6 @@ struct TerminalGeometry {
     bool utf8 = true;
 };
 
-// Where the terminal's cursor goes when the terminal is given back: to the console's cursor, or
-// nowhere (a failure report has written past it).
-enum class CursorPlacement { AtConsoleCursor, WhereItStands };
 // The cursor's shape then: the terminal's default, or the shape last shown (for a child program,
 // which finds the cursor as the console showed it).
 enum class CursorShapeOnRelease { TerminalDefault, AsLastShown };

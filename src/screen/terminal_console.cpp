@@ -30,6 +30,7 @@ void startTerminalConsole() {
     platform::installSignalHandlers();
     keyboard.emplace(hostInput, hostKeyboardSetup());
     if (platform::openTerminal()) {
+        platform::catchStopSignals();
         display.emplace();
         platform::setRestoreSequence("\x1b[0m\x1b[?25h");
         console().attach(&*display, &*keyboard);
@@ -67,6 +68,8 @@ void restoreTerminalConsole() {
         display->release(console().screen(), placement, CursorShapeOnRelease::TerminalDefault);
     }
     platform::restoreSavedModes();
+    // No stop, continue or resize takes the terminal again once it has been given back.
+    platform::releaseStopSignals();
 }
 
 }  // namespace zelto

@@ -16,7 +16,8 @@ void handTerminalToChild();
 // the terminal and the cursor hidden.
 void takeTerminalFromChild();
 
-// At the end of the run: the console's look put back and the terminal's saved modes restored.
+// At the end of the run: the console's look put back and the terminal's saved modes restored;
+// from then on stops, continues and resizes take their default course.
 void restoreTerminalConsole();
 
 }  // namespace zelto

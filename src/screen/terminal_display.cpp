@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace zelto {
@@ -24,6 +25,21 @@ void TerminalDisplay::present(const ScreenModel& screen) {
 
 void TerminalDisplay::invalidate() {
     renderer_.invalidate(currentGeometry());
+}
+
+// Never from a signal handler: a stop asked by signal is taken at the next wait for a key.
+void TerminalDisplay::suspend(const ScreenModel& screen, CursorPlacement placement) {
+    release(screen, placement, CursorShapeOnRelease::TerminalDefault);
+    platform::restoreSavedModes();
+    platform::stopProcessGroup();
+    resume();
+}
+
+// The saved modes stay those found at the start (or left by the editor): the shell's modes
+// while the job was stopped are not the run's.
+void TerminalDisplay::resume() {
+    platform::reenterRawModeAfterStop();
+    invalidate();
 }
 
 void TerminalDisplay::release(const ScreenModel& screen, CursorPlacement placement,

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/run_end.h"
 #include "platform/environment.h"
 #include "platform/signals.h"
 #include "screen/terminal_sequences.h"
@@ -12,6 +13,23 @@ namespace {
 constexpr int kCursorReportWait = 300;
 constexpr int kCursorReportTries = 16;
 constexpr std::size_t kReadChunk = 512;
+
+// Ctrl-Z at a terminal suspends the job, as in any terminal program; it is never typed.
+const Text kSuspendKey = "\x1a";
+
+// The event that each pending signal gives, in the order they are answered.
+struct SignalEvent {
+    unsigned signal;
+    KeyEvent::Kind kind;
+};
+
+constexpr SignalEvent kSignalEvents[] = {
+    {platform::kSignalTerminate, KeyEvent::Kind::Terminate},
+    {platform::kSignalStop, KeyEvent::Kind::Suspend},
+    {platform::kSignalContinued, KeyEvent::Kind::Continued},
+    {platform::kSignalRepaint, KeyEvent::Kind::Repaint},
+    {platform::kSignalBreak, KeyEvent::Kind::Break},
+};
 
 }  // namespace
 
@@ -44,7 +62,10 @@ TerminalKeyboard::TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup)
 KeyEvent TerminalKeyboard::next(KeyWait wait) {
     for (;;) {
         if (auto event = pendingEvent()) return *event;
-        if (auto key = takeKey()) return KeyEvent{KeyEvent::Kind::Key, *key};
+        if (auto key = takeKey()) {
+            if (decodes_ && *key == kSuspendKey) return KeyEvent{KeyEvent::Kind::Suspend, {}};
+            return KeyEvent{KeyEvent::Kind::Key, *key};
+        }
         if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
         bool timed = decoder_.waitingForMore();
         int timeout = timed ? escDelay_ : (wait == KeyWait::UntilEvent ? -1 : 0);
@@ -81,10 +102,15 @@ std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
             if (sameDevice) typedAhead_.push_back(input->key);
         }
         auto result = input_.waitForInput(descriptor, kCursorReportWait);
+        if (platform::terminationPending()) {
+            // The run ends where it waits; the report, if it still comes, is nobody's key.
+            decoder.stopExpectingCursorReport();
+            endRun();
+        }
         if (result == platform::WaitResult::Timeout) break;
         if (result == platform::WaitResult::Signal) {
-            // The signals stay pending for the run to take; only the wake-up is quieted, or
-            // every further wait would return at once and the report would be lost.
+            // The other signals stay pending for the run to take; only the wake-up is quieted,
+            // or every further wait would return at once and the report would be lost.
             platform::quietSignalWake();
             continue;
         }
@@ -97,13 +123,15 @@ std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
     return std::nullopt;
 }
 
+// One event per call; the signals not yet answered wait for the next calls.
 std::optional<KeyEvent> TerminalKeyboard::pendingEvent() {
-    unsigned signals = platform::takePendingSignals();
-    repaint_ = repaint_ || (signals & platform::kSignalRepaint);
-    break_ = break_ || (signals & platform::kSignalBreak);
-    if (signals & platform::kSignalTerminate) return KeyEvent{KeyEvent::Kind::Terminate, {}};
-    if (std::exchange(repaint_, false)) return KeyEvent{KeyEvent::Kind::Repaint, {}};
-    if (std::exchange(break_, false)) return KeyEvent{KeyEvent::Kind::Break, {}};
+    heldSignals_ |= platform::takePendingSignals();
+    for (const SignalEvent& entry : kSignalEvents) {
+        if (heldSignals_ & entry.signal) {
+            heldSignals_ &= ~entry.signal;
+            return KeyEvent{entry.kind, {}};
+        }
+    }
     return std::nullopt;
 }
 

@@ -53,7 +53,8 @@ class TerminalKeyboard final : public KeySource {
 
     KeyEvent next(KeyWait wait) override;
     void discardTypeAhead() override;
-    // Asks the terminal where its cursor stands. Keys typed meanwhile are kept.
+    // Asks the terminal where its cursor stands. Keys typed meanwhile are kept; a signal that
+    // ends the run ends it here (endRun).
     std::optional<std::pair<int, int>> askCursorPosition();
 
   private:
@@ -67,8 +68,7 @@ class TerminalKeyboard final : public KeySource {
     int escDelay_;
     std::deque<Text> typedAhead_;
     bool ended_ = false;
-    bool repaint_ = false;
-    bool break_ = false;
+    unsigned heldSignals_ = 0;  // taken from the platform, not yet answered
 };
 
 }  // namespace zelto

@@ -38,7 +38,7 @@ bool changedLongBeforeNow(const platform::FileVersion& version) {
 // The count pass: the file is opened and closed every time, so that a file gone or unreadable
 // fails as always, but counted only when it is not the file last counted.
 std::uint64_t countTaglines() {
-    TextInputFile::open(kTaglineFileName, kTaglineChannel);
+    TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
     const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
     if (!lastCount.reusable || version != lastCount.version) {
         lastCount.version.reset();  // nothing is known should the count fail
@@ -81,7 +81,7 @@ std::uint64_t drawnLineNumber(std::uint32_t state, std::uint64_t lineCount) {
 
 void pickTagline() {
     const std::uint64_t lineCount = countTaglines();
-    TextInputFile::open(kTaglineFileName, kTaglineChannel);
+    TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
     randomSource().next();
     readDrawnLine(drawnLineNumber(randomSource().state(), lineCount));
     TextInputFile::close(kTaglineChannel);

@@ -48,6 +48,10 @@ void ScriptedKeys::addTermination() {
     events_.push_back(KeyEvent{KeyEvent::Kind::Terminate, {}});
 }
 
+void ScriptedKeys::addEvent(KeyEvent::Kind kind) {
+    events_.push_back(KeyEvent{kind, {}});
+}
+
 KeyEvent ScriptedKeys::next(KeyWait) {
     if (watched_ != nullptr) {
         waits_.push_back(WaitSnapshot{watched_->row(), watched_->column(), watched_->cursorShape(),

@@ -41,6 +41,8 @@ class ScriptedKeys final : public KeySource {
     void addBreak();
     // A signal that ends the run.
     void addTermination();
+    // An event without a key: a stop, a continue, a resize.
+    void addEvent(KeyEvent::Kind kind);
 
     KeyEvent next(KeyWait wait) override;
     void discardTypeAhead() override { events_.clear(); }

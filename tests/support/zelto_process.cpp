@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,13 +46,20 @@ std::vector<std::string> commandOf(const RunOptions& options) {
 std::vector<std::string> environmentOf(const RunOptions& options) {
     std::vector<std::string> removed = options.unset;
     for (const auto& entry : options.environment) removed.push_back(nameOf(entry));
+    auto isRemoved = [&](const std::string& name) {
+        return std::find(removed.begin(), removed.end(), name) != removed.end();
+    };
     std::vector<std::string> result;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string text(*entry);
-        bool drop = false;
-        for (const auto& name : removed) drop = drop || nameOf(text) == name;
-        if (!drop) result.push_back(text);
+        // A run never takes the data files of whoever runs the tests, unless the test says so:
+        // no ZELTO_HOME, and an XDG_CONFIG_HOME that holds nothing.
+        if (!isRemoved(nameOf(text)) && nameOf(text) != "ZELTO_HOME" &&
+            nameOf(text) != "XDG_CONFIG_HOME") {
+            result.push_back(text);
+        }
     }
+    if (!isRemoved("XDG_CONFIG_HOME")) result.push_back("XDG_CONFIG_HOME=/nonexistent/zelto-tests");
     result.insert(result.end(), options.environment.begin(), options.environment.end());
     return result;
 }

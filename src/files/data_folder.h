@@ -1,0 +1,30 @@
+// The folder that the three data files come from, chosen once at the start of a run: the one
+// ZELTO_HOME names when it is set and not empty; else the working directory when it holds an
+// editor file; else $XDG_CONFIG_HOME/zelto, or ~/.config/zelto when XDG_CONFIG_HOME is unset or
+// empty (or not absolute, which the XDG rules treat as unset). There is no further fall-back.
+#pragma once
+
+#include <string>
+
+#include "platform/directory.h"
+
+namespace zelto {
+
+enum class DataFolderReason { WorkingDirectory, ZeltoHome, XdgConfigHome, DotConfig };
+
+struct DataFolder {
+    DataFolderReason reason = DataFolderReason::WorkingDirectory;
+    // The folder's absolute path, for the DOS names of the data files and for showing; empty
+    // for the working directory, whose path is taken when a name is resolved.
+    std::string path;
+    // Held open for the run; none when the folder cannot be opened (its files are then missing).
+    platform::HeldDirectory directory;
+    int openError = 0;  // the host's reason when it cannot be opened
+};
+
+// Chooses the data folder and holds it for the rest of the run. Until then (and in a process
+// that never chooses) the data files are taken in the working directory.
+void chooseDataFolder();
+const DataFolder& dataFolder();
+
+}  // namespace zelto

@@ -1,0 +1,31 @@
+#include "platform/standard_descriptors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace zelto::platform {
+namespace {
+
+constexpr int kStandardDescriptors = 3;
+
+bool isClosed(int descriptor) {
+    return ::fcntl(descriptor, F_GETFD) < 0 && errno == EBADF;
+}
+
+}  // namespace
+
+void openClosedStandardDescriptors() {
+    // The lowest free descriptor is the one opened, so going up from 0 fills each gap in turn.
+    for (int descriptor = 0; descriptor < kStandardDescriptors; ++descriptor) {
+        if (!isClosed(descriptor)) continue;
+        int opened = ::open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+        if (opened > descriptor) {
+            ::dup2(opened, descriptor);
+            ::close(opened);
+        }
+    }
+}
+
+}  // namespace zelto::platform

@@ -1,0 +1,11 @@
+// Standard input, output and error as the run relies on them.
+#pragma once
+
+namespace zelto::platform {
+
+// Opens each of descriptors 0, 1 and 2 that is closed on /dev/null, so that nothing the run
+// opens later (the signal wake-up pipe, a data file, the terminal) lands on one of them and is
+// taken for the keyboard or written to as the output. The first thing the entry does.
+void openClosedStandardDescriptors();
+
+}  // namespace zelto::platform

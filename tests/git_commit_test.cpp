@@ -1,0 +1,77 @@
+// ZELTO as git's editor, set up as a user would: GIT_EDITOR names the program, the data files
+// live in ~/.config/zelto, and git hands over .git/COMMIT_EDITMSG.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/zelto_process.h"
+
+namespace zelto {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the command writes to its standard output.
+std::string outputOf(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, got);
+    }
+    ::pclose(pipe);
+    return output;
+}
+
+class GitCommitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (outputOf("git --version 2>/dev/null").empty()) GTEST_SKIP() << "git is not installed";
+        root_ = testing::makeTemporaryDirectory();
+        const std::string data = root_ + "/home/.config/zelto";
+        fs::create_directories(data);
+        testing::writeFile(data + "/EDITOR.ZL", "printf 'Added by the editor\\n' >>\r\n");
+        testing::writeFile(data + "/SIGNTURE.ZL", "A. User\r\n");
+        testing::writeFile(data + "/TAGLINES.ZL", "Only tagline\r\n");
+        fs::create_directories(root_ + "/repo");
+        testing::writeFile(root_ + "/repo/file.txt", "content\n");
+        ASSERT_EQ(git("init -q && git add file.txt"), "");
+    }
+    void TearDown() override {
+        if (!root_.empty()) fs::remove_all(root_);
+    }
+
+    // A git command in the repository, with no configuration but the test's.
+    std::string git(const std::string& arguments) const {
+        return outputOf("cd '" + root_ + "/repo' && HOME='" + root_ +
+                        "/home' GIT_CONFIG_NOSYSTEM=1 git " + arguments);
+    }
+
+    std::string root_;
+};
+
+TEST_F(GitCommitTest, TheCommitMessageHoldsTheEditorsLineTheSignatureAndTheStamp) {
+    testing::RunOptions options;
+    options.directory = root_ + "/repo";
+    // The program's path is the script's $0; git runs it as its editor.
+    options.prefix = {"/bin/sh", "-c",
+                      "GIT_EDITOR=\"$0\" exec git -c user.name=Test -c user.email=test@example.org "
+                      "commit -q"};
+    options.input = "\r";  // git's standard input reaches ZELTO: Enter accepts the tagline
+    options.environment = {"HOME=" + root_ + "/home", "GIT_CONFIG_NOSYSTEM=1", "ZELTO_TEXT=dos"};
+    options.unset = {"ZELTO_HOME", "XDG_CONFIG_HOME", "GIT_DIR", "GIT_WORK_TREE",
+                     "GIT_EDITOR", "VISUAL",          "EDITOR"};
+    const testing::PipedRun run = testing::runPiped(options);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.exitStatus, 0);
+    // git drops the comment lines and the blanks at the ends of lines (the CR of each CR LF),
+    // and takes a message that is not UTF-8 as Latin-1: the DOS form's 0xFE becomes U+00FE.
+    EXPECT_EQ(git("log -1 --format=%B"),
+              "Added by the editor\n\nA. User\n---\n \xC3\xBE ZELTO 2.0 \xC3\xBE Only tagline\n\n");
+}
+
+}  // namespace
+}  // namespace zelto
