@@ -84,6 +84,10 @@ class SequenceTracker {
     enum class State { Ground, AfterEsc, InSequence, MaybeEnded };
 
     Place takeInSequence(unsigned char byte) {
+        if (byte == kEsc) {  // cancels the sequence and begins another
+            state_ = State::AfterEsc;
+            return Place::Outside;
+        }
         ++length_;
         bool linuxSecondBracket = introducer_ == '[' && length_ == 1 && byte == '[';
         bool rxvtEnd = byte == '$' && digits_ > 0 && digits_ == length_ - 1;
