@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, checks that every C++ source is formatted as .clang-format says,
 # then builds ZELTO twice, with AddressSanitizer and UndefinedBehaviorSanitizer and optimised,
-# and runs the whole test suite on each build.
+# and runs the whole test suite on each build; last it runs each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,3 +29,7 @@ build_and_test() {
 
 build_and_test build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZELTO_SANITIZE=ON
 build_and_test build-release -DCMAKE_BUILD_TYPE=Release
+
+# The fuzz targets, built with clang, five seconds each on their seeds; scripts/fuzz.sh runs
+# them for longer.
+scripts/fuzz.sh 5

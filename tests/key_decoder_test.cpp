@@ -193,6 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"\x1b[[Z", {}}, KeyCase{"\x1b[12;40R", {}}),
     keyCaseName);
 
+// An ESC inside an unfinished sequence cancels it and begins the next one, as a terminal's own
+// parser does: Esc, then "[" typed within the delay, then Up is Up, never a typed "A".
+INSTANTIATE_TEST_SUITE_P(
+    EscCancelsASequence, KeyTableTest,
+    ::testing::Values(KeyCase{"\x1b[\x1b[A", {pcKey(72)}}, KeyCase{"\x1b[1\x1b[A", {pcKey(72)}},
+                      KeyCase{"\x1b[[\x1b[A", {pcKey(72)}}, KeyCase{"\x1bO\x1bOA", {pcKey(72)}},
+                      KeyCase{"\x1b[" + std::string(40, '1') + "\x1b[B", {pcKey(80)}}),
+    keyCaseName);
+
 TEST(KeyDecoderTest, ALoneEscIsTheEscKeyOnlyAfterTheTimeOut) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b").empty());

@@ -289,12 +289,15 @@ std::optional<DecodedInput> KeyDecoder::next() {
 }
 
 // The rest of a sequence too long to be a key is dropped through its final byte, however far
-// off that is, so that none of it turns into typed characters.
+// off that is, so that none of it turns into typed characters. An ESC cancels it, as it does in
+// a terminal's own parser, and begins what comes next.
 std::size_t KeyDecoder::discardThroughFinal() {
-    auto final = std::find_if(pending_.begin(), pending_.end(), isFinalByte);
+    auto final = std::find_if(pending_.begin(), pending_.end(),
+                              [](char byte) { return isFinalByte(byte) || byte == kEsc; });
     if (final == pending_.end()) return pending_.size();
     discarding_ = false;
-    return static_cast<std::size_t>(final - pending_.begin()) + 1;
+    auto through = static_cast<std::size_t>(final - pending_.begin());
+    return *final == kEsc ? through : through + 1;
 }
 
 KeyDecoder::Scan KeyDecoder::scanOne(std::optional<DecodedInput>& out, std::size_t& used,
@@ -363,6 +366,12 @@ KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
     std::size_t at = linuxForm ? first + 1 : first;
     while (at < pending_.size() && !isFinalByte(pending_[at]) &&
            !isRxvtShiftFinal(std::string_view(pending_).substr(first, at - first + 1))) {
+        if (pending_[at] == kEsc) {
+            // An ESC cancels the sequence unfinished, as in a terminal's own parser: Esc, then
+            // "[" typed within the delay, then Up is no key and then Up, never a typed "A".
+            used = at;
+            return Scan::Complete;
+        }
         if (at - start >= kLongestSequence) {
             used = at;
             discarding_ = true;

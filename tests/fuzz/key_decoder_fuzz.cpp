@@ -1,0 +1,200 @@
+// The key decoder on the fuzzer's bytes, split into reads at fuzzer-chosen points, with time-outs,
+// cursor report requests and discarded type-ahead between reads. Every key must be one byte or a
+// 0 and a scan code; a control sequence that began with ESC [ or ESC O gives no key before its
+// final byte and at most one at it; and how the bytes were split into reads changes nothing.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "screen/key_decoder.h"
+
+namespace zelto::fuzzing {
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+
+// One read from the terminal and what the caller does around it.
+struct Read {
+    std::string_view bytes;
+    bool expectReport = false;  // asks for a cursor report before the read
+    bool discardFirst = false;  // drops what is held before the read, as type-ahead is dropped
+    bool timeOutAfter = false;  // no further byte comes in time after the read
+};
+
+// Each read is a header byte and up to 31 bytes: the low five bits give the count, the top
+// three the caller's steps.
+std::vector<Read> readsOf(std::string_view input) {
+    std::vector<Read> reads;
+    while (!input.empty()) {
+        auto header = static_cast<unsigned char>(input[0]);
+        input.remove_prefix(1);
+        std::size_t count = header & 0x1Fu;
+        if (count > input.size()) count = input.size();
+        reads.push_back(Read{input.substr(0, count), (header & 0x20u) != 0, (header & 0x40u) != 0,
+                             (header & 0x80u) != 0});
+        input.remove_prefix(count);
+    }
+    return reads;
+}
+
+// Follows the bytes as a terminal writes them, to tell which bytes lie inside a control
+// sequence that began with ESC [ or ESC O: from its introducer to the first byte that ends it,
+// a final byte 0x40-0x7E, or the '$' after digits of rxvt's Shift forms. The Linux console's
+// function keys carry a second '[' before their final byte. A '$' after more digits than any
+// key has may end a sequence or not; the bytes after it are not judged until type-ahead is
+// discarded.
+class SequenceTracker {
+  public:
+    enum class Place { Outside, Inside, Final, Unjudged };
+
+    Place take(unsigned char byte) {
+        switch (state_) {
+            case State::Ground:
+                if (byte == kEsc) state_ = State::AfterEsc;
+                return Place::Outside;
+            case State::AfterEsc:
+                if (byte == '[' || byte == 'O') {
+                    state_ = State::InSequence;
+                    introducer_ = byte;
+                    length_ = 0;
+                    digits_ = 0;
+                    return Place::Inside;
+                }
+                if (byte != kEsc) state_ = State::Ground;
+                return Place::Outside;
+            case State::InSequence:
+                return takeInSequence(byte);
+            case State::MaybeEnded:
+                return Place::Unjudged;
+        }
+        return Place::Outside;
+    }
+
+    // A lone ESC that no byte followed in time was a key of its own.
+    void timedOut() {
+        if (state_ == State::AfterEsc) state_ = State::Ground;
+    }
+    void discard() { state_ = State::Ground; }
+
+  private:
+    static constexpr std::size_t kMostRxvtDigits = 2;  // "ESC [ 2 $" to "ESC [ 24 $"
+    enum class State { Ground, AfterEsc, InSequence, MaybeEnded };
+
+    Place takeInSequence(unsigned char byte) {
+        if (byte == kEsc) {  // cancels the sequence and begins another
+            state_ = State::AfterEsc;
+            return Place::Outside;
+        }
+        ++length_;
+        bool linuxSecondBracket = introducer_ == '[' && length_ == 1 && byte == '[';
+        bool rxvtEnd = byte == '$' && digits_ > 0 && digits_ == length_ - 1;
+        if (!linuxSecondBracket && ((byte >= 0x40 && byte <= 0x7E) || rxvtEnd)) {
+            state_ = rxvtEnd && digits_ > kMostRxvtDigits ? State::MaybeEnded : State::Ground;
+            return Place::Final;
+        }
+        if (byte >= '0' && byte <= '9') ++digits_;
+        return Place::Inside;
+    }
+
+    State state_ = State::Ground;
+    unsigned char introducer_ = 0;
+    std::size_t length_ = 0;  // bytes after the introducer
+    std::size_t digits_ = 0;
+};
+
+void checkShape(const DecodedInput& input) {
+    if (input.kind != DecodedInput::Kind::Key) return;
+    const Text& key = input.key;
+    bool oneByte = key.size() == 1;
+    bool scanCode = key.size() == 2 && key[0] == '\0' && key[1] != '\0';
+    require(oneByte || scanCode, "a key is one byte, or 0 and a scan code");
+}
+
+// Takes every input the decoder can give now.
+std::size_t drain(KeyDecoder& decoder, std::vector<DecodedInput>& out) {
+    std::size_t before = out.size();
+    while (auto input = decoder.next()) {
+        checkShape(*input);
+        out.push_back(*input);
+    }
+    return out.size() - before;
+}
+
+void prepare(KeyDecoder& decoder, const Read& read) {
+    if (read.discardFirst) decoder.clear();
+    if (read.expectReport) decoder.expectCursorReport();
+}
+
+void finish(KeyDecoder& decoder, const Read& read, std::vector<DecodedInput>& out) {
+    if (!read.timeOutAfter) return;
+    decoder.timedOut();
+    drain(decoder, out);
+}
+
+std::vector<DecodedInput> decodeReadByRead(KeyEncoding encoding, const std::vector<Read>& reads) {
+    KeyDecoder decoder(encoding);
+    std::vector<DecodedInput> out;
+    for (const Read& read : reads) {
+        prepare(decoder, read);
+        if (!read.bytes.empty()) decoder.feed(read.bytes);
+        drain(decoder, out);
+        finish(decoder, read, out);
+    }
+    return out;
+}
+
+// The same bytes one at a time, each checked against where it lies in a sequence.
+std::vector<DecodedInput> decodeByteByByte(KeyEncoding encoding, const std::vector<Read>& reads) {
+    KeyDecoder decoder(encoding);
+    SequenceTracker tracker;
+    std::vector<DecodedInput> out;
+    for (const Read& read : reads) {
+        prepare(decoder, read);
+        if (read.discardFirst) tracker.discard();
+        for (char byte : read.bytes) {
+            decoder.feed(std::string_view(&byte, 1));
+            SequenceTracker::Place place = tracker.take(static_cast<unsigned char>(byte));
+            std::size_t given = drain(decoder, out);
+            if (place == SequenceTracker::Place::Inside) {
+                require(given == 0, "no key comes out before a sequence's final byte");
+            } else if (place == SequenceTracker::Place::Final) {
+                require(given <= 1, "a sequence gives at most one key");
+                require(given == 0 || out.back().key != Text(1, byte),
+                        "a sequence's final byte does not come out as a typed character");
+            }
+        }
+        finish(decoder, read, out);
+        if (read.timeOutAfter) tracker.timedOut();
+    }
+    return out;
+}
+
+bool sameInputs(const std::vector<DecodedInput>& a, const std::vector<DecodedInput>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t index = 0; index < a.size(); ++index) {
+        if (a[index].kind != b[index].kind || a[index].key != b[index].key ||
+            a[index].row != b[index].row || a[index].column != b[index].column) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace zelto::fuzzing
+
+// The first byte chooses a UTF-8 terminal (its lowest bit); the reads follow.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zelto;
+    using namespace zelto::fuzzing;
+    if (size == 0) return 0;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    KeyEncoding encoding = (data[0] & 1u) != 0 ? KeyEncoding::Utf8 : KeyEncoding::SingleByte;
+    std::vector<Read> reads = readsOf(input.substr(1));
+    require(sameInputs(decodeReadByRead(encoding, reads), decodeByteByByte(encoding, reads)),
+            "the keys do not depend on how the bytes were split into reads");
+    return 0;
+}

@@ -1,0 +1,99 @@
+// The count pass of the pick and its seek against the plain reference reader: the count of the
+// fuzzer's file is the reference's count of lines, and a seek to the start the count noted for
+// a line, read on to that line, gives it as the reference reads it. A small table of starts,
+// of a fuzzer-chosen size, halves often.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/failure.h"
+#include "data_file_input.h"
+#include "files/line_table.h"
+#include "files/text_input_file.h"
+#include "fuzz_support.h"
+#include "reference_text_reader.h"
+
+namespace zelto::fuzzing {
+namespace {
+
+constexpr int kChannel = kTaglineChannel;
+constexpr std::size_t kMostLinesLookedUp = 64;
+
+struct Lines {
+    std::vector<std::string> lines;
+    int failure = 0;  // the failure number of a read that ended the count, else 0
+};
+
+// Every line as the reference reads it, with the known lines in front first.
+Lines referenceLines(bool withLinesInFront, std::string_view bytes) {
+    Lines result;
+    for (std::size_t index = 0; withLinesInFront && index < frontLineCount(); ++index) {
+        result.lines.push_back(frontLine(index));
+    }
+    ReferenceTextReader reader(bytes);
+    while (!reader.atEnd()) {
+        ReadResult line = reader.readLine();
+        if (line.failure != 0) {
+            result.failure = line.failure;
+            break;
+        }
+        result.lines.push_back(line.text);
+    }
+    return result;
+}
+
+int countFailure(LineTable& starts, std::uint64_t& count) {
+    try {
+        count = TextInputFile::countLines(kChannel, starts);
+    } catch (const RunFailure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+// Up to 64 lines spread over the file, the last one among them.
+void checkLookUps(const LineTable& starts, const std::vector<std::string>& lines) {
+    const std::size_t step = lines.size() / kMostLinesLookedUp + 1;
+    for (std::size_t line = lines.size(); line >= 1; line = line > step ? line - step : 0) {
+        LineStart start = starts.startAtOrBefore(line);
+        require(start.line >= 1 && start.line <= line, "the start is of that line or before");
+        TextInputFile::seek(kChannel, start.offset);
+        for (std::uint64_t before = start.line; before < line; ++before) {
+            require(TextInputFile::readLine(kChannel) == lines[before - 1],
+                    "the lines read on from a start are the reference's");
+        }
+        require(TextInputFile::readLine(kChannel) == lines[line - 1],
+                "a seek to a noted start and a read on give the line");
+    }
+}
+
+}  // namespace
+}  // namespace zelto::fuzzing
+
+// The first byte asks for lines in front (high bits) and sizes the table of starts (low bits);
+// the rest is the file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zelto;
+    using namespace zelto::fuzzing;
+    if (size == 0) return 0;
+    std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    bool withLinesInFront = asksForLinesInFront(data[0]);
+    Lines expected = referenceLines(withLinesInFront, bytes);
+
+    InDirectory inDirectory(dataDirectory());
+    writeDataFile(bytes, withLinesInFront);
+    TextInputFile::open(kDataFileName, kChannel);
+    LineTable starts(1 + (data[0] & kOwnBits));
+    std::uint64_t count = 0;
+    int failure = countFailure(starts, count);
+    require(failure == expected.failure, "the count fails as the reference's reads do");
+    if (failure == 0) {
+        require(count == expected.lines.size(), "the count is the reference's count of lines");
+        require(TextInputFile::atEnd(kChannel), "the count ends at the end of the file");
+        checkLookUps(starts, expected.lines);
+    }
+    TextInputFile::close(kChannel);
+    return 0;
+}
