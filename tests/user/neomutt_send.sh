@@ -15,7 +15,7 @@ socket="$work/tmux.sock"
 cleanup() { tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
-mkdir -p "$work/home/.config/zelto" "$work/mail" "$work/out" "$work/tmp"
+mkdir -p "$work/home/.config/zelto" "$work/home/.cache/neomutt" "$work/mail" "$work/out"
 touch "$work/mail/inbox"
 data="$work/home/.config/zelto"
 # The "editor" appends a line of text to the draft, as a user typing would.
@@ -42,7 +42,8 @@ set autoedit=no
 set folder="$work/mail"
 set spoolfile="$work/mail/inbox"
 set mbox_type=mbox
-set tmpdir="$work/tmp"
+# Its drafts under a dot folder, as a real setup keeps them.
+set tmpdir="$work/home/.cache/neomutt"
 RC
 
 screen() { tmux -S "$socket" capture-pane -p -t "$session"; }
@@ -58,7 +59,8 @@ wait_for() {  # text, seconds
     done
 }
 
-cd "$data"
+# Started from a directory without data files: the data come from ~/.config/zelto.
+cd "$work"
 tmux -S "$socket" new-session -d -s "$session" -x 80 -y 25 \
     "env -i PATH=/usr/bin:/bin HOME=$work/home LANG=C.UTF-8 TERM=xterm \
      neomutt -n -F $work/muttrc -s 'Round trip' you@example.com; sleep 60"
