@@ -11,14 +11,20 @@
 #include <vector>
 
 #include "platform/signals.h"
+#include "support/menu_run.h"
 #include "support/pty_terminal.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
 namespace {
 
+using testing::MenuRun;
 using testing::PtyTerminal;
 using testing::RunOptions;
+using testing::scribble;
+using testing::Snapshot;
+using testing::snapshotOf;
+using testing::waitForModes;
 
 std::string padded(std::string text, int columns = 80) {
     text.resize(static_cast<std::size_t>(columns), ' ');
@@ -318,81 +324,7 @@ TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     expectCleanEnd(run.terminal);
 }
 
-// Modes change without output: poll them while reading what the program writes.
-bool waitForModes(PtyTerminal& terminal, const termios& modes) {
-    for (int waited = 0; waited < 5000; waited += 20) {
-        if (testing::sameModes(terminal.modesNow(), modes)) return true;
-        terminal.settle(20);
-    }
-    return false;
-}
-
-// A whole run waiting in the tagline menu, over the main screen.
-class MenuRun {
-  public:
-    MenuRun() : directory_(testing::makeTemporaryDirectory()) {
-        testing::writeFile(directory_ + "/EDITOR.ZL", "true\r\n");
-        testing::writeFile(directory_ + "/SIGNTURE.ZL", "A. User\r\n");
-        testing::writeFile(directory_ + "/TAGLINES.ZL", "Only tagline\r\n");
-        testing::writeFile(directory_ + "/msg.txt", "Hello\r\n");
-    }
-    ~MenuRun() { std::filesystem::remove_all(directory_); }
-
-    void start(std::vector<std::string> prefix = {}, std::vector<std::string> environment = {}) {
-        RunOptions options = optionsFor({"msg.txt"}, directory_);
-        options.prefix = std::move(prefix);
-        options.environment = std::move(environment);
-        options.environment.emplace_back("ZELTO_TEXT=dos");  // the message holds the DOS bytes
-        terminal.start(options);
-        ASSERT_TRUE(waitForMenu());
-        terminal.settle(100);
-    }
-    bool waitForMenu() {
-        return terminal.waitUntil([&] {
-            return terminal.rowText(14).find("<E> To Enter Your Own Tagline") !=
-                       std::string::npos &&
-                   !terminal.cursorVisible();
-        });
-    }
-    std::string message() const { return testing::readFile(directory_ + "/msg.txt"); }
-    void setTaglines(const std::string& lines) {
-        testing::writeFile(directory_ + "/TAGLINES.ZL", lines);
-    }
-
-    PtyTerminal terminal;
-
-  private:
-    std::string directory_;
-};
-
-// The glyphs and colours of the 80 x 25 cells.
-struct Snapshot {
-    std::vector<char32_t> glyphs;
-    std::vector<int> colours;
-    friend bool operator==(const Snapshot&, const Snapshot&) = default;
-};
-
-Snapshot snapshotOf(const PtyTerminal& terminal) {
-    Snapshot snapshot;
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            snapshot.glyphs.push_back(terminal.glyphAt(row, column));
-            snapshot.colours.push_back(terminal.foregroundAt(row, column) * 16 +
-                                       terminal.backgroundAt(row, column));
-        }
-    }
-    return snapshot;
-}
-
-// What a terminal that lost its content shows: other text in other colours everywhere.
-void scribble(PtyTerminal& terminal) {
-    for (int row = 1; row <= 25; ++row) {
-        terminal.feedScreen("\x1b[" + std::to_string(row) + "H\x1b[35;42m" + std::string(80, '#'));
-    }
-    terminal.feedScreen("\x1b[0m\x1b[H");
-}
-
-const std::string kSignatureOnly = "Hello\r\n\r\nA. User\r\n";
+const std::string& kSignatureOnly = testing::kMenuRunSignatureOnly;
 
 class MenuEndingSignalTest : public ::testing::TestWithParam<int> {};
 
