@@ -9,24 +9,14 @@
 
 #include "base/failure.h"
 #include "files/file_names.h"
+#include "support/file_fixture.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string dosFormOf(const std::string& hostPath) {
-    std::string dos = "C:";
-    for (char c : hostPath) {
-        if (c == '/') {
-            dos += '\\';
-        } else {
-            dos += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        }
-    }
-    return dos;
-}
+using testing::dosFormOf;
 
 // A working directory holding what a mail client and git leave: a repository's .git folder, a
 // cache folder, a temporary name with a host name in it, and a few dotted names.

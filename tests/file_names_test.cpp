@@ -11,23 +11,13 @@
 #include <string>
 
 #include "base/failure.h"
+#include "support/file_fixture.h"
 
 namespace zelto {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string dosFormOf(const std::string& hostPath) {
-    std::string dos = "C:";
-    for (char c : hostPath) {
-        if (c == '/') {
-            dos += '\\';
-        } else {
-            dos += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        }
-    }
-    return dos;
-}
+using testing::dosFormOf;
 
 // The failure text a resolution ends with, or "resolved".
 std::string outcomeOf(const std::string& name) {

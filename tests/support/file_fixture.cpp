@@ -16,4 +16,16 @@ void FileFixture::TearDown() {
     std::filesystem::remove_all(directory_);
 }
 
+std::string dosFormOf(const std::string& hostPath) {
+    std::string dos = "C:";
+    for (char c : hostPath) {
+        if (c == '/') {
+            dos += '\\';
+        } else {
+            dos += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+    }
+    return dos;
+}
+
 }  // namespace zelto::testing

@@ -22,6 +22,9 @@ class FileFixture : public ::testing::Test {
     std::string directory_;
 };
 
+// The DOS name of a host path: the drive, backslashes, the letters a-z in capitals.
+std::string dosFormOf(const std::string& hostPath);
+
 // Runs the call and gives the failure number it raised, or 0 when it returned.
 template <typename Call>
 int failureOf(Call call) {
