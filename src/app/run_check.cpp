@@ -11,6 +11,7 @@
 #include "app/run_control.h"
 #include "base/failure.h"
 #include "base/text_form.h"
+#include "base/utf8.h"
 #include "editor/editor_launch.h"
 #include "files/data_folder.h"
 #include "files/file_names.h"
@@ -28,19 +29,9 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 // The length of the printable UTF-8 character the text starts with; 0 when it starts with
 // none (a broken or overlong sequence, a surrogate, a C1 control).
 std::size_t printableCharacterLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
-    std::uint32_t code = lead & (0x7F >> length);
-    for (std::size_t at = 1; at < length; ++at) {
-        const auto next = static_cast<unsigned char>(text[at]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = code << 6 | (next & 0x3F);
-    }
-    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF) return 0;
-    if ((code >= 0xD800 && code <= 0xDFFF) || code <= 0x9F) return 0;
-    return length;
+    const Utf8Scan scan = scanUtf8(text);
+    if (scan.kind != Utf8Scan::Kind::Character || scan.character <= 0x9F) return 0;
+    return scan.length;
 }
 
 // A text from a data file or the environment as it may reach a terminal: no byte of it a
