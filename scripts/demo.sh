@@ -11,5 +11,10 @@ cd example
 cp message.orig message.txt
 ../build/zelto message.txt
 echo "The message now reads:"
-# The stamp's squares are code page 437 bytes; show them as the terminal's own characters.
-iconv -f CP437 -t UTF-8 message.txt 2>/dev/null || cat message.txt
+# In the Unix text form the message is UTF-8 already; in the DOS form the stamp's squares are
+# code page 437 bytes, shown as the terminal's own characters.
+if iconv -f UTF-8 -t UTF-8 message.txt >/dev/null 2>&1; then
+    cat message.txt
+else
+    iconv -f CP437 -t UTF-8 message.txt 2>/dev/null || cat message.txt
+fi
