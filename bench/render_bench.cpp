@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/code_page_437.h"
+#include "base/utf8.h"
 #include "screen/console.h"
 #include "screen/glyphs.h"
 #include "screen/renderer.h"
@@ -47,7 +49,7 @@ void paintVariedCells(Console& console) {
                                      : kind < 9
                                          ? static_cast<unsigned char>(0xB0 + random.next(48))
                                          : static_cast<unsigned char>(0x80 + random.next(32));
-                console.putGlyph(byte);
+                console.putCharacter(fromCodePage437(byte));
             }
         }
     }
@@ -81,7 +83,9 @@ std::size_t floorBytes(const Console& console) {
             if (!same) bytes += colourChangeBytes(pen, cell.colour, first);
             pen = cell.colour;
             first = false;
-            bytes += utf8Glyph(cell.character).size();
+            std::string glyph;
+            appendUtf8(glyph, shownCharacter(cell.character));
+            bytes += glyph.size();
         }
     }
     return bytes + sequences::moveTo(console.row(), kColumns).size();

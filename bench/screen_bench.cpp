@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "base/text_line.h"
+#include "base/utf8.h"
 #include "screen/console.h"
 #include "screen/glyphs.h"
 #include "screen/main_screen.h"
@@ -59,7 +61,9 @@ std::size_t floorBytes(const Console& screen) {
                 pen = cell.colour;
                 first = false;
             }
-            bytes += utf8Glyph(cell.character).size();
+            std::string glyph;
+            appendUtf8(glyph, shownCharacter(cell.character));
+            bytes += glyph.size();
         }
     }
     bytes += sequences::moveTo(screen.row(), screen.column()).size();
@@ -73,7 +77,8 @@ void paintFirstScreen() {
 }
 
 void BM_MainScreenAndFirstMenu(benchmark::State& state) {
-    currentTagline = "A tagline of exactly sixty characters, to fill the field...";
+    currentTagline =
+        TextLine::fromCodePage437("A tagline of exactly sixty characters, to fill the field...");
     std::size_t sent = 0, least = 0;
     int writes = 0;
     for (auto _ : state) {
@@ -106,7 +111,8 @@ void BM_MenuRepaint(benchmark::State& state) {
     std::size_t before = display.bytes.size();
     bool flip = false;
     for (auto _ : state) {
-        currentTagline = flip ? "Short one" : "A somewhat longer tagline on offer now";
+        currentTagline = TextLine::fromCodePage437(flip ? "Short one"
+                                                        : "A somewhat longer tagline on offer now");
         flip = !flip;
         paintMenu();
         console().flush();

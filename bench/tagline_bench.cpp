@@ -1,7 +1,8 @@
 // Cost of a tagline pick on a million-line, 50 MB file: its time beside `wc -l` and `shuf -n 1`
 // on the same file (targets: at most 2 times the one and half the other), the host read calls
-// it makes (at most 1,000), a second pick after Esc on the unchanged file (under 1 ms), and its
-// peak memory against a ten-line file (within 1 MiB).
+// it makes (at most 1,000), a second pick after Esc on the unchanged file (under 1 ms), its
+// peak memory against a ten-line file (within 1 MiB), and the pick in the Unix text form beside
+// the DOS form (at most 1.1 times as long, on the same file and on its lines ended by LF).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_form.h"
 #include "platform/file_services.h"
 #include "tagline/picker.h"
 #include "tagline/random_source.h"
@@ -40,6 +42,7 @@ constexpr double kMostOverShuf = 0.5;
 constexpr double kMostReadCalls = 1000;
 constexpr double kMostSecondPickMs = 1.0;
 constexpr long kMostGrowthKib = 1024;
+constexpr double kMostUnixOverDos = 1.1;
 
 // Reports a missed target, with the figures, which the report of a failed benchmark leaves out.
 void missTarget(benchmark::State& state, const std::string& what) {
@@ -67,12 +70,12 @@ std::string lineText(int number) {
 }
 
 // Dated an hour back, as a tagline collection is old: a later pick may then reuse the count.
-void writeTaglineFile(const fs::path& directory, int lineCount) {
+void writeTaglineFile(const fs::path& directory, int lineCount, const char* lineEnd = "\r\n") {
     fs::create_directories(directory);
     const fs::path file = directory / std::string(zelto::kTaglineFileName);
     {
         std::ofstream out(file, std::ios::binary);
-        for (int number = 1; number <= lineCount; ++number) out << lineText(number) << "\r\n";
+        for (int number = 1; number <= lineCount; ++number) out << lineText(number) << lineEnd;
     }
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
@@ -115,11 +118,14 @@ void prepareMiddleDraw() {
     prepareNextState(1u << 23);
 }
 
-// Moves the large file's time of last change on by a nanosecond (still an hour back), so that
-// the next pick finds a version it has not counted and counts the file afresh.
+// Moves the file's time of last change on by a nanosecond (still an hour back), so that the next
+// pick finds a version it has not counted and counts the file afresh.
+void touchFile(const fs::path& file) {
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::nanoseconds(1));
+}
+
 void touchLargeFile() {
-    fs::last_write_time(largeFile(),
-                        fs::last_write_time(largeFile()) + std::chrono::nanoseconds(1));
+    touchFile(largeFile());
 }
 
 double millisecondsOf(auto&& work) {
@@ -154,7 +160,7 @@ void pickMiddleLine(benchmark::State& state, Count count) {
     if (count == Count::Fresh) touchLargeFile();
     prepareMiddleDraw();
     zelto::pickTagline();
-    if (zelto::lastDrawnLine != lineText(kLargeLineCount / 2 + 1)) {
+    if (zelto::lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
 }
@@ -259,5 +265,56 @@ void BM_PickPeakMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PickPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The million lines ended by LF alone, as a Unix editor writes them.
+const fs::path& largeLfDirectory() {
+    static const fs::path directory = [] {
+        fs::path made = directories().root / "large-lf";
+        writeTaglineFile(made, kLargeLineCount, "\n");
+        return made;
+    }();
+    return directory;
+}
+
+// One pick of the middle line in the form, counting the file afresh: its milliseconds.
+double millisecondsOfPickIn(benchmark::State& state, zelto::TextForm form,
+                            const fs::path& directory) {
+    zelto::setTextForm(zelto::TextFormChoice{form, zelto::TextFormReason::Setting, ""});
+    fs::current_path(directory);
+    touchFile(directory / std::string(zelto::kTaglineFileName));
+    prepareMiddleDraw();
+    const double ms = millisecondsOf([] { zelto::pickTagline(); });
+    if (zelto::lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
+        state.SkipWithError("the pick did not draw the middle line");
+    }
+    zelto::setTextForm(zelto::TextFormChoice{});
+    return ms;
+}
+
+// The forms side by side, each at its best of the rounds: the DOS form on the CR LF file, the
+// Unix form on the same file and on the LF file.
+void BM_UnixFormBesideDosForm(benchmark::State& state) {
+    using zelto::TextForm;
+    const fs::path& lfDirectory = largeLfDirectory();
+    runTool({"cat", largeFile().string(), (lfDirectory / std::string(zelto::kTaglineFileName))});
+    double dosMs = 1e9, unixMs = 1e9, unixLfMs = 1e9;
+    for (auto _ : state) {
+        dosMs = std::min(dosMs, millisecondsOfPickIn(state, TextForm::Dos, directories().large));
+        unixMs = std::min(unixMs, millisecondsOfPickIn(state, TextForm::Unix, directories().large));
+        unixLfMs = std::min(unixLfMs, millisecondsOfPickIn(state, TextForm::Unix, lfDirectory));
+    }
+    state.counters["dos_ms"] = dosMs;
+    state.counters["unix_ms"] = unixMs;
+    state.counters["unix_lf_ms"] = unixLfMs;
+    state.counters["unix_over_dos"] = unixMs / dosMs;
+    state.counters["unix_lf_over_dos"] = unixLfMs / dosMs;
+    state.counters["target_over_dos"] = kMostUnixOverDos;
+    const std::string figures = "the DOS form takes " + figure(dosMs) + " ms, the Unix form " +
+                                figure(unixMs) + " ms, on LF lines " + figure(unixLfMs) + " ms";
+    if (std::max(unixMs, unixLfMs) > kMostUnixOverDos * dosMs) {
+        missTarget(state, figures + ": more than 1.1 times the DOS form");
+    }
+}
+BENCHMARK(BM_UnixFormBesideDosForm)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

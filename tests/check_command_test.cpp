@@ -108,7 +108,7 @@ const std::string kGoodFiles =
 const std::string kZeltoHome = "Data folder:    <r>/data (ZELTO_HOME names it)\n";
 const std::string kShellAndForm =
     "Interpreter:    /bin/sh\n"
-    "Text form:      dos\n";
+    "Text form:      dos (ZELTO_TEXT=dos)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, CheckCommandTest,
@@ -120,6 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "Taglines:       3\n"
                       "A run can start.\n",
                   0},
+        CheckCase{"UnixFormFromTheLocale",
+                  [](auto) {},
+                  {"ZELTO_TEXT=", "LC_ALL=C.UTF-8"},
+                  kZeltoHome + kGoodFiles +
+                      "Editor command: vi -n\n"
+                      "Interpreter:    /bin/sh\n"
+                      "Text form:      unix (the locale's character set is UTF-8)\n"
+                      "Taglines:       3\n"
+                      "A run can start.\n",
+                  0},
+        CheckCase{"UnknownTextForm",
+                  [](auto) {},
+                  {"ZELTO_TEXT=latin1"},
+                  kZeltoHome + kGoodFiles +
+                      "Editor command: vi -n\n"
+                      "Interpreter:    /bin/sh\n"
+                      "Text form:      ZELTO_TEXT must be dos or unix\n"
+                      "Taglines:       3\n"
+                      "A run cannot start. To fix:\n"
+                      "  set ZELTO_TEXT to dos or unix, or unset it\n",
+                  1},
         CheckCase{"GoodWorkingDirectory",
                   [](const std::string& root) {
                       for (const char* name : {"EDITOR.ZL", "SIGNTURE.ZL", "TAGLINES.ZL"}) {
@@ -215,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kZeltoHome + kGoodFiles +
                       "Editor command: vi -n\n"
                       "Interpreter:    <r>/no-shell (cannot be run)\n"
-                      "Text form:      dos\n"
+                      "Text form:      dos (ZELTO_TEXT=dos)\n"
                       "Taglines:       3\n"
                       "A run cannot start. To fix:\n"
                       "  set COMSPEC to a command interpreter such as /bin/sh, or remove it\n",

@@ -8,7 +8,9 @@
 
 #include "base/failure.h"
 #include "base/run_end.h"
+#include "base/text_line.h"
 #include "support/scripted_keys.h"
+#include "support/text_form_scope.h"
 
 namespace zelto {
 namespace {
@@ -559,6 +561,38 @@ TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
     keys.add("a");
     EXPECT_THROW(console.pollKey(), RunEnd);
     EXPECT_EQ(keys.remaining(), 1u);
+}
+
+// In the Unix text form a character may take several bytes; on the screen it takes one cell.
+TEST(ConsoleCharacterTest, EachCharacterOfALineTakesOneCell) {
+    testing::ScopedTextForm unix(TextForm::Unix);
+    Console console;
+    console.moveCursor(3, 5);
+    console.printText(TextLine::fromFileBytes("Caf\xc3\xa9 5\xe2\x82\xac \xe4\xb8\xad!"));
+    const std::u32string expected = U"Café 5€ 中!";
+    for (std::size_t at = 0; at < expected.size(); ++at) {
+        EXPECT_EQ(console.cells().at(3, 5 + static_cast<int>(at)).character, expected[at]) << at;
+    }
+    EXPECT_EQ(console.cells().at(3, 5 + static_cast<int>(expected.size())).character, U' ');
+    EXPECT_EQ(console.column(), 5 + static_cast<int>(expected.size()));
+}
+
+// The fit rule counts characters: nine of them, 27 bytes, still fit the nine cells from column
+// 72; ten do not.
+TEST(ConsoleCharacterTest, TheFitRuleCountsCharactersNotBytes) {
+    testing::ScopedTextForm unix(TextForm::Unix);
+    std::string nine;
+    for (int at = 0; at < 9; ++at) nine += "\xe2\x82\xac";
+    Console console;
+    console.moveCursor(5, 72);
+    console.printText(TextLine::fromFileBytes(nine));
+    EXPECT_EQ(console.row(), 5);
+    EXPECT_EQ(console.column(), kWrapPendingColumn);
+    EXPECT_EQ(console.cells().at(5, 80).character, U'€');
+    console.moveCursor(5, 72);
+    console.printText(TextLine::fromFileBytes(nine + "\xe2\x82\xac"));
+    EXPECT_EQ(console.row(), 6);
+    EXPECT_EQ(console.column(), 11);
 }
 
 // A display that records what the console asks of it.

@@ -22,10 +22,17 @@ constexpr std::string_view kMessage = "Dear all,\n";
 constexpr std::string_view kTagline = "Tagline of the test";
 
 // What an accepted run adds to the message: the empty line, the signature, the separator and
-// the stamp line.
+// the stamp line. Piped runs here are in the DOS form.
 std::string additions() {
     return "\r\nSig One\r\nSig Two\r\n---\r\n \xFE ZELTO 2.0 \xFE " + std::string(kTagline) +
            "\r\n";
+}
+
+// The same in the Unix form of a UTF-8 terminal: the message's LF line ends, the squares in
+// UTF-8.
+std::string unixAdditions() {
+    return "\nSig One\nSig Two\n---\n \xE2\x96\xA0 ZELTO 2.0 \xE2\x96\xA0 " +
+           std::string(kTagline) + "\n";
 }
 
 // A run directory holding the three data files and the message msg.txt.
@@ -144,7 +151,8 @@ TEST(EditorRunTest, RealEditorEditsTheMessageAndTheMainScreenFollows) {
 
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_EQ(directory.message(), std::string(kMessage) + "added in the editor\n" + additions());
+    EXPECT_EQ(directory.message(),
+              std::string(kMessage) + "added in the editor\n" + unixAdditions());
     EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
 }
 
@@ -169,7 +177,7 @@ TEST(EditorRunTest, CtrlCReachesTheEditorAndNotZelto) {
     EXPECT_TRUE(directory.has("interrupted"));
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_EQ(directory.message(), std::string(kMessage) + additions());
+    EXPECT_EQ(directory.message(), std::string(kMessage) + unixAdditions());
 }
 
 TEST(EditorRunTest, TheModesTheEditorLeftAreTheModesAtTheEnd) {

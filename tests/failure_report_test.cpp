@@ -160,6 +160,7 @@ class FailingRun {
         options.arguments = {"msg.txt"};
         options.directory = directory_;
         options.prefix = std::move(prefix);
+        options.environment = {"ZELTO_TEXT=dos"};  // the message holds the DOS form's bytes
         return options;
     }
     const std::string& directory() const { return directory_; }

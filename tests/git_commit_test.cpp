@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/zelto_process.h"
 
@@ -50,10 +51,14 @@ class GitCommitTest : public ::testing::Test {
                         "/home' GIT_CONFIG_NOSYSTEM=1 git " + arguments);
     }
 
+    std::string commitIn(const std::vector<std::string>& textForm) const;
+
     std::string root_;
 };
 
-TEST_F(GitCommitTest, TheCommitMessageHoldsTheEditorsLineTheSignatureAndTheStamp) {
+// git commits with ZELTO as its editor, ZELTO's text form chosen by the entries given: the
+// commit message git keeps.
+std::string GitCommitTest::commitIn(const std::vector<std::string>& textForm) const {
     testing::RunOptions options;
     options.directory = root_ + "/repo";
     // The program's path is the script's $0; git runs it as its editor.
@@ -61,16 +66,28 @@ TEST_F(GitCommitTest, TheCommitMessageHoldsTheEditorsLineTheSignatureAndTheStamp
                       "GIT_EDITOR=\"$0\" exec git -c user.name=Test -c user.email=test@example.org "
                       "commit -q"};
     options.input = "\r";  // git's standard input reaches ZELTO: Enter accepts the tagline
-    options.environment = {"HOME=" + root_ + "/home", "GIT_CONFIG_NOSYSTEM=1", "ZELTO_TEXT=dos"};
+    options.environment = {"HOME=" + root_ + "/home", "GIT_CONFIG_NOSYSTEM=1"};
+    options.environment.insert(options.environment.end(), textForm.begin(), textForm.end());
     options.unset = {"ZELTO_HOME", "XDG_CONFIG_HOME", "GIT_DIR", "GIT_WORK_TREE",
                      "GIT_EDITOR", "VISUAL",          "EDITOR"};
     const testing::PipedRun run = testing::runPiped(options);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.exitStatus, 0);
+    return git("log -1 --format=%B");
+}
+
+TEST_F(GitCommitTest, TheCommitMessageHoldsTheEditorsLineTheSignatureAndTheStamp) {
     // git drops the comment lines and the blanks at the ends of lines (the CR of each CR LF),
     // and takes a message that is not UTF-8 as Latin-1: the DOS form's 0xFE becomes U+00FE.
-    EXPECT_EQ(git("log -1 --format=%B"),
+    EXPECT_EQ(commitIn({"ZELTO_TEXT=dos"}),
               "Added by the editor\n\nA. User\n---\n \xC3\xBE ZELTO 2.0 \xC3\xBE Only tagline\n\n");
+}
+
+// In a UTF-8 locale the message stays UTF-8 with git's own LF line ends.
+TEST_F(GitCommitTest, InAUtf8LocaleTheStampIsUtf8) {
+    EXPECT_EQ(commitIn({"ZELTO_TEXT=", "LC_ALL=C.UTF-8"}),
+              "Added by the editor\n\nA. User\n---\n \xE2\x96\xA0 ZELTO 2.0 \xE2\x96\xA0 Only "
+              "tagline\n\n");
 }
 
 }  // namespace

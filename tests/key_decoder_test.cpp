@@ -308,6 +308,66 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"a\xc3\xa9z", {charKey('a'), charKey(0x82), charKey('z')}}),
     keyCaseName);
 
+// Bytes that are no character in UTF-8 give no key in either form: an overlong form (C0 BC would
+// be '<'), a surrogate, a value above U+10FFFF, a C1 control. The bytes after them still count.
+struct NoCharacterCase {
+    std::string name;
+    std::string bytes;
+};
+
+class NoCharacterTest : public ::testing::TestWithParam<NoCharacterCase> {};
+
+TEST_P(NoCharacterTest, GivesNoKeyInEitherForm) {
+    for (KeyEncoding encoding : {KeyEncoding::Utf8AsCodePage437, KeyEncoding::Utf8}) {
+        KeyDecoder decoder(encoding);
+        EXPECT_EQ(keysOf(decoder, "a" + GetParam().bytes + "z"),
+                  (std::vector<Text>{charKey('a'), charKey('z')}))
+            << (encoding == KeyEncoding::Utf8 ? "as characters" : "as code page 437");
+        EXPECT_FALSE(decoder.waitingForMore());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, NoCharacterTest,
+    ::testing::Values(NoCharacterCase{"OverlongLessThan", "\xc0\xbc"},
+                      NoCharacterCase{"OverlongTwoByteFormOfDelete", "\xc1\xbf"},
+                      NoCharacterCase{"OverlongThreeByteSlash", "\xe0\x80\xaf"},
+                      NoCharacterCase{"OverlongFourByteSlash", "\xf0\x80\x80\xaf"},
+                      NoCharacterCase{"HighSurrogate", "\xed\xa0\x80"},
+                      NoCharacterCase{"LowSurrogate", "\xed\xbf\xbf"},
+                      NoCharacterCase{"AboveTheLargestCharacter", "\xf4\x90\x80\x80"},
+                      NoCharacterCase{"LeadF8", "\xf8\x88\x80\x80\x80"},
+                      NoCharacterCase{"C1Control", "\xc2\x9b"}),
+    [](const auto& test) { return test.param.name; });
+
+// In the Unix text form a character typed beyond ASCII is that character, as its UTF-8 bytes,
+// also when code page 437 lacks it.
+class Utf8CharacterInputTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(Utf8CharacterInputTest, IsTheCharacterItself) {
+    KeyDecoder decoder(KeyEncoding::Utf8);
+    EXPECT_EQ(keysOf(decoder, GetParam().bytes), GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, Utf8CharacterInputTest,
+                         ::testing::Values(KeyCase{"\xc3\xa9", {"\xc3\xa9"}},          // é
+                                           KeyCase{"\xe2\x82\xac", {"\xe2\x82\xac"}},  // €
+                                           KeyCase{"\xe2\x98\xba", {"\xe2\x98\xba"}},  // ☺
+                                           KeyCase{"\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},  // 😀
+                                           KeyCase{"\xe4\xb8\xad", {"\xe4\xb8\xad"}},  // 中
+                                           KeyCase{"5\xe2\x82\xac!",
+                                                   {"5", "\xe2\x82\xac", "!"}},  //
+                                           KeyCase{"\xc3x", {charKey('x')}},  // a broken sequence
+                                           KeyCase{"\x1b[A\xc3\xa9", {pcKey(72), "\xc3\xa9"}}),
+                         keyCaseName);
+
+TEST(KeyDecoderTest, ACharacterSplitAcrossReadsIsWaitedForInTheUnixForm) {
+    KeyDecoder decoder(KeyEncoding::Utf8);
+    EXPECT_TRUE(keysOf(decoder, "\xf0\x9f").empty());
+    EXPECT_TRUE(decoder.waitingForMore());
+    EXPECT_EQ(keysOf(decoder, "\x98\x80"), std::vector<Text>{"\xf0\x9f\x98\x80"});
+}
+
 TEST(KeyDecoderTest, AUtf8CharacterSplitAcrossReadsIsWaitedFor) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\xe2\x96").empty());

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page_437.h"
 #include "base/failure.h"
 #include "screen/console.h"
 #include "support/scripted_keys.h"
+#include "support/text_form_scope.h"
 
 namespace zelto::testing {
 namespace {
@@ -37,7 +39,7 @@ class LineEntryTest : public ::testing::Test {
         screen.moveCursor(row, column);
         screen.setColour(14, 1);
         keys.add(script);
-        return readLine(screen);
+        return readLine(screen).bytes();
     }
 
     // What the entry runs into when the run ends during it.
@@ -82,7 +84,8 @@ TEST_P(LineEntryKeysTest, EditsTheEntry) {
     EXPECT_EQ(screen.bellCount(), entry.bells);
     for (std::size_t at = 0; at < entry.echo.size(); ++at) {
         const Cell& cell = screen.cells().at(11, 10 + static_cast<int>(at));
-        EXPECT_EQ(cell.character, static_cast<unsigned char>(entry.echo[at])) << "offset " << at;
+        EXPECT_EQ(cell.character, fromCodePage437(static_cast<unsigned char>(entry.echo[at])))
+            << "offset " << at;
         EXPECT_EQ(cell.colour, kEcho) << "offset " << at;
     }
     EXPECT_EQ(screen.cells().at(11, 10 + static_cast<int>(entry.echo.size())).colour, kUntouched);
@@ -200,7 +203,7 @@ TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     // A full entry can still be overwritten.
     keys.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
-    EXPECT_EQ(readLine(screen), Text(1, 'c').append(254, 'a'));
+    EXPECT_EQ(readLine(screen).bytes(), Text(1, 'c').append(254, 'a'));
 }
 
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
@@ -296,7 +299,7 @@ TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
     screen.moveCursor(5, 80);
     screen.printText("x");
     keys.add(chars("ab") + kEnter);
-    EXPECT_EQ(readLine(screen), "ab");
+    EXPECT_EQ(readLine(screen).bytes(), "ab");
     EXPECT_EQ(screen.cells().at(6, 1).character, 'a');
 }
 
@@ -338,6 +341,41 @@ TEST_F(LineEntryTest, InputEndingDuringTheEntryIsInputPastEndOfFile) {
     EXPECT_EQ(failure.kind(), FailureKind::Numbered);
     EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::InputPastEndOfFile));
     EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+}
+
+// In the Unix text form a key may be one character in UTF-8; the entry holds characters.
+class UnixLineEntryTest : public LineEntryTest {
+  protected:
+    ScopedTextForm unix_{TextForm::Unix};
+};
+
+const Text kEuro = "\xe2\x82\xac", kSmallE = "\xc3\xa9", kFace = "\xf0\x9f\x98\x80";
+
+TEST_F(UnixLineEntryTest, ACharacterOfSeveralBytesIsOneCharacter) {
+    Keys typed = chars("Caf") + kSmallE + chars(" 5") + kEuro + kFace;
+    EXPECT_EQ(enter(11, 10, typed + kEnter), "Caf\xc3\xa9 5\xe2\x82\xac\xf0\x9f\x98\x80");
+    const std::u32string shown = U"Café 5€😀";
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        EXPECT_EQ(screen.cells().at(11, 10 + static_cast<int>(at)), (Cell{shown[at], kEcho})) << at;
+    }
+    EXPECT_EQ(lastWait().column, 10 + static_cast<int>(shown.size()));
+}
+
+TEST_F(UnixLineEntryTest, EditingMovesAndDeletesWholeCharacters) {
+    Keys script = Keys{kEuro} + chars("ab") + kFace + kBackspace + kHome + kDel + kRight + kIns +
+                  kSmallE + kEnd + kLeft + kEuro;
+    EXPECT_EQ(enter(11, 10, script + kEnter), "a\xc3\xa9\xe2\x82\xac");
+    EXPECT_EQ(screen.cells().at(11, 12).character, U'€');
+    EXPECT_EQ(screen.cells().at(11, 13), (Cell{U' ', kEcho}));
+}
+
+TEST_F(UnixLineEntryTest, TheLimitOf255CountsCharacters) {
+    Keys full;
+    for (int at = 0; at < 255; ++at) full = full + kEuro;
+    Text result = enter(11, 10, full + kSmallE + kEnter);
+    EXPECT_EQ(result.size(), 255u * 3);
+    EXPECT_EQ(result.substr(result.size() - 3), kEuro);
+    EXPECT_EQ(screen.bellCount(), 1);
 }
 
 }  // namespace

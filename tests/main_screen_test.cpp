@@ -25,7 +25,7 @@ void PrintTo(const Before& before, std::ostream* out) {
 class MainScreenTest : public ::testing::TestWithParam<Before> {
   protected:
     void SetUp() override { console() = Console(); }
-    void TearDown() override { currentTagline.clear(); }
+    void TearDown() override { currentTagline = TextLine(); }
 };
 
 // Whatever the screen and the data held, the main screen comes out the same.
@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainScreenTest,
                                            Before{"AfterAnEditorFilledTheScreen", fillEveryRow},
                                            Before{"WithATagline",
                                                   [] {
-                                                      currentTagline =
-                                                          "A tagline\nwith a line feed";
+                                                      currentTagline = TextLine::fromCodePage437(
+                                                          "A tagline\nwith a line feed");
                                                       fillEveryRow();
                                                   }}),
                          [](const auto& testCase) { return testCase.param.name; });

@@ -43,7 +43,7 @@ class MessageTest : public testing::FileFixture {
         TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
         openMessageFile(path("MSG.TXT"));
         copySignature();
-        appendStamp(tagline);
+        appendStamp(TextLine::fromFileBytes(tagline));
         closeAllFiles();
         return readFile(path("MSG.TXT"));
     }

@@ -11,6 +11,7 @@
 #include "base/failure.h"
 #include "platform/file_services.h"
 #include "support/file_fixture.h"
+#include "support/text_form_scope.h"
 #include "support/zelto_process.h"
 #include "tagline/random_source.h"
 
@@ -28,8 +29,8 @@ class PickerTest : public ::testing::Test {
         previous_ = fs::current_path();
         directory_ = testing::makeTemporaryDirectory();
         fs::current_path(directory_);
-        currentTagline.clear();
-        lastDrawnLine.clear();
+        currentTagline = TextLine();
+        lastDrawnLine = TextLine();
         randomSource() = RandomSource{};
         randomSource().seed(43200.0);
     }
@@ -47,7 +48,7 @@ class PickerTest : public ::testing::Test {
         expected.next();
         pickTagline();
         EXPECT_EQ(randomSource().state(), expected.state()) << "one draw per pick";
-        return currentTagline;
+        return currentTagline.bytes();
     }
 
   private:
@@ -67,7 +68,7 @@ TEST_F(PickerTest, TenLinesSeededAtNoonGiveLinesSixSixAndOne) {
 TEST_F(PickerTest, EmptyFileStillTakesADrawAndGivesAnEmptyTagline) {
     writeTaglines("");
     EXPECT_EQ(pick(), "");
-    EXPECT_EQ(lastDrawnLine, "");
+    EXPECT_EQ(lastDrawnLine.bytes(), "");
     writeTaglines(
         "\x1A"
         "after the end mark\r\n");
@@ -77,10 +78,10 @@ TEST_F(PickerTest, EmptyFileStillTakesADrawAndGivesAnEmptyTagline) {
 TEST_F(PickerTest, FileEmptiedLaterBringsBackTheLastDrawnLine) {
     writeTaglines("first\r\nsecond\r\n");
     EXPECT_EQ(pick(), "second");
-    currentTagline = cutTagline("typed by the user");
+    currentTagline = cutTagline(TextLine::fromCodePage437("typed by the user"));
     writeTaglines("");
     EXPECT_EQ(pick(), "second");
-    EXPECT_EQ(lastDrawnLine, "second");
+    EXPECT_EQ(lastDrawnLine.bytes(), "second");
 }
 
 TEST_F(PickerTest, OneLineFileGivesThatLineEveryTime) {
@@ -93,7 +94,7 @@ TEST_F(PickerTest, DrawnEmptyLineReplacesTheLastDrawnLine) {
     EXPECT_EQ(pick(), "kept");
     writeTaglines("first\r\n\r\n");
     EXPECT_EQ(pick(), "");
-    EXPECT_EQ(lastDrawnLine, "");
+    EXPECT_EQ(lastDrawnLine.bytes(), "");
 }
 
 TEST_F(PickerTest, MissingFileFailsWithFileNotFound) {
@@ -226,8 +227,8 @@ class PickedLineCutTest : public PickerTest, public ::testing::WithParamInterfac
 TEST_P(PickedLineCutTest, KeepsTheFirstSixtyBytesUnchanged) {
     writeTaglines(GetParam().line + "\r\n");
     EXPECT_EQ(pick(), GetParam().tagline);
-    EXPECT_EQ(lastDrawnLine, GetParam().line);
-    EXPECT_EQ(cutTagline(GetParam().line), GetParam().tagline);
+    EXPECT_EQ(lastDrawnLine.bytes(), GetParam().line);
+    EXPECT_EQ(cutTagline(TextLine::fromFileBytes(GetParam().line)).bytes(), GetParam().tagline);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PickedLineCutTest,
@@ -246,6 +247,56 @@ INSTANTIATE_TEST_SUITE_P(Lines, PickedLineCutTest,
                                            CutCase{"BlankAtTheCut", "  " + patternOf(57) + "  x",
                                                    "  " + patternOf(57) + " "}),
                          [](const auto& test) { return test.param.name; });
+
+std::string repeated(const std::string& text, int count) {
+    std::string out;
+    for (int at = 0; at < count; ++at) out += text;
+    return out;
+}
+
+// The cut of lines whose characters take several bytes: 60 bytes in the DOS form, 60 characters
+// in the Unix form, never a part of one.
+struct FormCutCase {
+    std::string name;
+    std::string line;
+    std::string dos;
+    std::string unix;  // in the bytes the Unix form writes
+};
+
+class FormCutTest : public PickerTest, public ::testing::WithParamInterface<FormCutCase> {};
+
+TEST_P(FormCutTest, CutsSixtyCharactersOfTheForm) {
+    writeTaglines(GetParam().line + "\r\n");
+    {
+        testing::ScopedTextForm dos(TextForm::Dos);
+        EXPECT_EQ(pick(), GetParam().dos);
+    }
+    testing::ScopedTextForm unix(TextForm::Unix);
+    EXPECT_EQ(pick(), GetParam().unix);
+    EXPECT_EQ(lastDrawnLine.length(), TextLine::fromFileBytes(GetParam().line).length());
+}
+
+const std::string kE = "\xc3\xa9", kEuro = "\xe2\x82\xac", kFace = "\xf0\x9f\x98\x80";
+const std::string kAcute = "\xcc\x81";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FormCutTest,
+    ::testing::Values(FormCutCase{"SixtyOneTwoByteCharacters", repeated(kE, 61), repeated(kE, 30),
+                                  repeated(kE, 60)},
+                      FormCutCase{"SixtyThreeByteCharacters", repeated(kEuro, 60),
+                                  repeated(kEuro, 20), repeated(kEuro, 60)},
+                      FormCutCase{"FourByteCharacterAtTheCut", patternOf(59) + kFace + "x",
+                                  patternOf(59) + kFace.substr(0, 1), patternOf(59) + kFace},
+                      FormCutCase{"CutAcrossACharacterInDosBytes", "a" + repeated(kEuro, 30),
+                                  "a" + repeated(kEuro, 19) + kEuro.substr(0, 2),
+                                  "a" + repeated(kEuro, 30)},
+                      FormCutCase{"CombiningMarksCountAsCharacters", repeated("e" + kAcute, 31),
+                                  repeated("e" + kAcute, 20), repeated("e" + kAcute, 30)},
+                      FormCutCase{"MarkAfterTheCutIsLeftOut", patternOf(59) + "e" + kAcute,
+                                  patternOf(59) + "e", patternOf(59) + "e"},
+                      FormCutCase{"CodePage437LineInTheUnixForm", patternOf(58) + "\x82\xfe\xb0",
+                                  patternOf(58) + "\x82\xfe", patternOf(58) + kE + "\xe2\x96\xa0"}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace zelto

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page_437.h"
 #include "screen/console.h"
 #include "screen/glyphs.h"
 #include "screen/renderer.h"
@@ -45,8 +46,8 @@ class EmulatedDisplay final : public Display {
     std::string output_;
 };
 
-char32_t expectedGlyph(unsigned char byte, bool utf8) {
-    return utf8 ? unicodeGlyph(byte) : static_cast<char32_t>(asciiGlyph(byte));
+char32_t expectedGlyph(char32_t character, bool utf8) {
+    return utf8 ? shownCharacter(character) : static_cast<char32_t>(asciiStandIn(character));
 }
 
 // Every cell the console wrote and the terminal has, compared: glyph, foreground, background;
@@ -305,7 +306,7 @@ std::string glyphByteName(const ::testing::TestParamInfo<GlyphCase>& test) {
 }
 
 TEST_P(GlyphTableTest, ShowsTheCodePageGlyph) {
-    EXPECT_EQ(unicodeGlyph(static_cast<unsigned char>(GetParam().byte)), GetParam().glyph);
+    EXPECT_EQ(codePage437Glyph(static_cast<unsigned char>(GetParam().byte)), GetParam().glyph);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -322,10 +323,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GlyphTableTest, TypedCharactersMapBackToTheirBytes) {
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
-        EXPECT_EQ(byteForUnicode(unicodeGlyph(static_cast<unsigned char>(byte))), byte);
+        EXPECT_EQ(toCodePage437(codePage437Glyph(static_cast<unsigned char>(byte))), byte);
     }
     for (int byte = 0; byte <= 0xFF; ++byte) {
-        char stand = asciiGlyph(static_cast<unsigned char>(byte));
+        char stand = asciiStandIn(fromCodePage437(static_cast<unsigned char>(byte)));
         EXPECT_TRUE(stand >= 0x20 && stand < 0x7F) << byte;
     }
 }
@@ -447,17 +448,63 @@ TEST(RenderTest, EveryByteWrittenAsAGlyphShowsItsGlyph) {
     Console console;
     console.attach(&display, nullptr);
     console.moveCursor(2, 1);
-    for (int byte = 0; byte < 256; ++byte) console.putGlyph(static_cast<unsigned char>(byte));
+    for (int byte = 0; byte < 256; ++byte) {
+        console.putCharacter(fromCodePage437(static_cast<unsigned char>(byte)));
+    }
     console.flush();
     for (int byte = 0; byte < 256; ++byte) {
         int row = 2 + byte / kColumns, column = 1 + byte % kColumns;
         EXPECT_EQ(display.screen().glyphAt(row, column),
-                  unicodeGlyph(static_cast<unsigned char>(byte)))
+                  codePage437Glyph(static_cast<unsigned char>(byte)))
             << "byte " << byte;
     }
     EXPECT_EQ(display.screen().bells(), 0);
     EXPECT_TRUE(scanOutput(display.output(), true).faults.empty());
 }
+
+// Characters of the Unix text form: each is shown in exactly one cell, never as a control.
+struct ShownCase {
+    std::string name;
+    std::u32string characters;
+    std::u32string onUtf8;  // what a UTF-8 terminal shows in the cells
+    std::string onAscii;    // what another terminal shows
+};
+
+class ShownCharacterTest : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownCharacterTest, TakesOneCellEach) {
+    for (bool utf8 : {true, false}) {
+        EmulatedDisplay display(TerminalGeometry{kRows, kColumns, utf8});
+        Console console;
+        console.attach(&display, nullptr);
+        console.moveCursor(4, 1);
+        console.printText(TextLine(GetParam().characters + U"|"));
+        console.flush();
+        std::u32string shown;
+        for (int column = 1; column <= static_cast<int>(GetParam().characters.size()) + 1;
+             ++column) {
+            shown += display.screen().glyphAt(4, column);
+        }
+        std::u32string expected = GetParam().onUtf8 + U"|";
+        if (!utf8)
+            expected = std::u32string(GetParam().onAscii.begin(), GetParam().onAscii.end()) + U"|";
+        EXPECT_EQ(shown, expected) << (utf8 ? "UTF-8" : "ASCII");
+        EXPECT_TRUE(scanOutput(display.output(), utf8).faults.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, ShownCharacterTest,
+    ::testing::Values(ShownCase{"Latin", U"Café über", U"Café über", "Cafe uber"},
+                      ShownCase{"NotInCodePage437", U"5€ À", U"5€ À", "5? ?"},
+                      ShownCase{"BoxDrawing", U"░■", U"░■", "#?"},
+                      ShownCase{"WideLetters", U"a中文b", U"a??b", "a??b"},
+                      ShownCase{"Emoji", U"ok 😀!", U"ok ?!", "ok ?!"},
+                      ShownCase{"CombiningMark", U"e\u0301x", U"e?x", "e?x"},
+                      ShownCase{"ZeroWidthAndBidiControls", U"a\u200Bb\u202Ec", U"a?b?c", "a?b?c"},
+                      ShownCase{"C1Controls", U"\u0085\u009B2J", U"??2J", "??2J"},
+                      ShownCase{"EscAndDeleteAsPictures", U"\x1b[1m\x7f", U"←[1m⌂", "?[1m?"}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace zelto

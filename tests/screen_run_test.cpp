@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/code_page_437.h"
 #include "screen/glyphs.h"
 #include "support/main_screen_layout.h"
 #include "support/pty_terminal.h"
@@ -41,6 +42,7 @@ class ScreenRunTest : public ::testing::Test {
         RunOptions options;
         options.arguments = {kMessageName};
         options.directory = directory;
+        options.environment = {"ZELTO_TEXT=dos"};  // the message holds the DOS form's bytes
         return options;
     }
 
@@ -53,8 +55,8 @@ class ScreenRunTest : public ::testing::Test {
 std::string cellsText(const PtyTerminal& terminal, int row, int first, int last) {
     std::string text;
     for (int column = first; column <= last; ++column) {
-        int byte = byteForUnicode(terminal.glyphAt(row, column));
-        text += byte < 0 ? '?' : static_cast<char>(byte);
+        std::optional<unsigned char> byte = toCodePage437(terminal.glyphAt(row, column));
+        text += byte ? static_cast<char>(*byte) : '?';
     }
     return text;
 }
@@ -86,13 +88,14 @@ std::string screenDifferences(const PtyTerminal& terminal, const CellGrid& expec
             char32_t glyph = terminal.glyphAt(row, column);
             int foreground = terminal.foregroundAt(row, column);
             int background = terminal.backgroundAt(row, column);
-            if (glyph == unicodeGlyph(cell.character) && foreground == cell.colour.foreground &&
+            if (glyph == shownCharacter(cell.character) && foreground == cell.colour.foreground &&
                 background == cell.colour.background) {
                 continue;
             }
             out << "(" << row << "," << column << ") U+" << std::hex
                 << static_cast<std::uint32_t>(glyph) << std::dec << " " << foreground << " on "
-                << background << ", expected byte " << int{cell.character} << " "
+                << background << ", expected U+" << std::hex
+                << static_cast<std::uint32_t>(cell.character) << std::dec << " "
                 << int{cell.colour.foreground} << " on " << int{cell.colour.background} << "\n";
         }
     }
@@ -169,7 +172,8 @@ TEST_F(ScreenRunTest, TheMainScreenShowsNoData) {
     CellGrid expected = expectedMenuScreen();
     std::string field = cellsText(terminal, 11, 10, 69);
     for (int column = 10; column <= 69; ++column) {
-        expected.at(11, column).character = static_cast<unsigned char>(field[column - 10]);
+        expected.at(11, column).character =
+            fromCodePage437(static_cast<unsigned char>(field[column - 10]));
     }
     EXPECT_EQ(screenDifferences(terminal, expected), "");
     terminal.send("\r");

@@ -29,7 +29,7 @@ void checkNoonSeedAndPicks() {
     std::string picks;
     for (int pick = 0; pick < 3; ++pick) {
         pickTagline();
-        picks += currentTagline + ";";
+        picks += currentTagline.bytes() + ";";
     }
     fs::current_path(previous);
     fs::remove_all(directory);

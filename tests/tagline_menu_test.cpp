@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page_437.h"
 #include "screen/console.h"
 #include "screen/main_screen.h"
 #include "support/cell_compare.h"
@@ -32,7 +33,7 @@ CellGrid withOverlays(CellGrid grid, const std::vector<Overlay>& overlays) {
     for (const Overlay& overlay : overlays) {
         for (std::size_t at = 0; at < overlay.text.size(); ++at) {
             grid.at(overlay.row, overlay.column + static_cast<int>(at)) =
-                Cell{static_cast<unsigned char>(overlay.text[at]),
+                Cell{fromCodePage437(static_cast<unsigned char>(overlay.text[at])),
                      Colour{static_cast<std::uint8_t>(overlay.foreground),
                             static_cast<std::uint8_t>(overlay.background), false}};
         }
@@ -74,7 +75,7 @@ class TaglineMenuTest : public ::testing::Test {
     }
     void TearDown() override {
         console().attach(nullptr, nullptr);
-        currentTagline.clear();
+        currentTagline = TextLine();
     }
 
     MenuChoice runMenu(const Keys& script) {
@@ -108,7 +109,7 @@ void PrintTo(const PaintCase& paint, std::ostream* out) {
 class MenuPaintTest : public TaglineMenuTest, public ::testing::WithParamInterface<PaintCase> {};
 
 TEST_P(MenuPaintTest, PaintsTheFieldAndTheHintOverTheMainScreen) {
-    currentTagline = GetParam().tagline;
+    currentTagline = TextLine::fromCodePage437(GetParam().tagline);
     paintMenu();
     EXPECT_EQ(cellDifferences(withOverlays(mainScreen, GetParam().overlays), console().cells()),
               "");
@@ -146,13 +147,13 @@ void PrintTo(const ChoiceCase& choice, std::ostream* out) {
 class MenuChoiceTest : public TaglineMenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(MenuChoiceTest, GivesTheChoiceAndTakesATypedTagline) {
-    currentTagline = "on offer";
+    currentTagline = TextLine::fromCodePage437("on offer");
     EXPECT_EQ(runMenu(GetParam().keys), GetParam().choice);
-    EXPECT_EQ(currentTagline, GetParam().tagline);
+    EXPECT_EQ(currentTagline.bytes(), GetParam().tagline);
     EXPECT_EQ(console().bellCount(), 0);
-    EXPECT_EQ(
-        cellDifferences(withOverlays(mainScreen, menuShowing(currentTagline)), console().cells()),
-        "");
+    EXPECT_EQ(cellDifferences(withOverlays(mainScreen, menuShowing(currentTagline.bytes())),
+                              console().cells()),
+              "");
     expectMenuPollState();
 }
 
@@ -189,7 +190,7 @@ TEST_F(TaglineMenuTest, ABreakWhileTheMenuWaitsIsIgnored) {
 }
 
 TEST_F(TaglineMenuTest, ShowsTheEntryMarkWhileATaglineIsTyped) {
-    currentTagline = "on offer";
+    currentTagline = TextLine::fromCodePage437("on offer");
     runMenu(Keys{"E", "H", "i", kEnter, kEnter});
     const WaitSnapshot& entering = keys.waits()[1];
     CellGrid expected = withOverlays(
@@ -199,7 +200,7 @@ TEST_F(TaglineMenuTest, ShowsTheEntryMarkWhileATaglineIsTyped) {
     EXPECT_EQ(entering.row, 11);
     EXPECT_EQ(entering.column, 10);
     EXPECT_EQ(entering.shape, CursorShape::Underline);
-    EXPECT_EQ(currentTagline, "Hi");
+    EXPECT_EQ(currentTagline.bytes(), "Hi");
 }
 
 std::string hundredCharacters() {
@@ -211,7 +212,7 @@ std::string hundredCharacters() {
 TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
     std::string typed = hundredCharacters();
     runMenu(Keys{"E"} + characters(typed) + kEnter + kEnter);
-    EXPECT_EQ(currentTagline, typed.substr(0, 60));
+    EXPECT_EQ(currentTagline.bytes(), typed.substr(0, 60));
     CellGrid expected =
         withOverlays(mainScreen, menuShowing(typed.substr(0, 60)) +
                                      std::vector<Overlay>{{11, 79, typed.substr(69, 2), 14, 1},
@@ -221,7 +222,7 @@ TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
 
 TEST_F(TaglineMenuTest, ErasedCharactersLeaveYellowOnBlueBlanks) {
     runMenu(Keys{"E"} + characters(hundredCharacters()) + kEsc + kEnter + kEnter);
-    EXPECT_EQ(currentTagline, "");
+    EXPECT_EQ(currentTagline.bytes(), "");
     CellGrid expected = withOverlays(
         mainScreen, menuShowing("") + std::vector<Overlay>{{11, 79, "  ", 14, 1},
                                                            {12, 1, padded("", 29), 14, 1}});

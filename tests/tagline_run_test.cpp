@@ -40,7 +40,9 @@ class FrozenNoonRunTest : public ::testing::Test {
         options_.arguments = {"msg.txt"};
         options_.directory = directory_;
         options_.prefix = {"faketime", "-f", "2026-12-22 12:00:00"};
-        options_.environment = {"TZ=UTC", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+        // The stamp holds the DOS form's bytes, at the terminal too.
+        options_.environment = {"TZ=UTC", "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
+                                "ZELTO_TEXT=dos"};
     }
     void TearDown() override { fs::remove_all(directory_); }
 

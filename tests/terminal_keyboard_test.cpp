@@ -127,6 +127,49 @@ TEST(TerminalKeyboardTest, AnEscFollowedWithinItsDelayStartsASequence) {
     EXPECT_EQ(input.timeouts, (std::vector<int>{-1, 50}));
 }
 
+// Every key the keyboard gives until the input ends.
+std::vector<Text> keysUntilTheEnd(TerminalKeyboard& keyboard) {
+    std::vector<Text> keys;
+    for (KeyEvent event = keyboard.next(KeyWait::UntilEvent);
+         event.kind != KeyEvent::Kind::InputEnded; event = keyboard.next(KeyWait::UntilEvent)) {
+        keys.push_back(event.key);
+    }
+    return keys;
+}
+
+// A redirected input in the Unix form: one key for each whole UTF-8 character, one for every
+// other byte, with no decoding of sequences (ESC and DEL stay what they are).
+TEST(TerminalKeyboardTest, RedirectedUtf8CharactersAreOneKeyInTheUnixForm) {
+    ScriptedInput input({{WaitResult::Ready, "a\xc3\xa9\x1b[A\x7f\xe2\x82"},
+                         {WaitResult::Ready, "\xac\xc0\xbc\xff"}});
+    TerminalKeyboard keyboard(
+        input, KeyboardSetup{KeyBytes::Utf8CharacterOrBytePerKey, KeyEncoding::Utf8, 50});
+    EXPECT_EQ(keysUntilTheEnd(keyboard),
+              (std::vector<Text>{"a", "\xc3\xa9", "\x1b", "[", "A", "\x7f", "\xe2\x82\xac", "\xc0",
+                                 "\xbc", "\xff"}));
+}
+
+TEST(TerminalKeyboardTest, RedirectedBytesAreOneKeyEachInTheDosForm) {
+    ScriptedInput input({{WaitResult::Ready, "a\xc3\xa9"}});
+    TerminalKeyboard keyboard(input, KeyboardSetup{KeyBytes::OneBytePerKey, KeyEncoding::Utf8, 50});
+    EXPECT_EQ(keysUntilTheEnd(keyboard), (std::vector<Text>{"a", "\xc3", "\xa9"}));
+}
+
+// A character cut short stays bytes: at the end of the input, or when nothing follows in time.
+TEST(TerminalKeyboardTest, ARedirectedCharacterCutShortIsItsBytes) {
+    ScriptedInput ended({{WaitResult::Ready, "x\xe2\x82"}});
+    TerminalKeyboard atTheEnd(
+        ended, KeyboardSetup{KeyBytes::Utf8CharacterOrBytePerKey, KeyEncoding::Utf8, 50});
+    EXPECT_EQ(keysUntilTheEnd(atTheEnd), (std::vector<Text>{"x", "\xe2", "\x82"}));
+
+    ScriptedInput paused(
+        {{WaitResult::Ready, "\xc3"}, {WaitResult::Timeout, ""}, {WaitResult::Ready, "\xa9"}});
+    TerminalKeyboard afterADelay(
+        paused, KeyboardSetup{KeyBytes::Utf8CharacterOrBytePerKey, KeyEncoding::Utf8, 50});
+    EXPECT_EQ(keysUntilTheEnd(afterADelay), (std::vector<Text>{"\xc3", "\xa9"}));
+    EXPECT_EQ(paused.timeouts, (std::vector<int>{-1, 50, -1, -1}));
+}
+
 // Alt-Enter typed ahead with the Esc: one key, not an Esc and then an Enter.
 TEST(TerminalKeyboardTest, AnEscAndAByteReadTogetherAreOneAltKey) {
     ScriptedInput input({{WaitResult::Ready, "\x1b\rq"}});

@@ -342,6 +342,7 @@ class MenuRun {
         RunOptions options = optionsFor({"msg.txt"}, directory_);
         options.prefix = std::move(prefix);
         options.environment = std::move(environment);
+        options.environment.emplace_back("ZELTO_TEXT=dos");  // the message holds the DOS bytes
         terminal.start(options);
         ASSERT_TRUE(waitForMenu());
         terminal.settle(100);

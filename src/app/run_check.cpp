@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/run_control.h"
 #include "base/failure.h"
+#include "base/text_form.h"
 #include "editor/editor_launch.h"
 #include "files/data_folder.h"
 #include "files/file_names.h"
@@ -22,11 +24,6 @@ namespace {
 
 constexpr std::size_t kLabelWidth = 16;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// THE TEXT FORM AND WHY: one line of the report, given here until the text forms exist.
-std::string textFormDescription() {
-    return "dos";
-}
 
 // The length of the printable UTF-8 character the text starts with; 0 when it starts with
 // none (a broken or overlong sequence, a surrogate, a C1 control).
@@ -224,6 +221,16 @@ void checkTaglineCount(Report& report, bool taglineFileOpen) {
     report.line("Taglines:", std::to_string(count));
 }
 
+// The text form in use and why; a ZELTO_TEXT that names no form keeps a run from starting.
+void checkTextForm(Report& report) {
+    if (chooseHostTextForm()) {
+        report.line("Text form:", describeTextForm());
+        return;
+    }
+    report.line("Text form:", kUnknownTextFormText);
+    report.fix("set ZELTO_TEXT to dos or unix, or unset it");
+}
+
 }  // namespace
 
 int checkRun() {
@@ -244,7 +251,7 @@ int checkRun() {
         folderThere);
     checkEditorCommand(report, editorOpen);
     checkInterpreter(report);
-    report.line("Text form:", textFormDescription());
+    checkTextForm(report);
     checkTaglineCount(report, taglinesOpen);
     if (report.fixes.empty()) {
         report.text += "A run can start.\n";

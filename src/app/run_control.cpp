@@ -7,12 +7,14 @@
 #include "app/run_check.h"
 #include "base/failure.h"
 #include "base/run_end.h"
+#include "base/text_form.h"
 #include "editor/editor_launch.h"
 #include "files/data_folder.h"
 #include "files/file_channels.h"
 #include "files/message_file.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
+#include "platform/environment.h"
 #include "platform/standard_descriptors.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
@@ -52,9 +54,30 @@ constexpr std::string_view kHelpText =
     "  E             type your own tagline (60 characters count)\n"
     "  Ctrl-Z        suspend, with the program that started ZELTO\n";
 
+constexpr std::string_view kTextFormHelp =
+    "  unix: UTF-8 (a line that is not is read as code page 437); a line ends in LF, CR LF\n"
+    "        or CR; what is added to the message ends its lines as the message does\n"
+    "  dos:  code page 437; a line ends in CR LF or CR; lines are added with CR LF\n"
+    "Set ZELTO_TEXT=unix or ZELTO_TEXT=dos to choose; otherwise a UTF-8 locale gives unix.\n";
+
 constexpr std::string_view kLoadingLine = "Loading, Please Wait . . .";
 constexpr std::string_view kUsageLine = "USAGE:  ZELTO <MESSAGE FILENAME>";
 constexpr std::string_view kBackToDos = "Back to DOS!";
+
+// The help, with the text form this run would use.
+std::string helpText(const std::optional<TextFormChoice>& form) {
+    std::string text(kHelpText);
+    text += "\nText form: ";
+    text += form ? describeTextForm() : std::string(kUnknownTextFormText);
+    text += "\n";
+    text += kTextFormHelp;
+    return text;
+}
+
+// ZELTO_TEXT that names no form ends the run before anything is opened.
+void refuseAnUnknownTextForm() {
+    if (!chooseHostTextForm()) throw RunFailure::startUp(kUnknownTextFormText);
+}
 
 void showUsage() {
     console().printLine("");
@@ -137,6 +160,7 @@ void runSequence(std::string_view tail) {
 std::optional<RunFailure> runUntilItEnds(std::string_view tail) {
     try {
         refuseToRunInsideItsOwnEditor();
+        refuseAnUnknownTextForm();
         startTerminalConsole();
         runSequence(tail);
     } catch (const RunEnd&) {
@@ -200,6 +224,13 @@ void closeRun(std::optional<RunFailure> failure) {
 
 }  // namespace
 
+std::optional<TextFormChoice> chooseHostTextForm() {
+    std::optional<TextFormChoice> choice = chooseTextForm(
+        platform::environmentValue(kTextFormVariable).value_or(""), platform::localeCharacterSet());
+    if (choice) setTextForm(*choice);
+    return choice;
+}
+
 std::string commandTail(int argumentCount, const char* const* arguments) {
     std::string tail;
     for (int index = 1; index < argumentCount; ++index) {
@@ -227,8 +258,9 @@ Text formMessageArgument(std::string_view tail) {
 int runZelto(int argumentCount, const char* const* arguments) {
     platform::openClosedStandardDescriptors();
     std::string tail = commandTail(argumentCount, arguments);
+    std::optional<TextFormChoice> form = chooseHostTextForm();
     if (tail == "--help" || tail == "-h") {
-        platform::writeStandardOutput(kHelpText);
+        platform::writeStandardOutput(helpText(form));
         return 0;
     }
     if (tail == "--version") {

@@ -2,10 +2,12 @@
 // steps that every ending goes through.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/text.h"
+#include "base/text_form.h"
 #include "editor/editor_launch.h"
 
 namespace zelto {
@@ -18,6 +20,10 @@ extern Text editorCommand;
 // The program's own arguments, as they were given: the editor's words.
 extern ProgramArguments programArguments;
 extern bool menuShown;
+
+// Chooses the text form from ZELTO_TEXT and the locale's character set and sets it for the run;
+// nothing, the form left as it was, when ZELTO_TEXT holds a value that names no form.
+std::optional<TextFormChoice> chooseHostTextForm();
 
 // The program's arguments joined with one blank between them.
 std::string commandTail(int argumentCount, const char* const* arguments);

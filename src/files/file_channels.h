@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "base/failure.h"
 #include "base/text.h"
@@ -39,6 +40,7 @@ struct Channel {
     std::size_t next = 0;                        // reading: index of the next byte to take
     bool ended = false;                          // reading: no byte left, or a SUB reached
     std::uint64_t writePosition = 0;  // appending: where the buffer's first byte will land
+    std::string_view lineEnd;         // appending: what ends each line written
 };
 
 inline constexpr int kHighestChannel = 5;

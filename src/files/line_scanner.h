@@ -43,6 +43,8 @@ class StopBytes {
 // Where a line of the DOS form may stop: a CR ends it, a NUL is dropped from it and a SUB ends
 // the file. An LF is part of the line.
 inline constexpr StopBytes kDosLineStops{kCR, kNUL, kSUB};
+// The Unix form: an LF ends a line too.
+inline constexpr StopBytes kUnixLineStops{kCR, kLF, kNUL, kSUB};
 
 // The stops of the bytes in [begin, end), found in order: each search starts at or after the
 // stop the one before found (and there is none after a search that found no stop). The

@@ -1,12 +1,14 @@
 #include "files/message_file.h"
 
+#include "base/text_line.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
 
 namespace zelto {
 namespace {
 
-// A blank, 0xFE, a blank, "ZELTO", a blank, "2.0", a blank, 0xFE and a blank.
+// A blank, 0xFE, a blank, "ZELTO", a blank, "2.0", a blank, 0xFE and a blank, in code page 437:
+// the squares are U+25A0 in the Unix form.
 constexpr std::string_view kStampPrefix = " \xFE ZELTO 2.0 \xFE ";
 
 }  // namespace
@@ -19,14 +21,15 @@ void openMessageFile(std::string_view typedName) {
 void copySignature() {
     for (int copied = 0; copied < kMostSignatureLines; ++copied) {
         if (TextInputFile::atEnd(kSignatureChannel)) return;
-        TextAppendFile::writeLine(TextInputFile::readLine(kSignatureChannel), kMessageChannel);
+        TextLine line = TextLine::fromFileBytes(TextInputFile::readLine(kSignatureChannel));
+        TextAppendFile::writeLine(line.bytes(), kMessageChannel);
     }
 }
 
-void appendStamp(std::string_view tagline) {
+void appendStamp(const TextLine& tagline) {
     TextAppendFile::writeLine("---", kMessageChannel);
-    TextAppendFile::write(kStampPrefix, kMessageChannel);
-    TextAppendFile::writeLine(tagline, kMessageChannel);
+    TextAppendFile::write(TextLine::fromCodePage437(kStampPrefix).bytes(), kMessageChannel);
+    TextAppendFile::writeLine(tagline.bytes(), kMessageChannel);
 }
 
 }  // namespace zelto

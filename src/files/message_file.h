@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "base/text_line.h"
+
 namespace zelto {
 
 inline constexpr int kMostSignatureLines = 32767;
@@ -13,6 +15,6 @@ void openMessageFile(std::string_view typedName);
 // Copies the signature file (channel 3) into the message, at most 32767 lines.
 void copySignature();
 // Writes the separator line and the stamp line with the tagline.
-void appendStamp(std::string_view tagline);
+void appendStamp(const TextLine& tagline);
 
 }  // namespace zelto

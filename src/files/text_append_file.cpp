@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/failure.h"
+#include "base/text_form.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
@@ -53,6 +54,57 @@ std::uint64_t appendPosition(Channel& file) {
     return tailStart + padding;
 }
 
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kLf = "\n";
+constexpr std::size_t kBackwardBlock = 512;
+
+// How a line end whose last byte is an LF ends, seen from that LF backwards over the CR and LF
+// bytes before it. Read forwards, a CR and an LF next to each other are one line end (a pair
+// counts once), so in a run of alternating CRs and LFs the bytes pair up from the run's start:
+// an odd count leaves the last LF alone.
+class LineEndScan {
+  public:
+    // False once the line end is known.
+    bool take(char byte) {
+        if (count_ == 0) {
+            if (byte == kCR) found_ = kCrLf;  // a lone CR, or an LF CR pair
+            if (byte == kCR || byte == kLF) ++count_;
+            previous_ = byte;
+            return byte != kCR;
+        }
+        if ((byte != kCR && byte != kLF) || byte == previous_) return false;
+        ++count_;
+        previous_ = byte;
+        return true;
+    }
+    std::string_view lineEnd() const {
+        if (found_ == kCrLf || count_ == 0) return found_;
+        return count_ % 2 == 1 ? kLf : kCrLf;
+    }
+
+  private:
+    std::uint64_t count_ = 0;
+    char previous_ = 0;
+    std::string_view found_ = kLf;
+};
+
+// The Unix form continues the message with its own line end: that of its last line end before
+// the additions (a lone LF gives LF; CR LF, LF CR and a lone CR give CR LF), else LF.
+std::string_view messageLineEnd(const Channel& file) {
+    LineEndScan scan;
+    char block[kBackwardBlock];
+    for (std::uint64_t end = file.writePosition; end > 0;) {
+        std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(end, kBackwardBlock));
+        end -= length;
+        platform::TransferResult got = platform::readFileAt(file.descriptor, block, length, end);
+        if (got.error != 0) fail(transferFailure(got.error));
+        for (std::size_t at = got.count; at-- > 0;) {
+            if (!scan.take(block[at])) return scan.lineEnd();
+        }
+    }
+    return scan.lineEnd();
+}
+
 OpenPurpose purposeOf(platform::OpenStep step) {
     return step == platform::OpenStep::Create ? OpenPurpose::Creating : OpenPurpose::Appending;
 }
@@ -93,6 +145,7 @@ void TextAppendFile::open(std::string_view name, int channel) {
     file.dosName = resolved.dosName;
     file.identity = identity;
     file.writePosition = appendPosition(file);
+    file.lineEnd = unixText() ? messageLineEnd(file) : kCrLf;
 }
 
 void TextAppendFile::write(std::string_view text, int channel) {
@@ -110,7 +163,7 @@ void TextAppendFile::write(std::string_view text, int channel) {
 
 void TextAppendFile::writeLine(std::string_view text, int channel) {
     write(text, channel);
-    write(std::string_view("\r\n", 2), channel);
+    write(channelInUse(channel, ChannelUse::Appending).lineEnd, channel);
 }
 
 void TextAppendFile::close(int channel) {

@@ -1,5 +1,6 @@
 // Appending to the message file through a 512-byte buffer: never shortened, a Ctrl-Z among its
-// last 128 bytes overwritten.
+// last 128 bytes overwritten. Lines end in CR LF in the DOS text form and as the file's own
+// lines end in the Unix form.
 #pragma once
 
 #include <string_view>

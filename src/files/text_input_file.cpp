@@ -7,6 +7,7 @@
 
 #include "base/failure.h"
 #include "base/run_end.h"
+#include "base/text_form.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
@@ -83,30 +84,42 @@ void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t c
 // count pass stops there, a line read fails.
 enum class AtFileEnd { Stop, Fail };
 
+// The second byte of a line end that begins with this one: CR LF in both forms, LF CR in the
+// Unix form (in the DOS form an LF never ends a line).
+constexpr char secondOfLineEnd(char first) {
+    return first == kCR ? kLF : kCR;
+}
+
 // The line read, for one line or many: takes lines and their line ends until `wanted` have
 // been taken or, with AtFileEnd::Stop, until the end test would be true. Kept bytes of the
 // line go to `line` (for one line). noteStart is told each line's number (from 1) and
 // the offset where it begins. Gives how many lines were taken.
 //
+// The DOS form ends a line at a CR (and an LF right after it), keeping an LF in the line and a
+// CR right after an LF too. The Unix form ends a line at a CR or an LF, a CR LF or LF CR pair
+// counting once.
+//
 // The position within the block stays in locals from one line to the next, and the lines are
 // found from the block's stops, so that a count pass costs a few operations a line.
-template <LineBytes kBytes, typename NoteStart>
+template <LineBytes kBytes, TextForm kForm, typename NoteStart>
 std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
                         NoteStart&& noteStart) {
+    constexpr bool kDos = kForm == TextForm::Dos;
     std::uint64_t taken = 0;
     bool inLine = false;  // a line has begun and not yet ended
     std::size_t length = 0;
-    // Whether the last byte taken was an LF: a CR right after one belongs to the line.
+    // Whether the last byte taken was an LF: a CR right after one belongs to the line (DOS).
     bool afterLineFeed = false;
-    // A CR ended the last line at the end of a block: an LF that begins the next belongs to it.
-    bool lineFeedMayFollow = false;
-    while ((taken < wanted || lineFeedMayFollow) && fillBuffer(file)) {
+    // A line end ended the block: the byte that would make it a pair, should the next begin
+    // with it; 0 when there is none.
+    char pairMayFollow = 0;
+    while ((taken < wanted || pairMayFollow != 0) && fillBuffer(file)) {
         const char* const bytes = file.block->bytes;
         const char* const end = bytes + file.count;
         const char* at = bytes + file.next;
-        if (lineFeedMayFollow && *at == kLF) ++at;
-        lineFeedMayFollow = false;
-        StopScanner stops(at, end, kDosLineStops);
+        if (pairMayFollow != 0 && *at == pairMayFollow) ++at;
+        pairMayFollow = 0;
+        StopScanner stops(at, end, kDos ? kDosLineStops : kUnixLineStops);
         while (at != end) {
             if (!inLine) {
                 if (taken == wanted || *at == kSUB) break;
@@ -118,22 +131,23 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
             const char* stop = stops.find(at);
             if (stop != at) {
                 addToLine<kBytes>(line, length, at, static_cast<std::size_t>(stop - at));
-                afterLineFeed = stop[-1] == kLF;
+                if constexpr (kDos) afterLineFeed = stop[-1] == kLF;
             }
             at = stop;
             if (at == end || *at == kSUB) break;
             ++at;
             if (*stop == kNUL) continue;
-            if (afterLineFeed) {
+            if (kDos && afterLineFeed) {
                 addToLine<kBytes>(line, length, stop, 1);
                 afterLineFeed = false;
                 continue;
             }
             inLine = false;
             ++taken;
+            const char second = secondOfLineEnd(*stop);
             if (at == end) {
-                lineFeedMayFollow = true;
-            } else if (*at == kLF) {
+                pairMayFollow = second;
+            } else if (*at == second) {
                 ++at;
             }
         }
@@ -146,7 +160,28 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
     return taken;
 }
 
+// The line read in the form in use.
+template <LineBytes kBytes, typename NoteStart>
+std::uint64_t takeLinesInForm(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
+                              NoteStart&& noteStart) {
+    if (unixText()) {
+        return takeLines<kBytes, TextForm::Unix>(file, wanted, atFileEnd, line, noteStart);
+    }
+    return takeLines<kBytes, TextForm::Dos>(file, wanted, atFileEnd, line, noteStart);
+}
+
 void noStarts(std::uint64_t, std::uint64_t) {}
+
+// Whether a byte ends the line after a quoted field: a CR in both forms, an LF too in the Unix
+// form.
+bool endsFieldLine(int byte) {
+    return byte == kCR || (byte == kLF && unixText());
+}
+
+// Takes a line end whose first byte has been taken, with its second byte when that follows.
+void takeRestOfLineEnd(Channel& file, char first) {
+    takeIfNext(file, secondOfLineEnd(first));
+}
 
 Text quotedField(Channel& file) {
     Text field;
@@ -157,30 +192,31 @@ Text quotedField(Channel& file) {
     int next = peekByte(file);
     if (next == kComma) {
         ++file.next;
-    } else if (next == kCR) {
+    } else if (endsFieldLine(next)) {
         ++file.next;
-        takeIfNext(file, kLF);
+        takeRestOfLineEnd(file, static_cast<char>(next));
     }
     return field;
 }
 
-// LF bytes, and a CR right after an LF, are dropped from a plain field.
+// In the DOS form LF bytes, and a CR right after an LF, are dropped from a plain field; in the
+// Unix form an LF ends it as a CR does.
 Text plainField(Channel& file) {
     Text field;
     bool afterLineFeed = false;
     for (int byte = takeByte(file); byte >= 0; byte = takeByte(file)) {
         if (byte == kNUL) continue;
         if (byte == kComma) break;
-        if (byte == kLF) {
+        if (byte == kLF && !unixText()) {
             afterLineFeed = true;
             continue;
         }
-        if (byte == kCR) {
-            if (afterLineFeed) {
-                afterLineFeed = false;
-                continue;
-            }
-            takeIfNext(file, kLF);
+        if (byte == kCR && afterLineFeed) {
+            afterLineFeed = false;
+            continue;
+        }
+        if (byte == kCR || byte == kLF) {
+            takeRestOfLineEnd(file, static_cast<char>(byte));
             break;
         }
         afterLineFeed = false;
@@ -227,18 +263,19 @@ bool TextInputFile::atEnd(int channel) {
 
 Text TextInputFile::readLine(int channel) {
     Text line;
-    takeLines<LineBytes::Kept>(readingChannel(channel), 1, AtFileEnd::Fail, line, noStarts);
+    takeLinesInForm<LineBytes::Kept>(readingChannel(channel), 1, AtFileEnd::Fail, line, noStarts);
     return line;
 }
 
 void TextInputFile::skipLine(int channel) {
     Text unused;
-    takeLines<LineBytes::Skipped>(readingChannel(channel), 1, AtFileEnd::Fail, unused, noStarts);
+    takeLinesInForm<LineBytes::Skipped>(readingChannel(channel), 1, AtFileEnd::Fail, unused,
+                                        noStarts);
 }
 
 std::uint64_t TextInputFile::countLines(int channel, LineTable& starts) {
     Text unused;
-    return takeLines<LineBytes::Skipped>(
+    return takeLinesInForm<LineBytes::Skipped>(
         readingChannel(channel), std::numeric_limits<std::uint64_t>::max(), AtFileEnd::Stop, unused,
         [&starts](std::uint64_t number, std::uint64_t offset) { starts.noteLine(number, offset); });
 }

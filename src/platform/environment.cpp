@@ -1,8 +1,10 @@
 #include "platform/environment.h"
 
+#include <langinfo.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 
 extern char** environ;
@@ -37,6 +39,12 @@ int environmentNumber(const char* name, int fallback) {
     long number = std::strtol(value, &end, 10);
     if (*end != '\0' || number < 0 || number > 100000) return fallback;
     return static_cast<int>(number);
+}
+
+std::string localeCharacterSet() {
+    std::setlocale(LC_ALL, "");
+    const char* characterSet = ::nl_langinfo(CODESET);
+    return characterSet != nullptr ? characterSet : "";
 }
 
 }  // namespace zelto::platform

@@ -18,8 +18,10 @@ struct Colour {
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
+// A cell holds one character, a Unicode code point (in the DOS text form, the character of a code
+// page 437 byte), whatever the terminal shows for it.
 struct Cell {
-    unsigned char character = ' ';
+    char32_t character = U' ';
     Colour colour;
     friend bool operator==(const Cell&, const Cell&) = default;
 };

@@ -6,8 +6,8 @@
 namespace zelto {
 namespace {
 
-constexpr unsigned char kBell = 7, kTab = 9, kLineFeed = 10, kHomeCode = 11, kFormFeed = 12,
-                        kReturn = 13, kRight = 28, kLeft = 29, kUp = 30, kDown = 31;
+constexpr char32_t kBell = 7, kTab = 9, kLineFeed = 10, kHomeCode = 11, kFormFeed = 12,
+                   kReturn = 13, kRight = 28, kLeft = 29, kUp = 30, kDown = 31;
 
 constexpr int kTabWidth = 8;
 
@@ -36,16 +36,30 @@ void Console::moveCursor(int row, int column) {
 }
 
 void Console::printText(std::string_view text) {
-    if (text.empty()) return;  // writes nothing, makes no line end: not yet output
-    beginOutput();
-    auto room = static_cast<std::size_t>(kWrapPendingColumn - screen_.cursorColumn);
-    if (text.size() > room && screen_.cursorColumn != 1) lineEnd();
-    for (char byte : text) handleByte(static_cast<unsigned char>(byte));
+    printCharacters(TextLine::fromCodePage437(text).characters());
 }
 
 void Console::printLine(std::string_view text) {
     printText(text);
     lineEnd();
+}
+
+void Console::printText(const TextLine& text) {
+    printCharacters(text.characters());
+}
+
+void Console::printLine(const TextLine& text) {
+    printText(text);
+    lineEnd();
+}
+
+// The fit rule and each character in turn: controls act, every other character takes a cell.
+void Console::printCharacters(std::u32string_view characters) {
+    if (characters.empty()) return;  // writes nothing, makes no line end: not yet output
+    beginOutput();
+    auto room = static_cast<std::size_t>(kWrapPendingColumn - screen_.cursorColumn);
+    if (characters.size() > room && screen_.cursorColumn != 1) lineEnd();
+    for (char32_t character : characters) handleCharacter(character);
 }
 
 void Console::clearScreen() {
@@ -63,10 +77,10 @@ void Console::bell() {
     ++screen_.effects.bells;
 }
 
-void Console::putGlyph(unsigned char byte) {
+void Console::putCharacter(char32_t character) {
     if (wrapPending()) lineEnd();
     Cell& cell = screen_.cells.at(screen_.cursorRow, screen_.cursorColumn);
-    cell.character = byte;
+    cell.character = character;
     cell.colour = screen_.colour;
     screen_.written.set(CellGrid::index(screen_.cursorRow, screen_.cursorColumn));
     ++screen_.cursorColumn;
@@ -83,8 +97,8 @@ void Console::lineEnd() {
     screen_.cursorColumn = 1;
 }
 
-void Console::handleByte(unsigned char byte) {
-    switch (byte) {
+void Console::handleCharacter(char32_t character) {
+    switch (character) {
         case kBell:
             bell();
             break;
@@ -133,13 +147,13 @@ void Console::handleByte(unsigned char byte) {
             }
             break;
         default:
-            putGlyph(byte);
+            putCharacter(character);
     }
 }
 
 void Console::tabulate() {
     do {
-        putGlyph(' ');
+        putCharacter(U' ');
     } while ((screen_.cursorColumn - 1) % kTabWidth != 0);
 }
 

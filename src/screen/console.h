@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "base/text_line.h"
 #include "screen/cells.h"
 #include "screen/display.h"
 #include "screen/key_source.h"
@@ -23,8 +24,12 @@ class Console {
 
     void setColour(int foreground, int background);
     void moveCursor(int row, int column);
+    // The program's own texts, in code page 437.
     void printText(std::string_view text);
     void printLine(std::string_view text);
+    // Text from the data files or typed, one cell a character.
+    void printText(const TextLine& text);
+    void printLine(const TextLine& text);
     void clearScreen();
     void bell();
     // The next waiting key as 0, 1 or 2 bytes; the empty text when none is waiting.
@@ -44,7 +49,7 @@ class Console {
     int bellCount() const { return bellCount_; }
 
     // Writing by the rules of written text, for the line entry's echo.
-    void putGlyph(unsigned char byte);
+    void putCharacter(char32_t character);
     void lineEnd();
     void setCursorShape(CursorShape shape) { screen_.cursorShape = shape; }
 
@@ -68,7 +73,8 @@ class Console {
 
   private:
     bool takeTerminalEvent(KeyEvent::Kind kind);
-    void handleByte(unsigned char byte);
+    void printCharacters(std::u32string_view characters);
+    void handleCharacter(char32_t character);
     void scrollTextArea();
     void blankRows(int firstRow, int lastRow);
     void tabulate();

@@ -5,7 +5,8 @@
 #include <charconv>
 #include <vector>
 
-#include "screen/glyphs.h"
+#include "base/code_page_437.h"
+#include "base/utf8.h"
 
 namespace zelto {
 namespace {
@@ -195,8 +196,9 @@ bool isRxvtShiftFinal(std::string_view parameters) {
            parameters.find_first_not_of("0123456789") == parameters.size() - 1;
 }
 
-std::size_t utf8Length(unsigned char lead) {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+// C1 controls are no typed characters.
+bool isC1Control(char32_t character) {
+    return character >= 0x80 && character <= 0x9F;
 }
 
 bool isUtf8Lead(char byte) {
@@ -252,8 +254,8 @@ void KeyDecoder::feed(std::string_view bytes) {
 
 bool KeyDecoder::waitingForMore() const {
     if (!pending_.empty() && pending_[0] == kEsc) return escapeWaitsForMore();
-    if (!utf8_ || pending_.empty()) return false;
-    return pending_.size() < utf8Length(static_cast<unsigned char>(pending_[0]));
+    if (encoding_ == KeyEncoding::SingleByte || pending_.empty()) return false;
+    return scanUtf8(pending_).kind == Utf8Scan::Kind::Incomplete;
 }
 
 // A lone ESC, ESC ESC (Alt-Esc, or the start of a key with Alt) and ESC with the start of a
@@ -262,13 +264,8 @@ bool KeyDecoder::waitingForMore() const {
 bool KeyDecoder::escapeWaitsForMore() const {
     if (pending_.size() == 1) return true;
     if (pending_.size() == 2 && pending_[1] == kEsc) return true;
-    if (!utf8_ || !isUtf8Lead(pending_[1])) return false;
-    std::size_t length = utf8Length(static_cast<unsigned char>(pending_[1]));
-    if (pending_.size() >= 1 + length) return false;
-    for (std::size_t at = 2; at < pending_.size(); ++at) {
-        if ((static_cast<unsigned char>(pending_[at]) & 0xC0) != 0x80) return false;
-    }
-    return true;
+    if (encoding_ == KeyEncoding::SingleByte || !isUtf8Lead(pending_[1])) return false;
+    return scanUtf8(std::string_view(pending_).substr(1)).kind == Utf8Scan::Kind::Incomplete;
 }
 
 void KeyDecoder::timedOut() {
@@ -307,7 +304,9 @@ KeyDecoder::Scan KeyDecoder::scanOne(std::optional<DecodedInput>& out, std::size
                                      bool timedOut) {
     auto byte = static_cast<unsigned char>(pending_[0]);
     if (byte == kEsc) return scanEscape(out, used, timedOut);
-    if (utf8_ && byte >= 0x80) return scanUtf8(out, used, timedOut);
+    if (encoding_ != KeyEncoding::SingleByte && byte >= 0x80) {
+        return scanCharacter(out, used, timedOut);
+    }
     used = 1;
     if (byte == 0x7F) {
         out = DecodedInput{DecodedInput::Kind::Key, Text{'\x08'}, 0, 0};
@@ -333,14 +332,11 @@ KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::s
     if (second == '[' || second == 'O') return scanControlSequence(1, out, used, SequenceAlt::None);
     if (second == kEsc) return scanAltEscape(out, used, timedOut);
     used = 2;
-    if (utf8_ && isUtf8Lead(second)) {
+    if (encoding_ != KeyEncoding::SingleByte && isUtf8Lead(second)) {
         // Alt with a character beyond ASCII: the whole character is part of the key.
-        std::size_t length = utf8Length(static_cast<unsigned char>(second));
-        while (used < 1 + length && used < pending_.size() &&
-               (static_cast<unsigned char>(pending_[used]) & 0xC0) == 0x80) {
-            ++used;
-        }
-        if (used == pending_.size() && used < 1 + length && !timedOut) return Scan::Incomplete;
+        Utf8Scan character = scanUtf8(std::string_view(pending_).substr(1));
+        if (character.kind == Utf8Scan::Kind::Incomplete && !timedOut) return Scan::Incomplete;
+        used = 1 + character.length;
     }
     out = DecodedInput{DecodedInput::Kind::Key, twoByteKey(altScanCode(second)), 0, 0};
     return Scan::Complete;
@@ -401,23 +397,20 @@ KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
     return Scan::Complete;
 }
 
-KeyDecoder::Scan KeyDecoder::scanUtf8(std::optional<DecodedInput>& out, std::size_t& used,
-                                      bool timedOut) {
-    auto lead = static_cast<unsigned char>(pending_[0]);
-    std::size_t length = utf8Length(lead);
-    char32_t code = length == 4 ? lead & 0x07u : length == 3 ? lead & 0x0Fu : lead & 0x1Fu;
-    std::size_t at = 1;
-    for (; at < length && at < pending_.size(); ++at) {
-        auto follow = static_cast<unsigned char>(pending_[at]);
-        if ((follow & 0xC0) != 0x80) break;
-        code = (code << 6) | (follow & 0x3Fu);
+// A character typed beyond ASCII, in UTF-8. Bytes that are no character (an overlong form, a
+// surrogate, a value above U+10FFFF, a sequence cut short) give no key.
+KeyDecoder::Scan KeyDecoder::scanCharacter(std::optional<DecodedInput>& out, std::size_t& used,
+                                           bool timedOut) {
+    Utf8Scan scan = scanUtf8(pending_);
+    if (scan.kind == Utf8Scan::Kind::Incomplete && !timedOut) return Scan::Incomplete;
+    used = scan.length;
+    if (scan.kind != Utf8Scan::Kind::Character || isC1Control(scan.character)) {
+        return Scan::Complete;
     }
-    if (at < length && at == pending_.size() && !timedOut) return Scan::Incomplete;
-    used = at;
-    if (at == length && length > 1) {
-        if (int byte = byteForUnicode(code); byte >= 0) {
-            out = DecodedInput{DecodedInput::Kind::Key, Text{static_cast<char>(byte)}, 0, 0};
-        }
+    if (encoding_ == KeyEncoding::Utf8) {
+        out = DecodedInput{DecodedInput::Kind::Key, pending_.substr(0, scan.length), 0, 0};
+    } else if (std::optional<unsigned char> byte = toCodePage437(scan.character)) {
+        out = DecodedInput{DecodedInput::Kind::Key, Text{static_cast<char>(*byte)}, 0, 0};
     }
     return Scan::Complete;
 }

@@ -14,7 +14,8 @@ namespace zelto {
 struct DecodedInput {
     enum class Kind { Key, CursorReport };
     Kind kind = Kind::Key;
-    Text key;  // one byte, or 0 and a scan code
+    // One byte, or 0 and a scan code; with KeyEncoding::Utf8, a character beyond ASCII in UTF-8.
+    Text key;
     int row = 0;
     int column = 0;
 };
@@ -22,13 +23,15 @@ struct DecodedInput {
 // Whether a control sequence came after an ESC of its own, which adds Alt to its key.
 enum class SequenceAlt { None, Alt };
 
-// How the terminal sends typed characters beyond ASCII: as UTF-8, or one byte each.
-enum class KeyEncoding { Utf8, SingleByte };
+// How the terminal sends typed characters beyond ASCII, and how they become keys: UTF-8 taken as
+// its code page 437 byte (the DOS text form; characters the code page lacks give no key), UTF-8
+// taken as the character itself (the Unix text form), or one byte each as they come.
+enum class KeyEncoding { Utf8AsCodePage437, Utf8, SingleByte };
 
 class KeyDecoder {
   public:
-    explicit KeyDecoder(KeyEncoding encoding = KeyEncoding::Utf8)
-        : utf8_(encoding == KeyEncoding::Utf8) {}
+    explicit KeyDecoder(KeyEncoding encoding = KeyEncoding::Utf8AsCodePage437)
+        : encoding_(encoding) {}
 
     void feed(std::string_view bytes);
     // The next complete key, if any. Sequences that mean nothing are dropped here.
@@ -56,10 +59,10 @@ class KeyDecoder {
     Scan scanControlSequence(std::size_t start, std::optional<DecodedInput>& out, std::size_t& used,
                              SequenceAlt alt);
     bool escapeWaitsForMore() const;
-    Scan scanUtf8(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
+    Scan scanCharacter(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     std::size_t discardThroughFinal();
 
-    bool utf8_;
+    KeyEncoding encoding_;
     bool expectReport_ = false;
     bool timedOut_ = false;
     bool discarding_ = false;  // inside a sequence too long to be a key

@@ -1,9 +1,12 @@
 #include "screen/line_entry.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
+#include "base/code_page_437.h"
 #include "base/failure.h"
+#include "base/utf8.h"
 
 namespace zelto {
 namespace {
@@ -73,11 +76,24 @@ Action actionOfScanCode(unsigned char scan) {
     return Action::Refuse;
 }
 
+// A key of two or more bytes that does not begin with 0 is one character in UTF-8, which only
+// the Unix text form gives.
+bool isCharacterInUtf8(const Text& key) {
+    return key.size() >= 2 && key[0] != '\0';
+}
+
 Action actionOfKey(const Text& key) {
     if (key.size() == 1) return actionOfCharacter(static_cast<unsigned char>(key[0]));
     if (key.size() == 2 && key[0] == '\0')
         return actionOfScanCode(static_cast<unsigned char>(key[1]));
+    if (isCharacterInUtf8(key)) return Action::Type;
     return Action::Nothing;
+}
+
+// The character a key types: a character code is a byte of code page 437.
+char32_t characterOfKey(const Text& key) {
+    if (isCharacterInUtf8(key)) return scanUtf8(key).character;
+    return fromCodePage437(static_cast<unsigned char>(key[0]));
 }
 
 bool switchesInsertOff(Action action) {
@@ -98,9 +114,9 @@ bool switchesInsertOff(Action action) {
     }
 }
 
-bool isWordCharacter(char byte) {
-    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-           (byte >= '0' && byte <= '9');
+bool isWordCharacter(char32_t character) {
+    return (character >= U'A' && character <= U'Z') || (character >= U'a' && character <= U'z') ||
+           (character >= U'0' && character <= U'9');
 }
 
 class LineEntry {
@@ -112,7 +128,7 @@ class LineEntry {
         rows_.push_back(screen_.row());
     }
 
-    Text run() {
+    TextLine run() {
         placeCursor();
         for (;;) {
             Text key = awaitKey();
@@ -146,7 +162,7 @@ class LineEntry {
     void act(Action action, const Text& key) {
         switch (action) {
             case Action::Type:
-                type(key[0]);
+                type(characterOfKey(key));
                 break;
             case Action::Backspace:
                 backspace();
@@ -195,7 +211,7 @@ class LineEntry {
     }
 
     // Types one character at the cursor; false when the entry is full.
-    bool type(char character) {
+    bool type(char32_t character) {
         bool lengthens = insert_ || position_ == entry_.size();
         if (lengthens && entry_.size() >= kMostEntryCharacters) {
             screen_.bell();
@@ -236,14 +252,14 @@ class LineEntry {
         if (position_ < entry_.size()) {
             ++position_;
         } else {
-            type(' ');
+            type(U' ');
         }
     }
 
     void tab() {
         std::size_t blanks = kTabStop - position_ % kTabStop;
         for (std::size_t count = 0; count < blanks; ++count) {
-            if (!type(' ')) break;
+            if (!type(U' ')) break;
         }
     }
 
@@ -264,10 +280,10 @@ class LineEntry {
         failBreak();
     }
 
-    Text finish() {
+    TextLine finish() {
         screen_.setCursorShape(CursorShape::Hidden);
         screen_.lineEnd();
-        return entry_;
+        return TextLine(entry_);
     }
 
     // Shows the entry from index from on, and blanks the cells up to oldLength that it no
@@ -275,11 +291,11 @@ class LineEntry {
     void show(std::size_t from, std::size_t oldLength) {
         for (std::size_t index = from; index < entry_.size(); ++index) {
             moveTo(index);
-            screen_.putGlyph(static_cast<unsigned char>(entry_[index]));
+            screen_.putCharacter(entry_[index]);
         }
         for (std::size_t index = entry_.size(); index < oldLength; ++index) {
             moveTo(index);
-            screen_.putGlyph(' ');
+            screen_.putCharacter(U' ');
         }
     }
 
@@ -288,7 +304,7 @@ class LineEntry {
     void placeCursor() {
         moveTo(position_);
         if (position_ == entry_.size() && !entry_.empty() && screen_.column() == 1) {
-            screen_.putGlyph(' ');
+            screen_.putCharacter(U' ');
             moveTo(position_);
         }
     }
@@ -315,7 +331,7 @@ class LineEntry {
     }
 
     Console& screen_;
-    Text entry_;
+    std::u32string entry_;
     std::size_t position_ = 0;
     bool insert_ = false;
     int startColumn_ = 1;
@@ -324,7 +340,7 @@ class LineEntry {
 
 }  // namespace
 
-Text readLine(Console& console) {
+TextLine readLine(Console& console) {
     return LineEntry(console).run();
 }
 

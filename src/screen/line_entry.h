@@ -4,12 +4,13 @@
 #pragma once
 
 #include "base/text.h"
+#include "base/text_line.h"
 #include "screen/console.h"
 
 namespace zelto {
 
-// The line typed, up to 255 characters, once Enter is pressed. Ctrl-C ends the run as the break
-// key; the end of the input fails as "Input past end of file".
-Text readLine(Console& console);
+// The line typed, up to 255 characters (not bytes), once Enter is pressed. Ctrl-C ends the run as
+// the break key; the end of the input fails as "Input past end of file".
+TextLine readLine(Console& console);
 
 }  // namespace zelto

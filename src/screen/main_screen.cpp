@@ -77,7 +77,13 @@ constexpr bool textsFitTheirAreas() {
 }
 static_assert(textsFitTheirAreas());
 
-using RowCells = std::array<Cell, kColumns + 1>;  // indexed by column; 0 unused
+// A cell of the layout: its code page 437 byte and its colour.
+struct LayoutCell {
+    unsigned char byte = ' ';
+    Colour colour;
+};
+
+using RowCells = std::array<LayoutCell, kColumns + 1>;  // indexed by column; 0 unused
 
 RowCells layoutOfRow(int row) {
     RowCells cells{};
@@ -85,11 +91,11 @@ RowCells layoutOfRow(int row) {
         if (row < area.firstRow || row > area.lastRow) continue;
         for (int column = area.firstColumn; column <= area.lastColumn; ++column) {
             auto offset = static_cast<std::size_t>(column - area.firstColumn);
-            unsigned char character =
+            unsigned char byte =
                 area.text.empty() ? area.fill : static_cast<unsigned char>(area.text[offset]);
             cells[column] =
-                Cell{character, Colour{static_cast<std::uint8_t>(area.foreground),
-                                       static_cast<std::uint8_t>(area.background), false}};
+                LayoutCell{byte, Colour{static_cast<std::uint8_t>(area.foreground),
+                                        static_cast<std::uint8_t>(area.background), false}};
         }
     }
     return cells;
@@ -104,7 +110,7 @@ void paintRow(int row) {
         Text run;
         int first = column;
         while (column <= kColumns && cells[column].colour == colour) {
-            run += static_cast<char>(cells[column].character);
+            run += static_cast<char>(cells[column].byte);
             ++column;
         }
         console().setColour(colour.foreground, colour.background);

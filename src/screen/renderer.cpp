@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf8.h"
 #include "screen/glyphs.h"
 #include "screen/terminal_sequences.h"
 
@@ -105,7 +106,7 @@ bool Renderer::needsPaint(const ScreenModel& screen, int row, int column) const 
 // The number of cells from this one on that are blanks of one colour and all need painting.
 int Renderer::blankRun(const ScreenModel& screen, int row, int column) const {
     const Cell& first = screen.cells.at(row, column);
-    if (first.character != ' ') return 0;
+    if (first.character != U' ') return 0;
     int end = column;
     while (end <= drawnColumns() && needsPaint(screen, row, end) &&
            screen.cells.at(row, end) == first) {
@@ -135,7 +136,7 @@ void Renderer::setPen(const Colour& colour, std::string& out) {
 void Renderer::paintCell(int row, int column, const Cell& cell, std::string& out) {
     jumpTo(row, column, out);
     setPen(cell.colour, out);
-    out += glyph(cell.character);
+    appendGlyph(cell.character, out);
     std::size_t index = CellGrid::index(row, column);
     shown_.cells[index] = cell;
     known_[index] = true;
@@ -198,9 +199,12 @@ std::string Renderer::releaseSequence(CursorShapeOnRelease shape) const {
     return out;
 }
 
-std::string Renderer::glyph(unsigned char character) const {
-    if (geometry_.utf8) return utf8Glyph(character);
-    return std::string(1, asciiGlyph(character));
+void Renderer::appendGlyph(char32_t character, std::string& out) const {
+    if (geometry_.utf8) {
+        appendUtf8(out, shownCharacter(character));
+    } else {
+        out += asciiStandIn(character);
+    }
 }
 
 }  // namespace zelto

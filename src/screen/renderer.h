@@ -50,7 +50,7 @@ class Renderer {
     void jumpTo(int row, int column, std::string& out);
     void placeCursor(int row, int column, std::string& out);
     void showShape(CursorShape shape, std::string& out);
-    std::string glyph(unsigned char character) const;
+    void appendGlyph(char32_t character, std::string& out) const;
     int drawnRows() const { return geometry_.rows < kRows ? geometry_.rows : kRows; }
     int drawnColumns() const { return geometry_.columns < kColumns ? geometry_.columns : kColumns; }
     int scrollBottom() const {

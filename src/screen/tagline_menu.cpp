@@ -45,7 +45,7 @@ void enterOwnTagline() {
     blankField();
     console().moveCursor(kFieldRow, kFieldColumn);
     console().setColour(14, 1);
-    Text typed = readLine(console());
+    TextLine typed = readLine(console());
     currentTagline = cutTagline(typed);
 }
 

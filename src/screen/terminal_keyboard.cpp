@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "base/run_end.h"
+#include "base/text_form.h"
+#include "base/utf8.h"
 #include "platform/environment.h"
 #include "platform/signals.h"
 #include "screen/terminal_sequences.h"
@@ -47,8 +49,14 @@ int escDelayFromEnvironment() {
 
 KeyboardSetup hostKeyboardSetup() {
     KeyboardSetup setup;
-    if (!platform::standardInputIsTerminal()) setup.bytes = KeyBytes::OneBytePerKey;
-    if (!platform::terminalIsUtf8()) setup.encoding = KeyEncoding::SingleByte;
+    if (!platform::standardInputIsTerminal()) {
+        setup.bytes = unixText() ? KeyBytes::Utf8CharacterOrBytePerKey : KeyBytes::OneBytePerKey;
+    }
+    if (!platform::terminalIsUtf8()) {
+        setup.encoding = KeyEncoding::SingleByte;
+    } else if (!unixText()) {
+        setup.encoding = KeyEncoding::Utf8AsCodePage437;
+    }
     setup.escDelay = escDelayFromEnvironment();
     return setup;
 }
@@ -56,6 +64,7 @@ KeyboardSetup hostKeyboardSetup() {
 TerminalKeyboard::TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup)
     : input_(input),
       decodes_(setup.bytes == KeyBytes::TerminalSequences),
+      groupsCharacters_(setup.bytes == KeyBytes::Utf8CharacterOrBytePerKey),
       decoder_(setup.encoding),
       escDelay_(setup.escDelay) {}
 
@@ -67,12 +76,13 @@ KeyEvent TerminalKeyboard::next(KeyWait wait) {
             return KeyEvent{KeyEvent::Kind::Key, *key};
         }
         if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
-        bool timed = decoder_.waitingForMore();
+        bool timed = decoder_.waitingForMore() || !held_.empty();
         int timeout = timed ? escDelay_ : (wait == KeyWait::UntilEvent ? -1 : 0);
         auto result = input_.waitForInput(platform::keyboardDescriptor(), timeout);
         if (result == platform::WaitResult::Timeout) {
             if (!timed) return KeyEvent{KeyEvent::Kind::NoKey, {}};
             decoder_.timedOut();
+            releaseHeldBytes();
         } else if (result == platform::WaitResult::Ready) {
             readMore();
         }
@@ -81,6 +91,7 @@ KeyEvent TerminalKeyboard::next(KeyWait wait) {
 
 void TerminalKeyboard::discardTypeAhead() {
     typedAhead_.clear();
+    held_.clear();
     if (!decodes_) return;
     decoder_.clear();
     platform::discardTerminalInput();
@@ -154,13 +165,37 @@ void TerminalKeyboard::readMore() {
     if (count == 0) {
         ended_ = true;
         decoder_.timedOut();
+        releaseHeldBytes();
         return;
     }
     if (decodes_) {
         decoder_.feed(std::string_view(buffer, count));
     } else {
-        for (std::size_t at = 0; at < count; ++at) typedAhead_.push_back(Text(1, buffer[at]));
+        takeRedirected(std::string_view(buffer, count));
     }
+}
+
+// A character whose bytes are split across reads waits for the rest; the bytes of one that stays
+// cut short are keys of their own.
+void TerminalKeyboard::takeRedirected(std::string_view bytes) {
+    held_.append(bytes);
+    std::string_view rest(held_);
+    while (!rest.empty()) {
+        std::size_t length = 1;
+        if (groupsCharacters_) {
+            Utf8Scan scan = scanUtf8(rest);
+            if (scan.kind == Utf8Scan::Kind::Incomplete) break;
+            if (scan.kind == Utf8Scan::Kind::Character) length = scan.length;
+        }
+        typedAhead_.push_back(Text(rest.substr(0, length)));
+        rest.remove_prefix(length);
+    }
+    held_.erase(0, held_.size() - rest.size());
+}
+
+void TerminalKeyboard::releaseHeldBytes() {
+    for (char byte : held_) typedAhead_.push_back(Text(1, byte));
+    held_.clear();
 }
 
 }  // namespace zelto

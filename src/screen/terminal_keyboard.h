@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/text.h"
@@ -33,8 +35,9 @@ class HostKeyboardInput final : public KeyboardInput {
 };
 
 // How standard input's bytes become keys: decoded as the terminal sends them when it is the
-// terminal, one byte per key when it is redirected.
-enum class KeyBytes { TerminalSequences, OneBytePerKey };
+// terminal; when it is redirected, one byte per key, or in the Unix text form one key for each
+// whole UTF-8 character and one for every other byte.
+enum class KeyBytes { TerminalSequences, OneBytePerKey, Utf8CharacterOrBytePerKey };
 
 struct KeyboardSetup {
     KeyBytes bytes = KeyBytes::TerminalSequences;
@@ -61,9 +64,13 @@ class TerminalKeyboard final : public KeySource {
     std::optional<KeyEvent> pendingEvent();
     std::optional<Text> takeKey();
     void readMore();
+    void takeRedirected(std::string_view bytes);
+    void releaseHeldBytes();
 
     KeyboardInput& input_;
     bool decodes_;
+    bool groupsCharacters_;
+    std::string held_;  // redirected bytes of a character not yet whole
     KeyDecoder decoder_;
     int escDelay_;
     std::deque<Text> typedAhead_;

@@ -9,8 +9,8 @@
 
 namespace zelto {
 
-Text currentTagline;
-Text lastDrawnLine;
+TextLine currentTagline;
+TextLine lastDrawnLine;
 
 namespace {
 
@@ -68,7 +68,8 @@ void readDrawnLine(std::uint64_t number) {
     for (std::uint64_t line = start.line; line < number; ++line) {
         TextInputFile::skipLine(kTaglineChannel);
     }
-    lastDrawnLine = TextInputFile::readLine(kTaglineChannel);
+    // Only the drawn line is taken apart into characters, not every line of the file.
+    lastDrawnLine = TextLine::fromFileBytes(TextInputFile::readLine(kTaglineChannel));
 }
 
 }  // namespace
@@ -88,8 +89,8 @@ void pickTagline() {
     currentTagline = cutTagline(lastDrawnLine);
 }
 
-Text cutTagline(std::string_view text) {
-    return Text(text.substr(0, kTaglineLength));
+TextLine cutTagline(const TextLine& text) {
+    return text.firstCharacters(kTaglineLength);
 }
 
 }  // namespace zelto

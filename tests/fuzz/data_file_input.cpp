@@ -36,6 +36,11 @@ bool asksForLinesInFront(std::uint8_t first) {
     return (first & kFrontBits) == kLinesInFront;
 }
 
+TextForm textFormAskedFor(std::uint8_t first) {
+    constexpr std::uint8_t kUnixFormBit = 0x10;
+    return (first & kUnixFormBit) != 0 ? TextForm::Unix : TextForm::Dos;
+}
+
 const std::string& dataDirectory() {
     static const std::string directory = makeTemporaryDirectory();
     return directory;

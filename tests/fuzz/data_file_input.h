@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_form.h"
+
 namespace zelto::fuzzing {
 
 // The lines in front end 2 KiB before the end of the reader's first block, so that the
@@ -15,9 +17,11 @@ std::size_t frontLineCount();
 std::string frontLine(std::size_t index);
 
 // The high three bits of a target's first byte ask for the lines in front with one value of
-// eight, as such an input runs slower; the low five bits are the target's own.
-inline constexpr std::uint8_t kOwnBits = 0x1F;
+// eight, as such an input runs slower; the next bit asks for the Unix text form; the low four
+// bits are the target's own.
+inline constexpr std::uint8_t kOwnBits = 0x0F;
 bool asksForLinesInFront(std::uint8_t first);
+TextForm textFormAskedFor(std::uint8_t first);
 
 // The directory the data file is written in, made on first use and removed at exit.
 const std::string& dataDirectory();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf8.h"
 #include "fuzz_support.h"
 #include "screen/key_decoder.h"
 
@@ -106,19 +107,29 @@ class SequenceTracker {
     std::size_t digits_ = 0;
 };
 
-void checkShape(const DecodedInput& input) {
+// Whether the key is one whole UTF-8 character beyond ASCII, which only the Unix text form's
+// encoding gives.
+bool isOneCharacter(const Text& key) {
+    if (key.size() < 2) return false;
+    Utf8Scan scan = scanUtf8(key);
+    return scan.kind == Utf8Scan::Kind::Character && scan.length == key.size();
+}
+
+void checkShape(const DecodedInput& input, KeyEncoding encoding) {
     if (input.kind != DecodedInput::Kind::Key) return;
     const Text& key = input.key;
     bool oneByte = key.size() == 1;
     bool scanCode = key.size() == 2 && key[0] == '\0' && key[1] != '\0';
-    require(oneByte || scanCode, "a key is one byte, or 0 and a scan code");
+    bool character = encoding == KeyEncoding::Utf8 && isOneCharacter(key);
+    require(oneByte || scanCode || character,
+            "a key is one byte, 0 and a scan code, or in the Unix form one UTF-8 character");
 }
 
 // Takes every input the decoder can give now.
-std::size_t drain(KeyDecoder& decoder, std::vector<DecodedInput>& out) {
+std::size_t drain(KeyDecoder& decoder, KeyEncoding encoding, std::vector<DecodedInput>& out) {
     std::size_t before = out.size();
     while (auto input = decoder.next()) {
-        checkShape(*input);
+        checkShape(*input, encoding);
         out.push_back(*input);
     }
     return out.size() - before;
@@ -129,10 +140,11 @@ void prepare(KeyDecoder& decoder, const Read& read) {
     if (read.expectReport) decoder.expectCursorReport();
 }
 
-void finish(KeyDecoder& decoder, const Read& read, std::vector<DecodedInput>& out) {
+void finish(KeyDecoder& decoder, KeyEncoding encoding, const Read& read,
+            std::vector<DecodedInput>& out) {
     if (!read.timeOutAfter) return;
     decoder.timedOut();
-    drain(decoder, out);
+    drain(decoder, encoding, out);
 }
 
 std::vector<DecodedInput> decodeReadByRead(KeyEncoding encoding, const std::vector<Read>& reads) {
@@ -141,8 +153,8 @@ std::vector<DecodedInput> decodeReadByRead(KeyEncoding encoding, const std::vect
     for (const Read& read : reads) {
         prepare(decoder, read);
         if (!read.bytes.empty()) decoder.feed(read.bytes);
-        drain(decoder, out);
-        finish(decoder, read, out);
+        drain(decoder, encoding, out);
+        finish(decoder, encoding, read, out);
     }
     return out;
 }
@@ -158,7 +170,7 @@ std::vector<DecodedInput> decodeByteByByte(KeyEncoding encoding, const std::vect
         for (char byte : read.bytes) {
             decoder.feed(std::string_view(&byte, 1));
             SequenceTracker::Place place = tracker.take(static_cast<unsigned char>(byte));
-            std::size_t given = drain(decoder, out);
+            std::size_t given = drain(decoder, encoding, out);
             if (place == SequenceTracker::Place::Inside) {
                 require(given == 0, "no key comes out before a sequence's final byte");
             } else if (place == SequenceTracker::Place::Final) {
@@ -167,7 +179,7 @@ std::vector<DecodedInput> decodeByteByByte(KeyEncoding encoding, const std::vect
                         "a sequence's final byte does not come out as a typed character");
             }
         }
-        finish(decoder, read, out);
+        finish(decoder, encoding, read, out);
         if (read.timeOutAfter) tracker.timedOut();
     }
     return out;
@@ -187,13 +199,16 @@ bool sameInputs(const std::vector<DecodedInput>& a, const std::vector<DecodedInp
 }  // namespace
 }  // namespace zelto::fuzzing
 
-// The first byte chooses a UTF-8 terminal (its lowest bit); the reads follow.
+// The first byte chooses how typed characters come (a terminal that is not UTF-8, UTF-8 taken as
+// code page 437 or as itself); the reads follow.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zelto;
     using namespace zelto::fuzzing;
     if (size == 0) return 0;
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    KeyEncoding encoding = (data[0] & 1u) != 0 ? KeyEncoding::Utf8 : KeyEncoding::SingleByte;
+    constexpr KeyEncoding kEncodings[] = {KeyEncoding::SingleByte, KeyEncoding::Utf8AsCodePage437,
+                                          KeyEncoding::Utf8};
+    KeyEncoding encoding = kEncodings[data[0] % 3];
     std::vector<Read> reads = readsOf(input.substr(1));
     require(sameInputs(decodeReadByRead(encoding, reads), decodeByteByByte(encoding, reads)),
             "the keys do not depend on how the bytes were split into reads");

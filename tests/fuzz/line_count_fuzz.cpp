@@ -27,12 +27,12 @@ struct Lines {
 };
 
 // Every line as the reference reads it, with the known lines in front first.
-Lines referenceLines(bool withLinesInFront, std::string_view bytes) {
+Lines referenceLines(bool withLinesInFront, std::string_view bytes, TextForm form) {
     Lines result;
     for (std::size_t index = 0; withLinesInFront && index < frontLineCount(); ++index) {
         result.lines.push_back(frontLine(index));
     }
-    ReferenceTextReader reader(bytes);
+    ReferenceTextReader reader(bytes, form);
     while (!reader.atEnd()) {
         ReadResult line = reader.readLine();
         if (line.failure != 0) {
@@ -72,15 +72,17 @@ void checkLookUps(const LineTable& starts, const std::vector<std::string>& lines
 }  // namespace
 }  // namespace zelto::fuzzing
 
-// The first byte asks for lines in front (high bits) and sizes the table of starts (low bits);
-// the rest is the file.
+// The first byte asks for lines in front (high bits) and for the text form, and sizes the table
+// of starts (low bits); the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zelto;
     using namespace zelto::fuzzing;
     if (size == 0) return 0;
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     bool withLinesInFront = asksForLinesInFront(data[0]);
-    Lines expected = referenceLines(withLinesInFront, bytes);
+    TextForm form = textFormAskedFor(data[0]);
+    setTextForm(TextFormChoice{form, TextFormReason::Setting, ""});
+    Lines expected = referenceLines(withLinesInFront, bytes, form);
 
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);

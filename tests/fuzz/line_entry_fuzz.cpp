@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen.attach(nullptr, &keys);
     placeStart(screen, input);
     try {
-        Text entry = readLine(screen);
-        require(entry.size() <= kMostEntryCharacters, "the entry holds at most 255 characters");
+        TextLine entry = readLine(screen);
+        require(entry.length() <= kMostEntryCharacters, "the entry holds at most 255 characters");
         checkCursor(screen);
     } catch (const RunFailure&) {
         // Ctrl-C, Ctrl-Break or the end of the script ended the entry.

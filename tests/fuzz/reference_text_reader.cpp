@@ -40,9 +40,14 @@ int ReferenceTextReader::take() {
     return static_cast<unsigned char>(bytes_[next_++]);
 }
 
-void ReferenceTextReader::takeLineFeedAfterReturn() {
+bool ReferenceTextReader::endsLine(int byte) const {
+    return byte == kCR || (byte == kLF && form_ == TextForm::Unix);
+}
+
+void ReferenceTextReader::takeRestOfLineEnd(int first) {
+    int second = first == kCR ? kLF : kCR;
     int next = take();
-    if (next != kNoByte && next != kLF) putBack();
+    if (next != kNoByte && next != second) putBack();
 }
 
 bool ReferenceTextReader::atEnd() {
@@ -60,8 +65,8 @@ ReadResult ReferenceTextReader::readLine() {
     bool afterLineFeed = false;
     for (; byte != kNoByte; byte = take()) {
         if (byte == kNUL) continue;
-        if (byte == kCR && !afterLineFeed) {
-            takeLineFeedAfterReturn();
+        if (endsLine(byte) && !afterLineFeed) {
+            takeRestOfLineEnd(byte);
             return line;
         }
         if (!appendByte(line.text, byte)) return {{}, kTextTooLong};
@@ -86,8 +91,8 @@ ReadResult ReferenceTextReader::quotedField() {
     }
     int byte = take();
     while (byte == kBlank) byte = take();
-    if (byte == kCR) {
-        takeLineFeedAfterReturn();
+    if (endsLine(byte)) {
+        takeRestOfLineEnd(byte);
     } else if (byte != kComma && byte != kNoByte) {
         putBack();
     }
@@ -100,7 +105,7 @@ ReadResult ReferenceTextReader::plainField(int first) {
     for (int byte = first; byte != kNoByte; byte = take()) {
         if (byte == kNUL) continue;
         if (byte == kComma) break;
-        if (byte == kLF) {
+        if (byte == kLF && form_ == TextForm::Dos) {
             afterLineFeed = true;
             continue;
         }
@@ -108,8 +113,8 @@ ReadResult ReferenceTextReader::plainField(int first) {
             afterLineFeed = false;
             continue;
         }
-        if (byte == kCR) {
-            takeLineFeedAfterReturn();
+        if (endsLine(byte)) {
+            takeRestOfLineEnd(byte);
             break;
         }
         afterLineFeed = false;

@@ -1,10 +1,14 @@
-// A plain reader of a data file's bytes, taken one at a time by the reading rules: the model the
-// real reader is compared with. It keeps the whole file in memory and knows nothing of buffers.
+// A plain reader of a data file's bytes, taken one at a time by the reading rules of a text form:
+// the model the real reader is compared with. It keeps the whole file in memory and knows
+// nothing of buffers. In the DOS form a CR ends a line and an LF is part of it; in the Unix form
+// a CR or an LF ends it, CR LF and LF CR counting once.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "base/text_form.h"
 
 namespace zelto::fuzzing {
 
@@ -15,7 +19,7 @@ struct ReadResult {
 
 class ReferenceTextReader {
   public:
-    explicit ReferenceTextReader(std::string_view bytes) : bytes_(bytes) {}
+    ReferenceTextReader(std::string_view bytes, TextForm form) : bytes_(bytes), form_(form) {}
 
     bool atEnd();
     ReadResult readLine();
@@ -26,12 +30,15 @@ class ReferenceTextReader {
 
     int take();
     void putBack() { --next_; }
-    // Takes the LF that may follow a CR which ended a line or a field.
-    void takeLineFeedAfterReturn();
+    // Whether the byte ends a line (or a field) where no LF came right before it.
+    bool endsLine(int byte) const;
+    // Takes the second byte of a line end whose first byte ended a line or a field.
+    void takeRestOfLineEnd(int first);
     ReadResult quotedField();
     ReadResult plainField(int first);
 
     std::string_view bytes_;
+    TextForm form_;
     std::size_t next_ = 0;
     bool ended_ = false;  // no byte left, or a SUB reached; never cleared
 };

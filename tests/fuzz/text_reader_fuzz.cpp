@@ -44,11 +44,12 @@ bool sameRead(Read read, ReferenceTextReader& reference) {
 }
 
 // The reference reader starts after the lines in front, which are known.
-void compareReads(bool withLinesInFront, std::string_view chosenReads, std::string_view bytes) {
+void compareReads(bool withLinesInFront, std::string_view chosenReads, std::string_view bytes,
+                  TextForm form) {
     for (std::size_t index = 0; withLinesInFront && index < frontLineCount(); ++index) {
         require(TextInputFile::readLine(kChannel) == frontLine(index), "a line in front is read");
     }
-    ReferenceTextReader reference(bytes);
+    ReferenceTextReader reference(bytes, form);
     for (char choice : chosenReads) {
         auto read = static_cast<Read>(static_cast<unsigned char>(choice) % 3);
         if (!sameRead(read, reference)) return;
@@ -65,8 +66,8 @@ void compareReads(bool withLinesInFront, std::string_view chosenReads, std::stri
 }  // namespace
 }  // namespace zelto::fuzzing
 
-// The first byte asks for lines in front (high bits) and tells how many of the bytes after it
-// choose reads (low bits); the rest is the file.
+// The first byte asks for lines in front (high bits) and for the text form, and tells how many
+// of the bytes after it choose reads (low bits); the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zelto;
     using namespace zelto::fuzzing;
@@ -76,11 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (chosen > input.size()) chosen = input.size();
     bool withLinesInFront = asksForLinesInFront(data[0]);
     std::string_view bytes = input.substr(chosen);
+    TextForm form = textFormAskedFor(data[0]);
+    setTextForm(TextFormChoice{form, TextFormReason::Setting, ""});
 
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
     TextInputFile::open(kDataFileName, kChannel);
-    compareReads(withLinesInFront, input.substr(0, chosen), bytes);
+    compareReads(withLinesInFront, input.substr(0, chosen), bytes, form);
     TextInputFile::close(kChannel);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "support/cell_compare.h"
 
+#include <cstdint>
 #include <sstream>
 
 namespace zelto::testing {
@@ -8,8 +9,8 @@ namespace {
 constexpr int kMostReported = 12;
 
 void describe(std::ostream& out, const Cell& cell) {
-    out << int{cell.character} << " in " << int{cell.colour.foreground} << " on "
-        << int{cell.colour.background};
+    out << static_cast<std::uint32_t>(cell.character) << " in " << int{cell.colour.foreground}
+        << " on " << int{cell.colour.background};
 }
 
 }  // namespace

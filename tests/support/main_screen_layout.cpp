@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/code_page_437.h"
+
 namespace zelto::testing {
 
 namespace {
@@ -49,7 +51,7 @@ CellGrid expectedMainScreen() {
                                          ? 0
                                          : static_cast<std::size_t>(column - area.firstColumn);
                 grid.at(row, column) =
-                    Cell{static_cast<unsigned char>(area.content[offset]),
+                    Cell{fromCodePage437(static_cast<unsigned char>(area.content[offset])),
                          Colour{static_cast<std::uint8_t>(area.foreground),
                                 static_cast<std::uint8_t>(area.background), false}};
                 ++covered[CellGrid::index(row, column)];

@@ -65,12 +65,17 @@ std::vector<std::string> environmentOf(const RunOptions& options) {
 }
 
 PipedRun runPiped(const RunOptions& options) {
+    RunOptions inForm = options;
+    bool chosen = false;
+    for (const auto& entry : options.environment) chosen = chosen || nameOf(entry) == "ZELTO_TEXT";
+    for (const auto& name : options.unset) chosen = chosen || name == "ZELTO_TEXT";
+    if (!chosen) inForm.environment.emplace_back("ZELTO_TEXT=dos");
     int input[2], output[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    std::vector<std::string> command = commandOf(options);
-    std::vector<std::string> environment = environmentOf(options);
+    std::vector<std::string> command = commandOf(inForm);
+    std::vector<std::string> environment = environmentOf(inForm);
     auto argv = pointersTo(command);
     auto envp = pointersTo(environment);
     pid_t child = ::fork();

@@ -22,7 +22,8 @@ struct PipedRun {
 };
 
 // Runs zelto in a new session without a controlling terminal, its standard input fed from
-// options.input and its standard output captured. Standard error is left to the test's.
+// options.input and its standard output captured. Standard error is left to the test's. The run
+// is in the DOS text form (ZELTO_TEXT=dos) unless the options set or unset ZELTO_TEXT.
 PipedRun runPiped(const RunOptions& options);
 
 // The argument vector (prefix, the program, its arguments) and environment of a run.

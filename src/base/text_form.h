@@ -1,0 +1,42 @@
+// The text form of the run, chosen once at start and asked by everything that reads, writes,
+// counts or shows text. The DOS form is code page 437 with CR LF line ends, byte for byte; the
+// Unix form is the host's UTF-8 with the message's own line ends.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zelto {
+
+enum class TextForm { Dos, Unix };
+
+enum class TextFormReason { Setting, Locale };
+
+struct TextFormChoice {
+    TextForm form = TextForm::Dos;
+    TextFormReason reason = TextFormReason::Locale;
+    std::string characterSet;  // the locale's
+};
+
+// The variable that chooses the form, and the start-up failure for a value it does not know.
+inline constexpr char kTextFormVariable[] = "ZELTO_TEXT";
+inline constexpr std::string_view kUnknownTextFormText = "ZELTO_TEXT must be dos or unix";
+
+// The choice for ZELTO_TEXT's value (empty when it is unset or empty) and the locale's character
+// set: the value when it is dos or unix in any letter case, else the Unix form for a UTF-8
+// character set and the DOS form for any other. Nothing for another value.
+std::optional<TextFormChoice> chooseTextForm(std::string_view setting,
+                                             std::string_view characterSet);
+
+// Set once by the entry; until then the form is DOS.
+void setTextForm(const TextFormChoice& choice);
+TextForm textForm();
+inline bool unixText() {
+    return textForm() == TextForm::Unix;
+}
+
+// The form in use and why, in a few words: "unix (the locale's character set is UTF-8)".
+std::string describeTextForm();
+
+}  // namespace zelto

@@ -1,0 +1,38 @@
+#include "base/text_line.h"
+
+#include "base/code_page_437.h"
+#include "base/text_form.h"
+#include "base/utf8.h"
+
+namespace zelto {
+
+TextLine TextLine::fromFileBytes(std::string_view bytes) {
+    if (unixText()) {
+        if (auto characters = decodeUtf8(bytes)) return TextLine(std::move(*characters));
+    }
+    return fromCodePage437(bytes);
+}
+
+TextLine TextLine::fromCodePage437(std::string_view bytes) {
+    std::u32string characters(bytes.size(), U'\0');
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        characters[at] = zelto::fromCodePage437(static_cast<unsigned char>(bytes[at]));
+    }
+    return TextLine(std::move(characters));
+}
+
+TextLine TextLine::firstCharacters(std::size_t count) const {
+    return TextLine(characters_.substr(0, count));
+}
+
+std::string TextLine::bytes() const {
+    if (unixText()) return encodeUtf8(characters_);
+    std::string bytes(characters_.size(), '\0');
+    for (std::size_t at = 0; at < characters_.size(); ++at) {
+        // Every character of the DOS form came from a byte of the code page.
+        bytes[at] = static_cast<char>(toCodePage437(characters_[at]).value_or('?'));
+    }
+    return bytes;
+}
+
+}  // namespace zelto

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# A user's whole round trip: neomutt composes a message with zelto as its editor, in a real
+# terminal (tmux), and sends it to a local script that saves the mail. Checks that the mail
+# body is valid UTF-8, carries the stamp's squares as U+25A0, and has no CR in its LF body.
+# Usage: neomutt_send.sh ZELTO-BINARY. Exits 77 (a skip for CTest) when neomutt or tmux is
+# missing.
+set -euo pipefail
+zelto=$(realpath "$1")
+command -v neomutt >/dev/null || { echo "neomutt is not installed" >&2; exit 77; }
+command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
+
+work=$(mktemp -d)
+session="zelto-neomutt-$$"
+socket="$work/tmux.sock"
+cleanup() { tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+mkdir -p "$work/home/.config/zelto" "$work/home/.cache/neomutt" "$work/mail" "$work/out"
+touch "$work/mail/inbox"
+data="$work/home/.config/zelto"
+# The "editor" appends a line of text to the draft, as a user typing would.
+printf '%s\n' "printf 'Caf\\303\\251 body\\n' >>" > "$data/EDITOR.ZL"
+printf -- '-- \nJohn Doe\n' > "$data/SIGNTURE.ZL"
+printf 'Na\303\257ve caf\303\251 tagline\n' > "$data/TAGLINES.ZL"
+cat > "$work/save-mail" <<SAVE
+#!/bin/sh
+cat > "$work/out/mail"
+SAVE
+chmod +x "$work/save-mail"
+cat > "$work/muttrc" <<RC
+set sendmail="$work/save-mail"
+set editor="$zelto"
+set from="me@example.com"
+set use_from=yes
+set charset="utf-8"
+set send_charset="utf-8"
+set record=""
+set copy=no
+set edit_headers=no
+set fast_reply=yes
+set autoedit=no
+set folder="$work/mail"
+set spoolfile="$work/mail/inbox"
+set mbox_type=mbox
+# Its drafts under a dot folder, as a real setup keeps them.
+set tmpdir="$work/home/.cache/neomutt"
+RC
+
+screen() { tmux -S "$socket" capture-pane -p -t "$session"; }
+wait_for() {  # text, seconds
+    local deadline=$((SECONDS + $2))
+    until screen | grep -qF -- "$1"; do
+        if ((SECONDS > deadline)); then
+            echo "timed out waiting for: $1" >&2
+            screen >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Started from a directory without data files: the data come from ~/.config/zelto.
+cd "$work"
+tmux -S "$socket" new-session -d -s "$session" -x 80 -y 25 \
+    "env -i PATH=/usr/bin:/bin HOME=$work/home LANG=C.UTF-8 TERM=xterm \
+     neomutt -n -F $work/muttrc -s 'Round trip' you@example.com; sleep 60"
+wait_for "Tag: " 15
+wait_for "tagline" 5
+tmux -S "$socket" send-keys -t "$session" Enter
+wait_for "y:Send" 15
+tmux -S "$socket" send-keys -t "$session" y
+deadline=$((SECONDS + 15))
+until [ -s "$work/out/mail" ]; do
+    ((SECONDS <= deadline)) || { echo "no mail was sent" >&2; screen >&2; exit 1; }
+    sleep 0.1
+done
+sleep 0.5
+
+mail="$work/out/mail"
+body=$(sed '1,/^$/d' "$mail")
+fail() { echo "FAIL: $1" >&2; echo "--- mail:" >&2; od -c "$mail" >&2; exit 1; }
+iconv -f UTF-8 -t UTF-8 "$mail" >/dev/null 2>&1 || fail "the mail is not valid UTF-8"
+grep -q $'\r' <<<"$body" && fail "the LF body holds a CR"
+expected=$'Caf\xc3\xa9 body\n\n-- \nJohn Doe\n---\n \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 Na\xc3\xafve caf\xc3\xa9 tagline'
+[ "$body" = "$expected" ] || fail "the body is not what the user chose"
+grep -q '^Content-Type: text/plain; charset=utf-8' "$mail" || fail "the mail is not labelled UTF-8"
+echo "neomutt round trip: the body is valid UTF-8 with the stamp's squares and no CR"
