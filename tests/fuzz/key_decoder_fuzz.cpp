@@ -44,9 +44,9 @@ std::vector<Read> readsOf(std::string_view input) {
 // Follows the bytes as a terminal writes them, to tell which bytes lie inside a control
 // sequence that began with ESC [ or ESC O: from its introducer to the first byte that ends it,
 // a final byte 0x40-0x7E, or the '$' after digits of rxvt's Shift forms. The Linux console's
-// function keys carry a second '[' before their final byte. A '$' after more digits than any
-// key has may end a sequence or not; the bytes after it are not judged until type-ahead is
-// discarded.
+// function keys carry a second '[' before their final byte. An ESC cancels a sequence and
+// begins the next. A '$' after more digits than any key has may end a sequence or not; the
+// bytes after it are not judged until the next ESC, which begins an escape either way.
 class SequenceTracker {
   public:
     enum class Place { Outside, Inside, Final, Unjudged };
@@ -69,6 +69,7 @@ class SequenceTracker {
             case State::InSequence:
                 return takeInSequence(byte);
             case State::MaybeEnded:
+                if (byte == kEsc) state_ = State::AfterEsc;
                 return Place::Unjudged;
         }
         return Place::Outside;
