@@ -142,7 +142,20 @@ TEST(EditorRunTest, RealEditorEditsTheMessageAndTheMainScreenFollows) {
     EXPECT_TRUE(terminal.waitUntil([&] { return terminal.cursorVisible(); }));
     terminal.send("\x03");  // vim takes it and says how to leave; the run is not broken
     ASSERT_TRUE(terminal.waitForText(25, ":qa"));
-    terminal.send("Goadded in the editor\x1b:wq\r");
+    // Typed as a user would, one step after the other: an Esc that arrives together with ":"
+    // under load could be taken for the start of a key sequence.
+    terminal.send("Goadded in the editor");
+    ASSERT_TRUE(terminal.waitUntil([&] {
+        for (int row = 1; row <= 24; ++row) {
+            if (terminal.rowText(row).starts_with("added in the editor")) return true;
+        }
+        return false;
+    }));
+    terminal.send("\x1b");
+    terminal.settle(200);
+    terminal.send(":");
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.rowText(25).starts_with(":"); }));
+    terminal.send("wq\r");
 
     ASSERT_TRUE(waitForMenu(terminal));
     EXPECT_TRUE(rawMode(terminal.modesNow()));
