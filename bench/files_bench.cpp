@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "bench_targets.h"
 #include "files/file_channels.h"
 #include "files/line_table.h"
 #include "files/text_input_file.h"
@@ -23,17 +24,6 @@ namespace {
 constexpr std::size_t kMillion = 1000000;
 constexpr std::size_t kFiftyMegabytes = 50u * 1000 * 1000;
 constexpr double kMostOverMemchr = 1.5;
-
-// Reports a missed target, with the figures, which the report of a failed benchmark leaves out.
-void missTarget(benchmark::State& state, const std::string& what) {
-    state.SkipWithError(what.c_str());
-}
-
-std::string figure(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 // Made on first use, removed when the program ends.
 struct BenchDirectory {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/text_form.h"
+#include "bench_targets.h"
 #include "platform/file_services.h"
 #include "tagline/picker.h"
 #include "tagline/random_source.h"
@@ -31,6 +32,8 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using zelto::figure;
+using zelto::missTarget;
 using zelto::RandomSource;
 
 constexpr int kLargeLineCount = 1'000'000;
@@ -43,17 +46,6 @@ constexpr double kMostReadCalls = 1000;
 constexpr double kMostSecondPickMs = 1.0;
 constexpr long kMostGrowthKib = 1024;
 constexpr double kMostUnixOverDos = 1.1;
-
-// Reports a missed target, with the figures, which the report of a failed benchmark leaves out.
-void missTarget(benchmark::State& state, const std::string& what) {
-    state.SkipWithError(what.c_str());
-}
-
-std::string figure(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
 
 // A ten-line and a million-line tagline file, each in its own directory, removed at the end.
 struct TaglineDirectories {

@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::dosFormOf;
+using testing::outcomeOf;
 
 // A working directory holding what a mail client and git leave: a repository's .git folder, a
 // cache folder, a temporary name with a host name in it, and a few dotted names.
@@ -53,15 +54,6 @@ class DottedNamesTest : public ::testing::Test {
     fs::path previous_;
     std::string work_;
 };
-
-std::string outcomeOf(const std::string& name) {
-    try {
-        resolveFileName(name);
-    } catch (const RunFailure& failure) {
-        return std::to_string(failure.number()) + " " + std::string(failure.text());
-    }
-    return "resolved";
-}
 
 struct FoundCase {
     std::string typed;

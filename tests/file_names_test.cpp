@@ -18,16 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::dosFormOf;
-
-// The failure text a resolution ends with, or "resolved".
-std::string outcomeOf(const std::string& name) {
-    try {
-        resolveFileName(name);
-    } catch (const RunFailure& failure) {
-        return std::to_string(failure.number()) + " " + std::string(failure.text());
-    }
-    return "resolved";
-}
+using testing::outcomeOf;
 
 const std::string kBadFileName = "64 Bad file name";
 const std::string kDeviceUnavailable = "68 Device unavailable";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "files/file_names.h"
 #include "files/text_input_file.h"
 #include "support/zelto_process.h"
 
@@ -26,6 +27,15 @@ std::string dosFormOf(const std::string& hostPath) {
         }
     }
     return dos;
+}
+
+std::string outcomeOf(const std::string& name) {
+    try {
+        resolveFileName(name);
+    } catch (const RunFailure& failure) {
+        return std::to_string(failure.number()) + " " + std::string(failure.text());
+    }
+    return "resolved";
 }
 
 }  // namespace zelto::testing

@@ -25,6 +25,10 @@ class FileFixture : public ::testing::Test {
 // The DOS name of a host path: the drive, backslashes, the letters a-z in capitals.
 std::string dosFormOf(const std::string& hostPath);
 
+// How resolving the name ends: "resolved", or the failure's number and text ("64 Bad file
+// name").
+std::string outcomeOf(const std::string& name);
+
 // Runs the call and gives the failure number it raised, or 0 when it returned.
 template <typename Call>
 int failureOf(Call call) {
