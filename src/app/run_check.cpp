@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/run_control.h"
+#include "app/shown_text.h"
 #include "base/failure.h"
 #include "base/text_form.h"
 #include "base/utf8.h"
@@ -24,41 +25,6 @@ namespace zelto {
 namespace {
 
 constexpr std::size_t kLabelWidth = 16;
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// The length of the printable UTF-8 character the text starts with; 0 when it starts with
-// none (a broken or overlong sequence, a surrogate, a C1 control).
-std::size_t printableCharacterLength(std::string_view text) {
-    const Utf8Scan scan = scanUtf8(text);
-    if (scan.kind != Utf8Scan::Kind::Character || scan.character <= 0x9F) return 0;
-    return scan.length;
-}
-
-// A text from a data file or the environment as it may reach a terminal: no byte of it a
-// control. C0 controls and DEL show in caret form (^[), other bytes that are no printable
-// character as \xHH.
-std::string shown(std::string_view text) {
-    std::string out;
-    while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text[0]);
-        std::size_t length = 1;
-        if (byte < 0x20 || byte == 0x7F) {
-            out += '^';
-            out += static_cast<char>(byte ^ 0x40);
-        } else if (byte < 0x80) {
-            out += static_cast<char>(byte);
-        } else if ((length = printableCharacterLength(text)) > 0) {
-            out.append(text.substr(0, length));
-        } else {
-            length = 1;
-            out += "\\x";
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0xF];
-        }
-        text.remove_prefix(length);
-    }
-    return out;
-}
 
 // The failure a step of the check raised, if any: the check goes on past it, so that it can
 // tell everything that keeps a run from starting.

@@ -5,6 +5,7 @@
 
 #include "app/failure_report.h"
 #include "app/run_check.h"
+#include "app/tagline_commands.h"
 #include "base/failure.h"
 #include "base/run_end.h"
 #include "base/text_form.h"
@@ -268,6 +269,7 @@ int runZelto(int argumentCount, const char* const* arguments) {
         return 0;
     }
     if (tail == "--check") return checkRun();
+    if (auto status = runTaglineCommand(argumentCount, arguments)) return *status;
     if (argumentCount > 1) programArguments.assign(arguments + 1, arguments + argumentCount);
     closeRun(runUntilItEnds(tail));
     return 0;

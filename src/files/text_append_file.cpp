@@ -111,6 +111,14 @@ OpenPurpose purposeOf(platform::OpenStep step) {
 
 }  // namespace
 
+std::string_view lastLineEndOf(std::string_view bytes) {
+    LineEndScan scan;
+    for (std::size_t at = bytes.size(); at-- > 0;) {
+        if (!scan.take(bytes[at])) return scan.lineEnd();
+    }
+    return scan.lineEnd();
+}
+
 std::optional<FailureNumber> writeOutBuffer(Channel& file) {
     if (file.count == 0) return std::nullopt;
     platform::TransferResult wrote =

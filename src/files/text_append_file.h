@@ -9,6 +9,10 @@
 
 namespace zelto {
 
+// The line end that the Unix form continues text with: that of the last line end in the bytes (a
+// lone LF gives LF; CR LF, LF CR and a lone CR give CR LF), else LF.
+std::string_view lastLineEndOf(std::string_view bytes);
+
 class TextAppendFile {
   public:
     static void open(std::string_view name, int channel);

@@ -1,6 +1,7 @@
 #include "platform/file_services.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,30 @@ std::int64_t fileClockSeconds() {
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<std::int64_t>(now.tv_sec);
+}
+
+int lockFile(int descriptor) {
+    for (;;) {
+        if (::flock(descriptor, LOCK_EX) == 0) return 0;
+        if (!retryAfter(errno)) return errno;
+    }
+}
+
+int truncateFile(int descriptor, std::uint64_t size) {
+    for (;;) {
+        if (::ftruncate(descriptor, static_cast<off_t>(size)) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
+
+std::optional<FileIdentity> pathIdentity(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return identityOf(status);
+}
+
+std::optional<FileIdentity> ownProgramIdentity() {
+    return pathIdentity("/proc/self/exe");
 }
 
 int closeFile(int descriptor) {

@@ -76,6 +76,17 @@ std::optional<FileVersion> descriptorVersion(int descriptor);
 // The host's clock in the seconds that a file's time of last change counts.
 std::int64_t fileClockSeconds();
 
+// Waits for the one lock on the whole file that writers of it take in turn (flock); it is given
+// up when the descriptor is closed.
+int lockFile(int descriptor);
+// Cuts the file to the size, or makes it that long.
+int truncateFile(int descriptor, std::uint64_t size);
+
+// Which file a path names (symbolic links followed), relative to the working directory.
+std::optional<FileIdentity> pathIdentity(const std::string& path);
+// Which file this program's own executable is.
+std::optional<FileIdentity> ownProgramIdentity();
+
 // Closes the descriptor; the error of a host that reports lost data on the close.
 int closeFile(int descriptor);
 

@@ -3,6 +3,9 @@
 
 namespace zelto::platform {
 
+// Standard input, for reading it as a file (readFile in file_services.h).
+inline constexpr int kStandardInput = 0;
+
 // Opens each of descriptors 0, 1 and 2 that is closed on /dev/null, so that nothing the run
 // opens later (the signal wake-up pipe, a data file, the terminal) lands on one of them and is
 // taken for the keyboard or written to as the output. The first thing the entry does.

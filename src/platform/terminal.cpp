@@ -185,6 +185,10 @@ void writeStandardOutput(std::string_view bytes) {
     writeAll(1, bytes.data(), bytes.size());
 }
 
+void writeStandardError(std::string_view bytes) {
+    writeAll(2, bytes.data(), bytes.size());
+}
+
 void pauseMilliseconds(int milliseconds) {
     ::poll(nullptr, 0, milliseconds);
 }

@@ -53,6 +53,7 @@ std::size_t readInput(int descriptor, char* buffer, std::size_t size);
 void discardTerminalInput();
 
 void writeStandardOutput(std::string_view bytes);
+void writeStandardError(std::string_view bytes);
 void pauseMilliseconds(int milliseconds);
 
 }  // namespace zelto::platform

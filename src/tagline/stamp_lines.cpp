@@ -1,0 +1,79 @@
+#include "tagline/stamp_lines.h"
+
+#include <optional>
+
+#include "base/text_line.h"
+#include "base/utf8.h"
+
+namespace zelto {
+namespace {
+
+constexpr char32_t kSquare = U'\u25A0';
+constexpr std::u32string_view kName = U"ZELTO";
+
+bool isControl(char32_t character) {
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
+}
+
+bool isBlank(char32_t character) {
+    return character == U' ' || character == U'\t';
+}
+
+// The line's characters, whatever form the program runs in.
+std::u32string charactersOf(std::string_view line) {
+    if (auto characters = decodeUtf8(line)) return std::move(*characters);
+    return TextLine::fromCodePage437(line).characters();
+}
+
+// Takes `wanted` from the front of the text, when it is there.
+bool take(std::u32string_view& text, std::u32string_view wanted) {
+    if (!text.starts_with(wanted)) return false;
+    text.remove_prefix(wanted.size());
+    return true;
+}
+
+bool take(std::u32string_view& text, char32_t wanted) {
+    return take(text, std::u32string_view(&wanted, 1));
+}
+
+// The tagline of a stamp line, or nothing when the line is none or its tagline is empty.
+std::optional<std::u32string> stampTagline(std::u32string_view line) {
+    while (!line.empty() && (line.front() == U'>' || line.front() == U' ')) line.remove_prefix(1);
+    if (!take(line, kSquare) || !take(line, U' ') || !take(line, kName) || !take(line, U' ')) {
+        return std::nullopt;
+    }
+    std::size_t version = 0;
+    while (version < line.size() && line[version] != U' ' && line[version] != kSquare) ++version;
+    if (version == 0) return std::nullopt;
+    line.remove_prefix(version);
+    if (!take(line, U' ') || !take(line, kSquare) || !take(line, U' ')) return std::nullopt;
+    while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
+    if (line.empty()) return std::nullopt;
+    for (char32_t character : line) {
+        if (isControl(character)) return std::nullopt;
+    }
+    return std::u32string(line);
+}
+
+}  // namespace
+
+std::vector<std::u32string> stampTaglines(std::string_view text) {
+    std::vector<std::u32string> taglines;
+    while (!text.empty()) {
+        std::size_t end = text.find_first_of("\r\n");
+        std::string_view line = text.substr(0, end);
+        if (end == std::string_view::npos) {
+            text = {};
+        } else {
+            // CR LF is one line end.
+            std::size_t next = end + 1;
+            if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+            text.remove_prefix(next);
+        }
+        if (auto tagline = stampTagline(charactersOf(line)))
+            taglines.push_back(std::move(*tagline));
+    }
+    return taglines;
+}
+
+}  // namespace zelto
