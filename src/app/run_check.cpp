@@ -1,22 +1,28 @@
 #include "app/run_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/command_check.h"
 #include "app/run_control.h"
 #include "app/shown_text.h"
 #include "base/failure.h"
 #include "base/text_form.h"
+#include "base/text_line.h"
 #include "base/utf8.h"
 #include "editor/editor_launch.h"
 #include "files/data_folder.h"
 #include "files/file_names.h"
 #include "files/text_input_file.h"
+#include "platform/environment.h"
+#include "platform/file_services.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "tagline/picker.h"
@@ -25,6 +31,8 @@ namespace zelto {
 namespace {
 
 constexpr std::size_t kLabelWidth = 16;
+// How many line numbers a note on the tagline file gives.
+constexpr std::size_t kNotedLineNumbers = 5;
 
 // The failure a step of the check raised, if any: the check goes on past it, so that it can
 // tell everything that keeps a run from starting.
@@ -58,7 +66,14 @@ std::string folderPath(const DataFolder& folder) {
     return platform::workingDirectory().value_or(".");
 }
 
-std::string_view reasonFor(DataFolderReason reason) {
+// XDG_CONFIG_HOME when it is set but not an absolute path, which the XDG rules ignore.
+std::optional<std::string> relativeXdgConfigHome() {
+    auto config = platform::environmentValue("XDG_CONFIG_HOME");
+    if (!config || config->starts_with('/')) return std::nullopt;
+    return config;
+}
+
+std::string reasonFor(DataFolderReason reason) {
     switch (reason) {
         case DataFolderReason::ZeltoHome:
             return "ZELTO_HOME names it";
@@ -69,17 +84,59 @@ std::string_view reasonFor(DataFolderReason reason) {
         case DataFolderReason::DotConfig:
             break;
     }
-    return "~/.config/zelto: the current directory holds no EDITOR.ZL and XDG_CONFIG_HOME is "
-           "not set";
+    const std::string xdg = relativeXdgConfigHome()
+                                ? "XDG_CONFIG_HOME=" + shown(*relativeXdgConfigHome()) +
+                                      " is ignored, as it is not an absolute path"
+                                : "XDG_CONFIG_HOME is not set";
+    return "~/.config/zelto: the current directory holds no EDITOR.ZL and " + xdg;
+}
+
+// A path as a shell command takes it: between single quotes unless it is plain.
+std::string quotedForShell(const std::string& path) {
+    if (path.find_first_not_of(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+") ==
+        std::string::npos) {
+        return path;
+    }
+    std::string quoted = "'";
+    for (char byte : path) quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
+    return quoted + "'";
+}
+
+// The installed example data files: below the prefix that this program is installed under
+// (its folder's parent), else where the build was configured to install them.
+std::string examplesFolder() {
+    if (auto program = platform::ownProgramPath()) {
+        const std::size_t binary = program->rfind('/');
+        const std::size_t prefix =
+            binary == std::string::npos ? binary : program->rfind('/', binary - 1);
+        if (prefix != std::string::npos && binary > 0) {
+            const std::string below = program->substr(0, prefix + 1) + ZELTO_EXAMPLES_BELOW_PREFIX;
+            if (platform::entryKind(platform::HeldDirectory::root(), below) ==
+                platform::EntryKind::Directory) {
+                return below;
+            }
+        }
+    }
+    return ZELTO_EXAMPLES_DIRECTORY;
+}
+
+std::string setUpFromExamples(const std::string& folder) {
+    const std::string quoted = quotedForShell(folder);
+    return "create " + shown(folder) +
+           " and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in it, for instance the "
+           "installed examples:\n    mkdir -p " +
+           quoted + " && cp " + quotedForShell(examplesFolder()) + "/* " + quoted + "/";
 }
 
 // Whether the folder is there to hold files; says why not in the report when it is not.
 bool checkFolder(Report& report, const DataFolder& folder) {
     const std::string path = shown(folderPath(folder));
-    std::string value = path + " (" + std::string(reasonFor(folder.reason));
+    std::string value = path + " (" + reasonFor(folder.reason);
     if (folder.reason != DataFolderReason::WorkingDirectory && folder.directory.isNone()) {
         value += folder.openError == ENOENT ? "; it does not exist" : "; it cannot be opened";
-        report.fix("create " + path + " and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in it");
+        report.fix(folder.openError == ENOENT ? setUpFromExamples(folderPath(folder))
+                                              : "make " + path + " a folder you can open");
         report.line("Data folder:", value + ")");
         return false;
     }
@@ -130,6 +187,18 @@ std::string dataFilePath(std::string_view name) {
     return shown(resolveFileName(name, NameBase::DataFolder).hostPath);
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The command as read; a byte-order mark before it, which would show as nothing, is named.
+std::string shownCommand(std::string_view command) {
+    std::string prefix;
+    if (command.starts_with(kByteOrderMark)) {
+        command.remove_prefix(kByteOrderMark.size());
+        prefix = "(a byte-order mark) ";
+    }
+    return prefix + (command.empty() ? "(empty)" : shown(command));
+}
+
 void checkEditorCommand(Report& report, bool editorFileOpen) {
     if (!editorFileOpen) {
         report.line("Editor command:", "none");
@@ -144,7 +213,11 @@ void checkEditorCommand(Report& report, bool editorFileOpen) {
                    dataFilePath(kEditorFileName));
         return;
     }
-    report.line("Editor command:", command.empty() ? "(empty)" : shown(command));
+    report.line("Editor command:", shownCommand(command));
+    for (const std::string& problem :
+         editorCommandProblems(command, dataFilePath(kEditorFileName))) {
+        report.fix(problem);
+    }
 }
 
 void checkInterpreter(Report& report) {
@@ -157,18 +230,69 @@ void checkInterpreter(Report& report) {
     report.fix("set COMSPEC to a command interpreter such as /bin/sh, or remove it");
 }
 
-// The lines a pick would count.
-void checkTaglineCount(Report& report, bool taglineFileOpen) {
+// Lines of the tagline file that a run offers other than the user may expect: their count and
+// the first few line numbers.
+struct LineNote {
+    std::string_view what;
+    std::vector<std::uint64_t> lines;
+    std::uint64_t count = 0;
+
+    void note(std::uint64_t line) {
+        if (lines.size() < kNotedLineNumbers) lines.push_back(line);
+        ++count;
+    }
+    std::string text() const {
+        std::string out = "  " + std::to_string(count) + " " + std::string(what) +
+                          (count == 1 ? ": line " : ": lines ");
+        for (std::size_t at = 0; at < lines.size(); ++at) {
+            out += (at > 0 ? ", " : "") + std::to_string(lines[at]);
+        }
+        return count > lines.size() ? out + ", ..." : out;
+    }
+};
+
+enum TaglineNote { kLong, kEmpty, kRepeated, kNotUtf8, kTaglineNotes };
+
+std::u32string withoutTrailingBlanks(std::u32string characters) {
+    while (!characters.empty() && characters.back() == U' ') characters.pop_back();
+    return characters;
+}
+
+// Reads every line that a pick would count, noting what each is.
+std::uint64_t readTaglines(std::array<LineNote, kTaglineNotes>& notes) {
+    std::set<std::u32string> seen;
+    std::uint64_t count = 0;
+    while (!TextInputFile::atEnd(kTaglineChannel)) {
+        const Text bytes = TextInputFile::readLine(kTaglineChannel);
+        ++count;
+        const TextLine line = TextLine::fromFileBytes(bytes);
+        if (line.length() > kTaglineLength) notes[kLong].note(count);
+        if (unixText() && !decodeUtf8(bytes)) notes[kNotUtf8].note(count);
+        std::u32string key = withoutTrailingBlanks(line.characters());
+        if (key.empty()) {
+            notes[kEmpty].note(count);
+        } else if (!seen.insert(std::move(key)).second) {
+            notes[kRepeated].note(count);
+        }
+    }
+    return count;
+}
+
+// The lines a pick would count, and the notes on them: advice, which keeps no run from
+// starting.
+void checkTaglines(Report& report, bool taglineFileOpen) {
     if (!taglineFileOpen) {
         report.line("Taglines:", "none");
         return;
     }
+    std::array<LineNote, kTaglineNotes> notes{{
+        {"longer than 60 characters, cut when offered", {}},
+        {"empty", {}},
+        {"repeated", {}},
+        {"not valid UTF-8, read as code page 437", {}},
+    }};
     std::uint64_t count = 0;
-    auto failure = failureOf([&] {
-        for (; !TextInputFile::atEnd(kTaglineChannel); ++count) {
-            TextInputFile::skipLine(kTaglineChannel);
-        }
-    });
+    auto failure = failureOf([&] { count = readTaglines(notes); });
     TextInputFile::close(kTaglineChannel);
     if (failure) {
         report.line("Taglines:", "none (" + std::string(failure->text()) + ")");
@@ -176,6 +300,9 @@ void checkTaglineCount(Report& report, bool taglineFileOpen) {
         return;
     }
     report.line("Taglines:", std::to_string(count));
+    for (const LineNote& note : notes) {
+        if (note.count > 0) report.text += note.text() + "\n";
+    }
 }
 
 // The text form in use and why; a ZELTO_TEXT that names no form keeps a run from starting.
@@ -209,7 +336,7 @@ int checkRun() {
     checkEditorCommand(report, editorOpen);
     checkInterpreter(report);
     checkTextForm(report);
-    checkTaglineCount(report, taglinesOpen);
+    checkTaglines(report, taglinesOpen);
     if (report.fixes.empty()) {
         report.text += "A run can start.\n";
     } else {

@@ -174,6 +174,14 @@ std::optional<FileIdentity> ownProgramIdentity() {
     return pathIdentity("/proc/self/exe");
 }
 
+std::optional<std::string> ownProgramPath() {
+    std::string path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return std::nullopt;
+    path.resize(static_cast<std::size_t>(length));
+    return path;
+}
+
 int closeFile(int descriptor) {
     // The descriptor is gone after close whatever it returns; EINTR loses nothing on Linux.
     if (::close(descriptor) == 0 || errno == EINTR) return 0;

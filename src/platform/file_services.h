@@ -84,8 +84,9 @@ int truncateFile(int descriptor, std::uint64_t size);
 
 // Which file a path names (symbolic links followed), relative to the working directory.
 std::optional<FileIdentity> pathIdentity(const std::string& path);
-// Which file this program's own executable is.
+// Which file this program's own executable is, and its absolute path.
 std::optional<FileIdentity> ownProgramIdentity();
+std::optional<std::string> ownProgramPath();
 
 // Closes the descriptor; the error of a host that reports lost data on the close.
 int closeFile(int descriptor);
