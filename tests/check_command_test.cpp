@@ -22,7 +22,7 @@ struct CheckCase {
     // Changes the good data folder <r>/data (the test's root is given).
     std::function<void(const std::string& root)> arrange;
     std::vector<std::string> environment;  // <r> stands for the root
-    std::string output;                    // <r> stands for the root
+    std::string output;  // <r> stands for the root, <e> for the installed examples' folder
     int status;
 };
 
@@ -49,6 +49,9 @@ std::string replaced(std::string text, const std::string& root) {
     for (auto at = text.find("<r>"); at != std::string::npos; at = text.find("<r>")) {
         text.replace(at, 3, root);
     }
+    for (auto at = text.find("<e>"); at != std::string::npos; at = text.find("<e>")) {
+        text.replace(at, 3, ZELTO_EXAMPLES_DIRECTORY);
+    }
     return text;
 }
 
@@ -60,7 +63,7 @@ class CheckCommandTest : public ::testing::TestWithParam<CheckCase> {
             fs::create_directory(root_ + "/" + folder);
         testing::writeFile(root_ + "/data/EDITOR.ZL", "  vi -n  \r\nnot read\r\n");
         testing::writeFile(root_ + "/data/SIGNTURE.ZL", "A. User\r\n");
-        testing::writeFile(root_ + "/data/TAGLINES.ZL", "One\r\nTwo\r\n\r\n");
+        testing::writeFile(root_ + "/data/TAGLINES.ZL", "One\r\nTwo\r\nThree\r\n");
     }
     void TearDown() override {
         fs::permissions(root_ + "/data", fs::perms::owner_all, fs::perm_options::add);
@@ -220,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "A run cannot start. To fix:\n"
                       "  write your editor command on the first line of <r>/data/EDITOR.ZL\n",
                   1},
-        // No byte of a data file reaches the terminal as a control.
+        // No byte of a data file reaches the terminal as a control, and none may reach the
+        // interpreter.
         CheckCase{"EditorCommandWithControls",
                   [](auto root) {
                       testing::writeFile(root + "/data/EDITOR.ZL", "vi\x1b[2J\x7f\x9b\r\n");
@@ -228,8 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   kZeltoHome + kGoodFiles + "Editor command: vi^[[2J^?\\x9B\n" + kShellAndForm +
                       "Taglines:       3\n"
-                      "A run can start.\n",
-                  0},
+                      "A run cannot start. To fix:\n"
+                      "  remove the control bytes from the command in <r>/data/EDITOR.ZL\n",
+                  1},
         CheckCase{"InterpreterThatCannotRun",
                   [](auto) {},
                   {"COMSPEC=<r>/no-shell"},
@@ -252,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                       kShellAndForm +
                       "Taglines:       none\n"
                       "A run cannot start. To fix:\n"
-                      "  create <r>/none and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in it\n",
+                      "  create <r>/none and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in it, "
+                      "for instance the installed examples:\n"
+                      "    mkdir -p <r>/none && cp <e>/* <r>/none/\n",
                   1},
         CheckCase{"DotConfigWhenNothingElseApplies",
                   [](auto) {},
@@ -268,9 +275,120 @@ INSTANTIATE_TEST_SUITE_P(
                       "Taglines:       none\n"
                       "A run cannot start. To fix:\n"
                       "  create <r>/home/.config/zelto and put EDITOR.ZL, SIGNTURE.ZL and "
-                      "TAGLINES.ZL in it\n",
+                      "TAGLINES.ZL in it, for instance the installed examples:\n"
+                      "    mkdir -p <r>/home/.config/zelto && cp <e>/* <r>/home/.config/zelto/\n",
+                  1},
+        CheckCase{"RelativeXdgConfigHomeIsIgnored",
+                  [](auto) {},
+                  {"ZELTO_HOME=", "XDG_CONFIG_HOME=conf"},
+                  "Data folder:    <r>/home/.config/zelto (~/.config/zelto: the current "
+                  "directory holds no EDITOR.ZL and XDG_CONFIG_HOME=conf is ignored, as it is "
+                  "not an absolute path; it does not exist)\n"
+                  "Editor file:    missing\n"
+                  "Signature file: missing\n"
+                  "Tagline file:   missing\n"
+                  "Editor command: none\n" +
+                      kShellAndForm +
+                      "Taglines:       none\n"
+                      "A run cannot start. To fix:\n"
+                      "  create <r>/home/.config/zelto and put EDITOR.ZL, SIGNTURE.ZL and "
+                      "TAGLINES.ZL in it, for instance the installed examples:\n"
+                      "    mkdir -p <r>/home/.config/zelto && cp <e>/* <r>/home/.config/zelto/\n",
                   1}),
     [](const auto& test) { return test.param.label; });
+
+// A good folder whose editor file holds the command (written as given, <r> for the root) and
+// the environment: what the check says of the command, and the fix, if any.
+CheckCase commandCase(std::string label, std::string command, std::vector<std::string> environment,
+                      std::string shownCommand, std::string fix) {
+    return CheckCase{
+        std::move(label),
+        [command](const std::string& root) {
+            testing::writeFile(root + "/data/EDITOR.ZL", replaced(command, root));
+        },
+        std::move(environment),
+        kZeltoHome + kGoodFiles + "Editor command: " + shownCommand + "\n" + kShellAndForm +
+            "Taglines:       3\n" +
+            (fix.empty() ? "A run can start.\n" : "A run cannot start. To fix:\n  " + fix + "\n"),
+        fix.empty() ? 0 : 1};
+}
+
+const std::string kRealEditor = ": name your real editor in <r>/data/EDITOR.ZL, such as vi or nano";
+
+INSTANTIATE_TEST_SUITE_P(
+    EditorCommands, CheckCommandTest,
+    ::testing::Values(
+        commandCase("EmptyCommandWouldRunTheMessage", "\"\"\r\n", {}, "(empty)",
+                    "write your editor command in <r>/data/EDITOR.ZL: an empty one would run the "
+                    "message file itself"),
+        commandCase("NoProgramOnPath", "vimm -n\r\n", {}, "vimm -n",
+                    "vimm is no program on PATH: name your editor in <r>/data/EDITOR.ZL, such as "
+                    "vi or nano"),
+        commandCase("AbsolutePathOfNoProgram", "<r>/bin/vi\r\n", {}, "<r>/bin/vi",
+                    "<r>/bin/vi is no program that can be run: name your editor in "
+                    "<r>/data/EDITOR.ZL, such as vi or nano"),
+        commandCase("AbsolutePathOfAProgram", "/bin/sh -c vi\r\n", {}, "/bin/sh -c vi", ""),
+        commandCase("ShellKeywordFirst", "if true; then vi; fi\r\n", {}, "if true; then vi; fi",
+                    ""),
+        commandCase("AssignmentAndExecBeforeTheProgram", "TERM=vt100 exec vimm\r\n", {},
+                    "TERM=vt100 exec vimm",
+                    "vimm is no program on PATH: name your editor in <r>/data/EDITOR.ZL, such as "
+                    "vi or nano"),
+        commandCase("ZeltoByName", "zelto\r\n", {}, "zelto",
+                    "the command runs ZELTO itself" + kRealEditor),
+        commandCase("ZeltoByPath", ZELTO_BINARY "\r\n", {}, ZELTO_BINARY,
+                    "the command runs ZELTO itself" + kRealEditor),
+        commandCase("ZeltoThroughEditor", "${VISUAL:-${EDITOR:-vi}}\r\n",
+                    {"VISUAL=", "EDITOR=/usr/local/bin/zelto"}, "${VISUAL:-${EDITOR:-vi}}",
+                    "the command runs ZELTO itself (through $EDITOR)" + kRealEditor),
+        commandCase("ZeltoThroughVisual", "exec \"$VISUAL\" -f\r\n", {"VISUAL=zelto --x"},
+                    "exec \"$VISUAL\" -f",
+                    "the command runs ZELTO itself (through $VISUAL)" + kRealEditor),
+        commandCase("VisualBeforeEditorNamingZelto", "${VISUAL:-${EDITOR:-vi}}\r\n",
+                    {"VISUAL=vi", "EDITOR=zelto"}, "${VISUAL:-${EDITOR:-vi}}", ""),
+        commandCase("DefaultWhenNeitherIsSet", "${VISUAL:-${EDITOR:-vimm}}\r\n",
+                    {"VISUAL=", "EDITOR="}, "${VISUAL:-${EDITOR:-vimm}}",
+                    "vimm is no program on PATH: name your editor in <r>/data/EDITOR.ZL, such as "
+                    "vi or nano"),
+        commandCase("UnsetVariableNamesNoProgram", "$EDITOR\r\n", {"EDITOR="}, "$EDITOR",
+                    "the command names no program ($EDITOR is not set): write your editor command "
+                    "in <r>/data/EDITOR.ZL"),
+        // In the DOS form the mark is part of the command the interpreter gets.
+        commandCase("ByteOrderMark", "\xEF\xBB\xBFvi\r\n", {}, "(a byte-order mark) vi",
+                    "remove the byte-order mark before the command in <r>/data/EDITOR.ZL")),
+    [](const auto& test) { return test.param.label; });
+
+// A tagline file whose lines a run offers other than its writer may expect: advice, and a run
+// can still start.
+TEST_F(CheckCommandTest, NotesLongEmptyRepeatedAndBrokenTaglines) {
+    std::string lines;
+    for (int line = 1; line <= 7; ++line)
+        lines += std::string(61, 'a') + std::to_string(line) + "\n";
+    lines += "\n";                  // 8
+    lines += "One\n";               // 9
+    lines += "One  \n";             // 10: trailing blanks are not compared
+    lines += "Caf\xE9\n";           // 11: code page 437
+    lines += std::string(60, 'b');  // 12: 60 characters are not cut
+    lines += "\n   \n";             // 13: blanks only
+    testing::writeFile(root_ + "/data/TAGLINES.ZL", lines);
+    testing::RunOptions options;
+    options.arguments = {"--check"};
+    options.directory = root_ + "/work";
+    options.environment = {"ZELTO_HOME=" + root_ + "/data", "ZELTO_TEXT=unix"};
+    options.unset = {"COMSPEC"};
+    const auto before = snapshotOf(root_);
+    const testing::PipedRun run = testing::runPiped(options);
+    const std::string report = run.output.substr(run.output.find("Taglines:"));
+    EXPECT_EQ(report,
+              "Taglines:       13\n"
+              "  7 longer than 60 characters, cut when offered: lines 1, 2, 3, 4, 5, ...\n"
+              "  2 empty: lines 8, 13\n"
+              "  1 repeated: line 10\n"
+              "  1 not valid UTF-8, read as code page 437: line 11\n"
+              "A run can start.\n");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(snapshotOf(root_), before);
+}
 
 }  // namespace
 }  // namespace zelto
