@@ -49,3 +49,18 @@ case $heading in
     ZELTO\(1\)*) ;;
     *) fail "man -M PREFIX/share/man zelto did not show the page: $heading" ;;
 esac
+
+# A new user without a data folder: the check names the commands that set one up from the
+# examples installed under the prefix, and after them a run can start.
+mkdir "$work/home" && cd "$work" || fail "no home folder"
+new_user() {
+    env -u ZELTO_HOME -u XDG_CONFIG_HOME -u VISUAL -u EDITOR -u COMSPEC HOME="$work/home" \
+        ZELTO_TEXT=unix "$prefix/bin/zelto" --check
+}
+set_up=$(new_user | sed -n 's/^    \(mkdir -p .*\)$/\1/p')
+[ "$set_up" = "mkdir -p $work/home/.config/zelto && cp $prefix/share/doc/zelto/examples/* $work/home/.config/zelto/" ] ||
+    fail "the check of a new user named no set-up from the installed examples:
+$(new_user)"
+sh -c "$set_up" || fail "the set-up that the check named failed: $set_up"
+new_user >"$work/check.log" || fail "after the set-up no run can start:
+$(cat "$work/check.log")"
