@@ -211,13 +211,14 @@ TEST_P(InformationTest, GoesToStandardOutputAndEndsAtOnce) {
     std::filesystem::remove_all(directory);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, InformationTest,
-                         ::testing::Values(InformationCase{"--version", {"ZELTO 2.0\n"}},
-                                           InformationCase{"--help",
-                                                           {"Usage: zelto MESSAGE-FILE\n",
-                                                            "EDITOR.ZL", "SIGNTURE.ZL",
-                                                            "TAGLINES.ZL", "Enter", "Esc", "E"}}),
-                         informationName);
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, InformationTest,
+    ::testing::Values(InformationCase{"--version", {"ZELTO 2.0\n"}},
+                      InformationCase{
+                          "--help",
+                          {"Usage: zelto MESSAGE-FILE\n", "EDITOR.ZL", "SIGNTURE.ZL", "TAGLINES.ZL",
+                           "--add TEXT...", "--collect [FILE...]", "--pick", "Enter", "Esc", "E"}}),
+    informationName);
 
 TEST(TerminalTest, TheVersionLineIsExact) {
     EXPECT_EQ(testing::runPiped(optionsFor({"--version"})).output, "ZELTO 2.0\n");
