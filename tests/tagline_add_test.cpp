@@ -281,24 +281,24 @@ TEST_F(TaglineAddTest, LineAddedOverPaddingIsPickedNext) {
     EXPECT_EQ(testing::readFile(taglineFile()), "Only one\r\n" + std::string(90, '\x1a'));
 }
 
-// Two commands adding at once, many times: each line once, whole, under the lock.
-TEST_F(TaglineAddTest, TwoAtOnceLoseNoLineAndTearNone) {
+// Commands adding at once, many times: each line once, whole, under the lock.
+TEST_F(TaglineAddTest, SeveralAtOnceLoseNoLineAndTearNone) {
     testing::writeFile(taglineFile(), "");
-    constexpr int kAdds = 25;
+    constexpr int kAdds = 30;
+    const std::vector<std::string> names = {"first", "second", "third", "fourth"};
     auto adder = [&](const std::string& name) {
         for (int add = 0; add < kAdds; ++add) {
             testing::runCommand(
                 optionsFor({"--add", name + " tagline number " + std::to_string(add)}, "unix"));
         }
     };
-    std::thread first(adder, "first");
-    std::thread second(adder, "second");
-    first.join();
-    second.join();
+    std::vector<std::thread> adders;
+    for (const std::string& name : names) adders.emplace_back(adder, name);
+    for (std::thread& each : adders) each.join();
     std::set<std::string> expected;
     for (int add = 0; add < kAdds; ++add) {
-        for (const char* name : {"first", "second"}) {
-            expected.insert(std::string(name) + " tagline number " + std::to_string(add));
+        for (const std::string& name : names) {
+            expected.insert(name + " tagline number " + std::to_string(add));
         }
     }
     std::istringstream file(testing::readFile(taglineFile()));
