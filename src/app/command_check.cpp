@@ -12,7 +12,6 @@
 namespace zelto {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t";
 // Where the shell looks for programs when PATH is not set.
 constexpr std::string_view kDefaultSearchPath = "/bin:/usr/bin";

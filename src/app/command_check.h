@@ -9,6 +9,9 @@
 
 namespace zelto {
 
+// What an editor on another system may write before the command: UTF-8's byte-order mark.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // How to fix each problem of the command, found in the editor file shown as `filePath`; none
 // when it would run.
 std::vector<std::string> editorCommandProblems(std::string_view command,

@@ -26,6 +26,7 @@
 #include "platform/process.h"
 #include "platform/terminal.h"
 #include "tagline/picker.h"
+#include "tagline/tagline_text.h"
 
 namespace zelto {
 namespace {
@@ -187,8 +188,6 @@ std::string dataFilePath(std::string_view name) {
     return shown(resolveFileName(name, NameBase::DataFolder).hostPath);
 }
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // The command as read; a byte-order mark before it, which would show as nothing, is named.
 std::string shownCommand(std::string_view command) {
     std::string prefix;
@@ -252,11 +251,6 @@ struct LineNote {
 };
 
 enum TaglineNote { kLong, kEmpty, kRepeated, kNotUtf8, kTaglineNotes };
-
-std::u32string withoutTrailingBlanks(std::u32string characters) {
-    while (!characters.empty() && characters.back() == U' ') characters.pop_back();
-    return characters;
-}
 
 // Reads every line that a pick would count, noting what each is.
 std::uint64_t readTaglines(std::array<LineNote, kTaglineNotes>& notes) {

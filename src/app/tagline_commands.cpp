@@ -14,12 +14,12 @@
 #include "files/file_names.h"
 #include "files/host_failures.h"
 #include "files/mail_texts.h"
-#include "platform/environment.h"
 #include "platform/terminal.h"
 #include "tagline/picker.h"
 #include "tagline/random_source.h"
 #include "tagline/stamp_lines.h"
 #include "tagline/tagline_collection.h"
+#include "tagline/tagline_text.h"
 
 namespace zelto {
 namespace {
@@ -32,10 +32,6 @@ void printLine(const std::string& line) {
 
 void printProblem(const std::string& line) {
     platform::writeStandardError("zelto: " + line + "\n");
-}
-
-bool isControl(char32_t character) {
-    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
 }
 
 std::string counted(std::uint64_t count, std::string_view thing) {
@@ -98,11 +94,9 @@ int addCommand(const std::vector<std::string_view>& words) {
         printProblem("a tagline that is not valid UTF-8 is not added");
         return 1;
     }
-    for (char32_t character : *tagline) {
-        if (isControl(character)) {
-            printProblem("a tagline holding a control character is not added");
-            return 1;
-        }
+    if (holdsControlCharacter(*tagline)) {
+        printProblem("a tagline holding a control character is not added");
+        return 1;
     }
     return withCollection([&](TaglineCollection& collection) {
         const OfferedTagline offered = collection.offer(*tagline);

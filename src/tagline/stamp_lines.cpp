@@ -5,16 +5,13 @@
 #include "base/code_page_437.h"
 #include "base/text_line.h"
 #include "base/utf8.h"
+#include "tagline/tagline_text.h"
 
 namespace zelto {
 namespace {
 
 constexpr char32_t kSquare = U'\u25A0';
 constexpr std::u32string_view kName = U"ZELTO";
-
-bool isControl(char32_t character) {
-    return character < 0x20 || (character >= 0x7F && character <= 0x9F);
-}
 
 bool isBlank(char32_t character) {
     return character == U' ' || character == U'\t';
@@ -69,9 +66,7 @@ std::optional<std::u32string> stampTagline(std::u32string_view line) {
     while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
     const std::u32string tagline = square == kSquare ? std::u32string(line) : asCodePage437(line);
     if (tagline.empty()) return std::nullopt;
-    for (char32_t character : tagline) {
-        if (isControl(character)) return std::nullopt;
-    }
+    if (holdsControlCharacter(tagline)) return std::nullopt;
     return tagline;
 }
 

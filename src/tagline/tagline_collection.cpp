@@ -6,14 +6,10 @@
 #include "base/utf8.h"
 #include "files/text_input_file.h"
 #include "tagline/picker.h"
+#include "tagline/tagline_text.h"
 
 namespace zelto {
 namespace {
-
-std::u32string withoutTrailingBlanks(std::u32string characters) {
-    while (!characters.empty() && characters.back() == U' ') characters.pop_back();
-    return characters;
-}
 
 // The bytes of the tagline in the form in use; nothing when code page 437 lacks a character.
 std::optional<Text> bytesInForm(const std::u32string& tagline) {
