@@ -328,6 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "<r>/bin/vi is no program that can be run: name your editor in "
                     "<r>/data/EDITOR.ZL, such as vi or nano"),
         commandCase("AbsolutePathOfAProgram", "/bin/sh -c vi\r\n", {}, "/bin/sh -c vi", ""),
+        commandCase("ProgramInTheHomeFolder", "~/bin/vimm\r\n", {}, "~/bin/vimm",
+                    "<r>/home/bin/vimm is no program that can be run: name your editor in "
+                    "<r>/data/EDITOR.ZL, such as vi or nano"),
         commandCase("ShellKeywordFirst", "if true; then vi; fi\r\n", {}, "if true; then vi; fi",
                     ""),
         commandCase("AssignmentAndExecBeforeTheProgram", "TERM=vt100 exec vimm\r\n", {},

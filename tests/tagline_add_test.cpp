@@ -1,7 +1,9 @@
 // `zelto --add TEXT...`: one tagline appended to the tagline file, in the file's own form and
 // line end, over its Ctrl-Z padding, or refused; and two at once lose no line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -267,6 +269,47 @@ TEST_F(TaglineAddTest, MissingDataFolderIsNamed) {
     EXPECT_EQ(run.errors, "zelto: " + root_ + "/none/TAGLINES.ZL: Path not found\n");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_FALSE(fs::exists(root_ + "/none"));
+}
+
+// A write that the host completes only in part is taken back: the file is as it was, padding
+// and all.
+TEST_F(TaglineAddTest, FullDiskLeavesNothingHalfWritten) {
+    // Long enough that the report on standard error, a file too, fits under the limit.
+    std::string before;
+    for (int line = 1; line <= 20; ++line) before += "Tagline " + std::to_string(line) + "\r\n";
+    before += "\x1a\x1a\x1a\x1a";
+    testing::writeFile(taglineFile(), before);
+    // The run must start with SIGXFSZ at its default, as a shell starts it.
+    std::signal(SIGXFSZ, SIG_DFL);
+    testing::RunOptions options = optionsFor({"--add", "A tagline that does not fit"}, "dos");
+    options.prefix = {"prlimit", "--fsize=" + std::to_string(before.size() + 3)};
+    const testing::CommandRun run = testing::runCommand(options);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "zelto: " + taglineFile() + ": Disk full\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(testing::readFile(taglineFile()), before);
+}
+
+TEST_F(TaglineAddTest, FileThatCannotBeWrittenIsNamed) {
+    testing::writeFile(taglineFile(), "One\n");
+    fs::permissions(taglineFile(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    testing::RunOptions options = optionsFor({"--add", "Two"}, "unix");
+    // Root may write every file: a read-only file needs an ordinary user to be read-only.
+    if (::geteuid() == 0) {
+        fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+        fs::permissions(root_ + "/data", fs::perms::owner_all | fs::perms::group_read |
+                                             fs::perms::group_exec | fs::perms::others_read |
+                                             fs::perms::others_exec);
+        options.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    const testing::CommandRun run = testing::runCommand(options);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "zelto: " + taglineFile() + ": Path/File access error\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(testing::readFile(taglineFile()), "One\n");
 }
 
 // What was added over the padding is what the next run reads: in a file of one line, the line

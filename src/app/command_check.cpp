@@ -71,6 +71,20 @@ struct ProgramWord {
     std::string variable;  // empty when the command names it itself
 };
 
+// A word without expansions, or one that begins with ~/ (the home folder); nothing for any other
+// shell syntax.
+std::optional<ProgramWord> plainWord(std::string_view word) {
+    std::string home;
+    if (word.starts_with("~/")) {
+        std::optional<std::string> folder = platform::homeDirectory();
+        if (!folder) return std::nullopt;
+        home = *folder;
+        word.remove_prefix(1);
+    }
+    if (word.find_first_of(kShellSyntax) != std::string_view::npos) return std::nullopt;
+    return ProgramWord{home + std::string(word), {}};
+}
+
 // A word made of one parameter expansion, as the shell expands it: $NAME, ${NAME},
 // ${NAME:-WORD} or ${NAME-WORD}, where WORD is a plain word or again such an expansion, the
 // whole maybe between double quotes. Nothing for any other shell syntax.
@@ -78,10 +92,7 @@ std::optional<ProgramWord> expanded(std::string_view word) {
     if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
         word = word.substr(1, word.size() - 2);
     }
-    if (!word.starts_with('$')) {
-        if (word.find_first_of(kShellSyntax) != std::string_view::npos) return std::nullopt;
-        return ProgramWord{std::string(word), {}};
-    }
+    if (!word.starts_with('$')) return plainWord(word);
     word.remove_prefix(1);
     const bool braced = word.starts_with('{');
     if (braced) {
