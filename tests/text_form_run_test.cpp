@@ -40,6 +40,9 @@ struct HelpCase {
     std::string formLine;
 };
 
+constexpr const char* kDefaultForm =
+    "unix (the default, whatever the locale; ZELTO_TEXT=dos gives the DOS form)";
+
 class TextFormHelpTest : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(TextFormHelpTest, HelpSaysWhichFormIsInUseAndWhy) {
@@ -56,19 +59,13 @@ TEST_P(TextFormHelpTest, HelpSaysWhichFormIsInUseAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, TextFormHelpTest,
     ::testing::Values(
-        HelpCase{"Utf8Locale", {"LANG=C.UTF-8"}, "unix (the locale's character set is UTF-8)"},
-        HelpCase{"CLocale",
-                 {"LC_ALL=C"},
-                 "dos (the locale's character set is ANSI_X3.4-1968, not UTF-8)"},
-        HelpCase{"NoLocale", {}, "dos (the locale's character set is ANSI_X3.4-1968, not UTF-8)"},
-        HelpCase{"LcAllOverLang",
-                 {"LANG=C.UTF-8", "LC_ALL=C"},
-                 "dos (the locale's character set is ANSI_X3.4-1968, not UTF-8)"},
+        HelpCase{"Utf8Locale", {"LANG=C.UTF-8"}, kDefaultForm},
+        HelpCase{"CLocale", {"LC_ALL=C"}, kDefaultForm}, HelpCase{"NoLocale", {}, kDefaultForm},
+        HelpCase{"UninstalledUtf8Locale", {"LANG=en_US.UTF-8"}, kDefaultForm},
+        HelpCase{"CharacterSetAlone", {"LC_CTYPE=UTF-8"}, kDefaultForm},
         HelpCase{"DosChosen", {"LANG=C.UTF-8", "ZELTO_TEXT=dos"}, "dos (ZELTO_TEXT=dos)"},
         HelpCase{"UnixChosenInCapitals", {"LC_ALL=C", "ZELTO_TEXT=UNIX"}, "unix (ZELTO_TEXT=unix)"},
-        HelpCase{"EmptySettingLeavesItToTheLocale",
-                 {"LANG=C.UTF-8", "ZELTO_TEXT="},
-                 "unix (the locale's character set is UTF-8)"},
+        HelpCase{"EmptySettingIsTheDefault", {"LC_ALL=C", "ZELTO_TEXT="}, kDefaultForm},
         HelpCase{"UnknownSetting", {"ZELTO_TEXT=cp437"}, "ZELTO_TEXT must be dos or unix"}),
     [](const auto& test) { return test.param.name; });
 

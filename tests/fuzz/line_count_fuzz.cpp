@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     bool withLinesInFront = asksForLinesInFront(data[0]);
     TextForm form = textFormAskedFor(data[0]);
-    setTextForm(TextFormChoice{form, TextFormReason::Setting, ""});
+    setTextForm(TextFormChoice{form, TextFormReason::Setting});
     Lines expected = referenceLines(withLinesInFront, bytes, form);
 
     InDirectory inDirectory(dataDirectory());

@@ -19,7 +19,10 @@ struct ReadResult {
 
 class ReferenceTextReader {
   public:
-    ReferenceTextReader(std::string_view bytes, TextForm form) : bytes_(bytes), form_(form) {}
+    // In the Unix form a UTF-8 byte-order mark at the start of the file is no text.
+    ReferenceTextReader(std::string_view bytes, TextForm form) : bytes_(bytes), form_(form) {
+        if (form == TextForm::Unix && bytes.starts_with("\xEF\xBB\xBF")) next_ = 3;
+    }
 
     bool atEnd();
     ReadResult readLine();

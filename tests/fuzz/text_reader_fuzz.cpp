@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool withLinesInFront = asksForLinesInFront(data[0]);
     std::string_view bytes = input.substr(chosen);
     TextForm form = textFormAskedFor(data[0]);
-    setTextForm(TextFormChoice{form, TextFormReason::Setting, ""});
+    setTextForm(TextFormChoice{form, TextFormReason::Setting});
 
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
