@@ -101,7 +101,7 @@ class UnixRunTest : public ::testing::Test {
     std::string directory_;
 };
 
-// Row 11 of the menu with the field showing the text (UTF-8, one cell a character).
+// Row 11 of the menu with the field showing the text (UTF-8) in so many cells.
 std::string fieldRow(const std::string& field, std::size_t cells) {
     return "\xe2\x96\x91\xe2\x94\x82 Tag:  " + field + std::string(60 - cells, ' ') +
            std::string(9, ' ') + "\xe2\x94\x82\xe2\x96\x91";
@@ -109,16 +109,18 @@ std::string fieldRow(const std::string& field, std::size_t cells) {
 
 const std::string kUnixAdditions = "\n-- \nJ\xc3\xb6rg\n---\n \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 ";
 
-// The field shows the tagline's characters, each in one cell; the two wide ones show as one
-// stand-in cell each, so the box's right edge stays in columns 79 and 80.
+// The field shows the tagline's characters in the cells a terminal gives them, two for each wide
+// letter, so the box's right edge stays in columns 79 and 80.
 TEST_F(UnixRunTest, AUtf8TaglineShowsItsCharactersAndTheBoxStaysWhole) {
     testing::PtyTerminal terminal;
     terminal.start(options());
     ASSERT_TRUE(waitForMenu(terminal)) << terminal.rowText(11);
-    EXPECT_EQ(terminal.rowText(11), fieldRow("Na\xc3\xafve caf\xc3\xa9 ?? tagline", 21));
-    EXPECT_EQ(terminal.glyphAt(11, 21), U'?');
-    EXPECT_EQ(terminal.glyphAt(11, 22), U'?');
-    EXPECT_EQ(terminal.glyphAt(11, 23), U' ');
+    EXPECT_EQ(terminal.rowText(11),
+              fieldRow("Na\xc3\xafve caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87 tagline", 23));
+    EXPECT_EQ(terminal.charactersAt(11, 21), U"中");
+    EXPECT_EQ(terminal.charactersAt(11, 22), U"");
+    EXPECT_EQ(terminal.charactersAt(11, 23), U"文");
+    EXPECT_EQ(terminal.charactersAt(11, 25), U" ");
     for (int row : {8, 15}) EXPECT_EQ(terminal.glyphAt(row, 79), row == 8 ? U'┐' : U'┘');
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
