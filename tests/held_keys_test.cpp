@@ -150,6 +150,27 @@ TEST(HeldKeysTest, AtCtrlZTheShellWritesBelowTheScreen) {
     EXPECT_EQ(run.message(), kMenuRunAccepted);
 }
 
+// The key prompt after a failure is written past the screen; once the job goes on after a stop,
+// the prompt comes again on a line of its own, so the user still sees what is awaited.
+TEST(HeldKeysTest, AfterAStopTheKeyPromptIsWrittenAgain) {
+    const std::string kPrompt = "Hit any key to return to system";
+    MenuRun run;
+    run.terminal.resize(30, 80);
+    run.start(kShellThatWrites);
+    run.terminal.send("E");
+    ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
+    run.terminal.send("\x03");
+    ASSERT_TRUE(run.terminal.waitForText(12, kPrompt));
+    run.terminal.settle(600);  // the pause before the prompt takes a key
+    run.terminal.send("\x1a");
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return rowHolding(run.terminal, 30, "shell-line"); }));
+    scribble(run.terminal);
+    run.terminal.send("\r");  // the shell's read, then fg
+    EXPECT_TRUE(run.terminal.waitUntil([&] { return rowHolding(run.terminal, 30, kPrompt) > 0; }));
+    run.terminal.send("x");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+}
+
 bool blankRightOf80(const PtyTerminal& terminal, int rows) {
     for (int row = 1; row <= rows; ++row) {
         std::string text = terminal.rowText(row);

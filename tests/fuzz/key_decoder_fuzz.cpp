@@ -88,7 +88,7 @@ class SequenceTracker {
 
   private:
     static constexpr std::size_t kMostRxvtDigits = 2;  // "ESC [ 2 $" to "ESC [ 24 $"
-    static constexpr std::size_t kX10MouseBytes = 3;  // after "ESC [ M", whatever they are
+    static constexpr std::size_t kX10MouseBytes = 3;   // after "ESC [ M", whatever they are
     enum class State { Ground, AfterEsc, InSequence, MaybeEnded, MouseBytes };
 
     Place takeInSequence(unsigned char byte) {

@@ -32,7 +32,9 @@ Lines referenceLines(bool withLinesInFront, std::string_view bytes, TextForm for
     for (std::size_t index = 0; withLinesInFront && index < frontLineCount(); ++index) {
         result.lines.push_back(frontLine(index));
     }
-    ReferenceTextReader reader(bytes, form);
+    ReferenceTextReader reader(bytes, form,
+                               withLinesInFront ? ReferenceTextReader::Start::AfterLines
+                                                : ReferenceTextReader::Start::FileStart);
     while (!reader.atEnd()) {
         ReadResult line = reader.readLine();
         if (line.failure != 0) {
