@@ -53,9 +53,10 @@ constexpr std::string_view kHelpText =
     "  Esc           another random tagline\n"
     "  E             type your own tagline (60 characters count)\n"
     "  Ctrl-Z        suspend, with the program that started ZELTO\n"
-    "Esc held down offers a new tagline at each repeat; mouse reports and pastes are ignored.\n"
-    "While you type a tagline, a paste is typed without its line ends and controls, and a\n"
-    "control key without a task (Ctrl-W, Ctrl-A) rings the bell and types nothing (unix form).\n";
+    "Esc held down offers a new tagline at each repeat; mouse reports and pastes mean\n"
+    "nothing there. While you type a tagline, a paste is typed without its line ends and\n"
+    "controls, and in the unix form a control key without a task (Ctrl-W, Ctrl-A) rings\n"
+    "the bell and types nothing.\n";
 
 constexpr std::string_view kTextFormHelp =
     "  unix: UTF-8 (a line that is not is read as code page 437); a line ends in LF, CR LF\n"
