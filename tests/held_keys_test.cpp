@@ -106,8 +106,11 @@ TEST(HeldKeysTest, APasteIntoTheEntryTypesItsCharactersWithoutControls) {
         [&] { return run.terminal.output().find(kOn) != std::string::npos; }));
     EXPECT_EQ(run.terminal.output().find(kOff), std::string::npos);
     run.terminal.send("ab\x1b[200~one\rtwo\x1b[Ae\x1b[201~");
-    ASSERT_TRUE(run.terminal.waitForText(11, "abonetwo[Ae"));
-    EXPECT_EQ(run.terminal.cursorColumn(), 21);
+    // Typed after "ab", with the cursor after them.
+    EXPECT_TRUE(run.terminal.waitUntil([&] {
+        return run.terminal.rowText(11).find("abonetwo[Ae ") != std::string::npos &&
+               run.terminal.cursorColumn() == 21;
+    })) << run.terminal.rowText(11);
     run.terminal.send("\r");
     ASSERT_TRUE(run.terminal.waitForText(14, "<E> To Enter"));
     ASSERT_TRUE(run.terminal.waitUntil([&] {
