@@ -271,7 +271,7 @@ const fs::path& largeLfDirectory() {
 // One pick of the middle line in the form, counting the file afresh: its milliseconds.
 double millisecondsOfPickIn(benchmark::State& state, zelto::TextForm form,
                             const fs::path& directory) {
-    zelto::setTextForm(zelto::TextFormChoice{form, zelto::TextFormReason::Setting, ""});
+    zelto::setTextForm(zelto::TextFormChoice{form, zelto::TextFormReason::Setting});
     fs::current_path(directory);
     touchFile(directory / std::string(zelto::kTaglineFileName));
     prepareMiddleDraw();

@@ -1,6 +1,6 @@
 // Alt keys at the pseudo-terminal: ESC and the byte after it, sent together, are one key with
 // Alt, never Esc and then that byte. The menu drops them; the line entry rings the bell for those
-// that are keys without a character code, and Alt-Esc gives nothing at all.
+// that are keys without a character code. ESC ESC is Esc twice (held Esc, or Alt-Esc).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,15 +10,15 @@
 namespace zelto::testing {
 namespace {
 
-const std::string kAltEnter = "\x1b\r", kAltEsc = "\x1b\x1b", kAltBackspace = "\x1b\x7f";
+const std::string kAltEnter = "\x1b\r", kAltBackspace = "\x1b\x7f";
 
 // Esc in the menu would pick again and show the second tagline; Enter would accept.
-TEST(AltKeyTest, TheMenuDropsAltEnterAltEscAndAltBackspace) {
+TEST(AltKeyTest, TheMenuDropsAltEnterAndAltBackspace) {
     MenuRun run;
     run.start();
     run.setTaglines("Second tagline\r\n");
     Snapshot menu = snapshotOf(run.terminal);
-    for (const std::string& key : {kAltEnter, kAltEsc, kAltBackspace}) {
+    for (const std::string& key : {kAltEnter, kAltBackspace}) {
         run.terminal.send(key);
         run.terminal.settle(150);
     }
@@ -41,8 +41,8 @@ TEST(AltKeyTest, TheLineEntryRingsForAltEnterAndAltBackspaceAndKeepsTheText) {
     run.terminal.settle(100);
     Snapshot typed = snapshotOf(run.terminal);
     int bells = run.terminal.bells();
-    int bellsAfter[] = {1, 1, 2};
-    const std::string keys[] = {kAltEnter, kAltEsc, kAltBackspace};
+    int bellsAfter[] = {1, 2};
+    const std::string keys[] = {kAltEnter, kAltBackspace};
     for (std::size_t at = 0; at < std::size(keys); ++at) {
         run.terminal.send(keys[at]);
         EXPECT_TRUE(run.terminal.waitUntil(

@@ -123,13 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "Taglines:       3\n"
                       "A run can start.\n",
                   0},
-        CheckCase{"UnixFormFromTheLocale",
+        CheckCase{"UnixFormWhateverTheLocale",
                   [](auto) {},
-                  {"ZELTO_TEXT=", "LC_ALL=C.UTF-8"},
+                  {"ZELTO_TEXT=", "LC_ALL=C"},
                   kZeltoHome + kGoodFiles +
                       "Editor command: vi -n\n"
                       "Interpreter:    /bin/sh\n"
-                      "Text form:      unix (the locale's character set is UTF-8)\n"
+                      "Text form:      unix (the default, whatever the locale; ZELTO_TEXT=dos "
+                      "gives the DOS form)\n"
                       "Taglines:       3\n"
                       "A run can start.\n",
                   0},

@@ -563,18 +563,52 @@ TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
     EXPECT_EQ(keys.remaining(), 1u);
 }
 
-// In the Unix text form a character may take several bytes; on the screen it takes one cell.
-TEST(ConsoleCharacterTest, EachCharacterOfALineTakesOneCell) {
+// In the Unix text form a character may take several bytes; on the screen it takes the cells a
+// terminal gives it: two for a wide letter, none of its own for a combining mark.
+TEST(ConsoleCharacterTest, EachCharacterTakesTheCellsItsWidthGives) {
     testing::ScopedTextForm unix(TextForm::Unix);
     Console console;
     console.moveCursor(3, 5);
-    console.printText(TextLine::fromFileBytes("Caf\xc3\xa9 5\xe2\x82\xac \xe4\xb8\xad!"));
-    const std::u32string expected = U"Café 5€ 中!";
+    console.printText(TextLine::fromFileBytes("Caf\xc3\xa9 5\xe2\x82\xac \xe4\xb8\xad!e\xcc\x81"));
+    const std::u32string expected = U"Café 5€ 中 !e";
     for (std::size_t at = 0; at < expected.size(); ++at) {
         EXPECT_EQ(console.cells().at(3, 5 + static_cast<int>(at)).character, expected[at]) << at;
     }
-    EXPECT_EQ(console.cells().at(3, 5 + static_cast<int>(expected.size())).character, U' ');
-    EXPECT_EQ(console.column(), 5 + static_cast<int>(expected.size()));
+    EXPECT_EQ(console.cells().at(3, 13).part, CellPart::WideLeft);
+    EXPECT_EQ(console.cells().at(3, 14).part, CellPart::WideRight);
+    EXPECT_EQ(console.cells().at(3, 16).joined[0], U'\u0301');
+    EXPECT_EQ(console.cells().at(3, 17).character, U' ');
+    EXPECT_EQ(console.column(), 17);
+}
+
+// Writing over one half of a wide character blanks the other half, as a terminal does.
+TEST(ConsoleCharacterTest, WritingOverHalfAWideCharacterBlanksTheOtherHalf) {
+    testing::ScopedTextForm unix(TextForm::Unix);
+    Console console;
+    console.moveCursor(3, 5);
+    console.printText(TextLine::fromFileBytes("\xe4\xb8\xad\xe6\x96\x87"));
+    console.moveCursor(3, 6);
+    console.putCharacter(U'x');
+    EXPECT_EQ(console.cells().at(3, 5), (Cell{U' ', Colour{}}));
+    EXPECT_EQ(console.cells().at(3, 6), (Cell{U'x', Colour{}}));
+    EXPECT_EQ(console.cells().at(3, 7).part, CellPart::WideLeft);
+    console.putCharacter(U'y');
+    EXPECT_EQ(console.cells().at(3, 8), (Cell{U' ', Colour{}}));
+}
+
+// A wide character that would cross the row's end shows as one stand-in cell; a mark with no
+// character before it is a stand-in too.
+TEST(ConsoleCharacterTest, AWideCharacterAtTheRowEndAndALoneMarkAreStandIns) {
+    testing::ScopedTextForm unix(TextForm::Unix);
+    Console console;
+    console.moveCursor(3, 80);
+    console.putCharacter(U'中');
+    EXPECT_EQ(console.cells().at(3, 80), (Cell{U'?', Colour{}}));
+    EXPECT_TRUE(console.wrapPending());
+    console.moveCursor(5, 1);
+    console.putCharacter(U'\u0301');
+    EXPECT_EQ(console.cells().at(5, 1), (Cell{U'?', Colour{}}));
+    EXPECT_EQ(console.column(), 2);
 }
 
 // The fit rule counts characters: nine of them, 27 bytes, still fit the nine cells from column

@@ -167,10 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"\x1b.", {pcKey(52)}}, KeyCase{"\x1b ", {pcKey(57)}},
                       KeyCase{"\x1b-", {pcKey(130)}}, KeyCase{"\x1b!", {pcKey(120)}},
                       KeyCase{"\x1b?", {pcKey(53)}}, KeyCase{"\x1b\x01", {pcKey(255)}},
-                      KeyCase{"\x1b\xc3\xa9", {pcKey(255)}}, KeyCase{"\x1b\x1bOP", {pcKey(104)}},
-                      KeyCase{"\x1b\x1b[11~", {pcKey(104)}}, KeyCase{"\x1b\x1b[A", {}},
-                      KeyCase{"\x1b\x1b", {}}),
+                      KeyCase{"\x1b\xc3\xa9", {pcKey(255)}}),
     keyCaseName);
+
+// ESC ESC is Esc, and the second ESC begins the next key: Esc held down (or Alt-Esc, which a
+// terminal sends alike) is Esc at each repeat, and ESC ESC before a sequence is Esc and that key.
+INSTANTIATE_TEST_SUITE_P(EscEsc, KeyTableTest,
+                         ::testing::Values(KeyCase{"\x1b\x1b", {charKey(27)}},
+                                           KeyCase{"\x1b\x1b\x1b", {charKey(27), charKey(27)}},
+                                           KeyCase{"\x1b\x1b[A", {charKey(27), pcKey(72)}},
+                                           KeyCase{"\x1b\x1bOP", {charKey(27), pcKey(59)}},
+                                           KeyCase{"\x1b\x1b[11~", {charKey(27), pcKey(59)}},
+                                           KeyCase{"\x1b\x1bx", {charKey(27), pcKey(45)}}),
+                         keyCaseName);
 
 // Keys with a character code, one byte each, in the order typed.
 INSTANTIATE_TEST_SUITE_P(
@@ -183,15 +192,26 @@ INSTANTIATE_TEST_SUITE_P(
     keyCaseName);
 
 // A sequence that names no PC key is one key that means nothing: no stray characters.
-INSTANTIATE_TEST_SUITE_P(
-    KeysThatGiveNothing, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1b[1;5A", {}}, KeyCase{"\x1b[1;5B", {}}, KeyCase{"\x1b[1;3A", {}},
-                      KeyCase{"\x1b[99~x", {charKey('x')}},
-                      KeyCase{"\x1b[200~ab\x1b[201~", {charKey('a'), charKey('b')}},
-                      KeyCase{"\x1b[?1;2c", {}}, KeyCase{"\x1b[I\x1b[O", {}},
-                      KeyCase{"\x1b[97;5u", {}}, KeyCase{"\x1b[1;99A", {}}, KeyCase{"\x1bOx", {}},
-                      KeyCase{"\x1b[[Z", {}}, KeyCase{"\x1b[12;40R", {}}),
-    keyCaseName);
+INSTANTIATE_TEST_SUITE_P(KeysThatGiveNothing, KeyTableTest,
+                         ::testing::Values(KeyCase{"\x1b[1;5A", {}}, KeyCase{"\x1b[1;5B", {}},
+                                           KeyCase{"\x1b[1;3A", {}},
+                                           KeyCase{"\x1b[99~x", {charKey('x')}},
+                                           KeyCase{"\x1b[?1;2c", {}}, KeyCase{"\x1b[I\x1b[O", {}},
+                                           KeyCase{"\x1b[97;5u", {}}, KeyCase{"\x1b[1;99A", {}},
+                                           KeyCase{"\x1bOx", {}}, KeyCase{"\x1b[[Z", {}},
+                                           KeyCase{"\x1b[12;40R", {}}),
+                         keyCaseName);
+
+// Mouse reports that another program left switched on, and focus reports, are whole inputs that
+// mean nothing: no byte of them is a key, not the column byte "E" nor the release's "m".
+INSTANTIATE_TEST_SUITE_P(MouseAndFocusReports, KeyTableTest,
+                         ::testing::Values(KeyCase{"\x1b[M E%", {}},
+                                           KeyCase{"\x1b[M#e!x", {charKey('x')}},
+                                           KeyCase{"\x1b[M`\r\r", {}}, KeyCase{"\x1b[<0;37;5M", {}},
+                                           KeyCase{"\x1b[<0;69;5m\r", {charKey(13)}},
+                                           KeyCase{"\x1b[32;37;5M", {}}, KeyCase{"\x1b[I", {}},
+                                           KeyCase{"\x1b[O", {}}),
+                         keyCaseName);
 
 // An ESC inside an unfinished sequence cancels it and begins the next one, as a terminal's own
 // parser does: Esc, then "[" typed within the delay, then Up is Up, never a typed "A".
@@ -227,18 +247,108 @@ TEST(KeyDecoderTest, EscThenAControlInTimeIsOneAltKey) {
     EXPECT_EQ(keysOf(decoder, "\x7f"), std::vector<Text>{pcKey(14)});
 }
 
-// Alt-Esc waits for the rest of a key with Alt (rxvt sends Alt-F1 as ESC ESC [ 11 ~), then
-// gives nothing at all.
-TEST(KeyDecoderTest, EscEscIsAltEscWhichGivesNothing) {
-    KeyDecoder decoder;
-    EXPECT_TRUE(keysOf(decoder, "\x1b\x1b").empty());
-    EXPECT_TRUE(decoder.waitingForMore());
+// The keys the decoder gives once no byte came within the delay.
+std::vector<Text> keysAfterTheDelay(KeyDecoder& decoder) {
     decoder.timedOut();
-    EXPECT_FALSE(decoder.next());
-    EXPECT_FALSE(decoder.holdsBytes());
-    EXPECT_EQ(keysOf(decoder, "x"), std::vector<Text>{charKey('x')});
-    EXPECT_EQ(keysOf(decoder, "\x1b\x1bq"), std::vector<Text>{charKey('q')});
+    std::vector<Text> keys;
+    while (auto input = decoder.next()) keys.push_back(input->key);
+    return keys;
 }
+
+// Three ESC bytes are three Esc keys, whether they come at once or with the delay between them.
+TEST(KeyDecoderTest, ThreeEscBytesAreThreeEscKeysWithOrWithoutTheDelay) {
+    KeyDecoder together;
+    EXPECT_EQ(keysOf(together, "\x1b\x1b\x1b"), (std::vector<Text>{charKey(27), charKey(27)}));
+    EXPECT_TRUE(together.waitingForMore());
+    EXPECT_EQ(keysAfterTheDelay(together), std::vector<Text>{charKey(27)});
+    EXPECT_FALSE(together.holdsBytes());
+
+    KeyDecoder apart;
+    std::vector<Text> keys;
+    for (int press = 0; press < 3; ++press) {
+        EXPECT_TRUE(keysOf(apart, "\x1b").empty());
+        EXPECT_TRUE(apart.waitingForMore());
+        for (const Text& key : keysAfterTheDelay(apart)) keys.push_back(key);
+    }
+    EXPECT_EQ(keys, std::vector<Text>(3, charKey(27)));
+    EXPECT_FALSE(apart.holdsBytes());
+}
+
+// A mouse report whose three bytes have not all come waits for them, with no time limit: none
+// of them is ever a key.
+TEST(KeyDecoderTest, AMouseReportCutShortWaitsForItsLastBytes) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(keysOf(decoder, "\x1b[M E").empty());
+    EXPECT_FALSE(decoder.waitingForMore());
+    EXPECT_EQ(keysOf(decoder, "%e"), std::vector<Text>{charKey('e')});
+}
+
+struct PasteCase {
+    std::string name;
+    KeyEncoding encoding;
+    std::vector<std::string> pieces;  // the bytes as they come, read after read
+    Text typed;                       // the paste's keys, controls dropped
+    std::vector<Text> keysAfter;
+};
+
+void PrintTo(const PasteCase& paste, std::ostream* out) {
+    *out << paste.name;
+}
+
+class PasteTest : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(PasteTest, IsOneInputOfItsCharactersWithoutControls) {
+    const PasteCase& paste = GetParam();
+    KeyDecoder decoder(paste.encoding);
+    std::vector<DecodedInput> inputs;
+    for (const std::string& piece : paste.pieces) {
+        decoder.feed(piece);
+        while (auto input = decoder.next()) inputs.push_back(*input);
+        EXPECT_FALSE(decoder.waitingForMore());
+    }
+    ASSERT_FALSE(inputs.empty());
+    EXPECT_EQ(inputs[0].kind, DecodedInput::Kind::Paste);
+    EXPECT_EQ(inputs[0].key, paste.typed);
+    std::vector<Text> after;
+    for (std::size_t at = 1; at < inputs.size(); ++at) {
+        EXPECT_EQ(inputs[at].kind, DecodedInput::Kind::Key);
+        after.push_back(inputs[at].key);
+    }
+    EXPECT_EQ(after, paste.keysAfter);
+    EXPECT_FALSE(decoder.holdsBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, PasteTest,
+    ::testing::Values(
+        PasteCase{"LineEndsEscAndE",
+                  KeyEncoding::Utf8,
+                  {"\x1b[200~one\rtwo\nthree\x1b[Ae\x1b[201~"},
+                  "onetwothree[Ae",
+                  {}},
+        PasteCase{"KeysAfterIt", KeyEncoding::Utf8, {"\x1b[200~e\x1b[201~e\r"}, "e", {"e", "\r"}},
+        PasteCase{"ClosingBracketSplitAcrossReads",
+                  KeyEncoding::Utf8,
+                  {"\x1b[200~ab\x1b[2", "01", "~c"},
+                  "ab",
+                  {"c"}},
+        PasteCase{"AlmostTheClosingBracket",
+                  KeyEncoding::Utf8,
+                  {"\x1b[200~a\x1b[202~b\x1b[201~"},
+                  "a[202~b",
+                  {}},
+        PasteCase{"Utf8Characters",
+                  KeyEncoding::Utf8,
+                  {"\x1b[200~caf\xc3\xa9\t\xc2\x85\x1b[201~"},
+                  "caf\xc3\xa9",
+                  {}},
+        PasteCase{"CodePage437",
+                  KeyEncoding::Utf8AsCodePage437,
+                  {"\x1b[200~caf\xc3\xa9\xe2\x82\xac\x1b[201~"},
+                  "caf\x82",
+                  {}},
+        PasteCase{"Empty", KeyEncoding::Utf8, {"\x1b[200~\x1b[201~"}, "", {}}),
+    [](const auto& test) { return test.param.name; });
 
 TEST(KeyDecoderTest, EscTwiceEachFollowedByTheDelayIsTwoEscKeys) {
     KeyDecoder decoder;

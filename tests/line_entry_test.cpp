@@ -354,11 +354,57 @@ const Text kEuro = "\xe2\x82\xac", kSmallE = "\xc3\xa9", kFace = "\xf0\x9f\x98\x
 TEST_F(UnixLineEntryTest, ACharacterOfSeveralBytesIsOneCharacter) {
     Keys typed = chars("Caf") + kSmallE + chars(" 5") + kEuro + kFace;
     EXPECT_EQ(enter(11, 10, typed + kEnter), "Caf\xc3\xa9 5\xe2\x82\xac\xf0\x9f\x98\x80");
-    const std::u32string shown = U"Café 5€😀";
+    const std::u32string shown = U"Café 5€";
     for (std::size_t at = 0; at < shown.size(); ++at) {
         EXPECT_EQ(screen.cells().at(11, 10 + static_cast<int>(at)), (Cell{shown[at], kEcho})) << at;
     }
-    EXPECT_EQ(lastWait().column, 10 + static_cast<int>(shown.size()));
+    // The emoji takes two cells; the cursor stands after them.
+    EXPECT_EQ(screen.cells().at(11, 17), (Cell{U'😀', kEcho, CellPart::WideLeft}));
+    EXPECT_EQ(screen.cells().at(11, 18), (Cell{U' ', kEcho, CellPart::WideRight}));
+    EXPECT_EQ(lastWait().column, 19);
+}
+
+// The cursor moves by characters and stands on a character's first cell: on a wide letter's
+// left half, and on the letter that a combining mark joins.
+TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
+    const Text kHan = "\xe4\xb8\xad", kAcute = "\xcc\x81";
+    Keys typed = Keys{kHan} + chars("e") + kAcute + chars("x");
+    EXPECT_EQ(enter(11, 10, typed + kLeft + kLeft + kLeft + kEnter),
+              "\xe4\xb8\xad"
+              "e\xcc\x81"
+              "x");
+    EXPECT_EQ(screen.cells().at(11, 10).part, CellPart::WideLeft);
+    EXPECT_EQ(screen.cells().at(11, 12), (Cell{U'e', kEcho, CellPart::Whole, {U'\u0301'}}));
+    EXPECT_EQ(screen.cells().at(11, 13), (Cell{U'x', kEcho}));
+    // Left from the end: onto x, onto the mark (the cell of its e), onto the e.
+    std::vector<int> columns;
+    for (const auto& wait : keys.waits()) columns.push_back(wait.column);
+    ASSERT_GE(columns.size(), 4u);
+    EXPECT_EQ(std::vector<int>(columns.end() - 4, columns.end()),
+              (std::vector<int>{14, 13, 12, 12}));
+}
+
+// Control keys that the entry's table gives no task ring the bell and type nothing, so no
+// control character reaches a message; Ctrl-W (a readline habit) among them.
+TEST_F(UnixLineEntryTest, ControlKeysWithoutATaskRingAndTypeNothing) {
+    Keys typed = chars("ab") + Text{"\x17"} + Text{"\x01"} + Text{"\x16"} + chars("c");
+    EXPECT_EQ(enter(11, 10, typed + kEnter), "abc");
+    EXPECT_EQ(screen.bellCount(), 3);
+}
+
+// Words are runs of letters and digits of any script: Ctrl-Right over "café über" stops once per
+// word, also with the accent written as a combining mark.
+TEST_F(UnixLineEntryTest, WordsAreLettersAndDigitsOfAnyScript) {
+    const Text kAcute = "\xcc\x81";
+    Keys typed =
+        chars("caf") + kSmallE + chars(" ") + Text{"\xc3\xbc"} + chars("ber cafe") + kAcute;
+    Keys moves = Keys{kHome, kCtrlRight, kCtrlRight, kCtrlRight};
+    enter(11, 10, typed + moves + kEnter);
+    std::vector<int> columns;
+    for (const auto& wait : keys.waits()) columns.push_back(wait.column);
+    ASSERT_GE(columns.size(), 4u);
+    EXPECT_EQ(std::vector<int>(columns.end() - 4, columns.end()),
+              (std::vector<int>{10, 15, 20, 24}));
 }
 
 TEST_F(UnixLineEntryTest, EditingMovesAndDeletesWholeCharacters) {

@@ -462,17 +462,20 @@ TEST(RenderTest, EveryByteWrittenAsAGlyphShowsItsGlyph) {
     EXPECT_TRUE(scanOutput(display.output(), true).faults.empty());
 }
 
-// Characters of the Unix text form: each is shown in exactly one cell, never as a control.
+// Characters of the Unix text form: each is shown in the cells a terminal gives it (two for a
+// wide one, a mark or joiner in the cell of the character before it), never as a control, and
+// what follows them stands where the console put it.
 struct ShownCase {
     std::string name;
     std::u32string characters;
-    std::u32string onUtf8;  // what a UTF-8 terminal shows in the cells
+    std::u32string onUtf8;  // what a UTF-8 terminal shows in the cells, one after the other
     std::string onAscii;    // what another terminal shows
+    int cells;              // the cells they take
 };
 
 class ShownCharacterTest : public ::testing::TestWithParam<ShownCase> {};
 
-TEST_P(ShownCharacterTest, TakesOneCellEach) {
+TEST_P(ShownCharacterTest, TakesTheCellsOfItsWidth) {
     for (bool utf8 : {true, false}) {
         EmulatedDisplay display(TerminalGeometry{kRows, kColumns, utf8});
         Console console;
@@ -481,29 +484,32 @@ TEST_P(ShownCharacterTest, TakesOneCellEach) {
         console.printText(TextLine(GetParam().characters + U"|"));
         console.flush();
         std::u32string shown;
-        for (int column = 1; column <= static_cast<int>(GetParam().characters.size()) + 1;
-             ++column) {
-            shown += display.screen().glyphAt(4, column);
+        for (int column = 1; column <= GetParam().cells; ++column) {
+            shown += display.screen().charactersAt(4, column);
         }
-        std::u32string expected = GetParam().onUtf8 + U"|";
-        if (!utf8)
-            expected = std::u32string(GetParam().onAscii.begin(), GetParam().onAscii.end()) + U"|";
+        std::u32string expected = GetParam().onUtf8;
+        if (!utf8) expected = std::u32string(GetParam().onAscii.begin(), GetParam().onAscii.end());
         EXPECT_EQ(shown, expected) << (utf8 ? "UTF-8" : "ASCII");
+        EXPECT_EQ(display.screen().glyphAt(4, GetParam().cells + 1), U'|');
         EXPECT_TRUE(scanOutput(display.output(), utf8).faults.empty());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, ShownCharacterTest,
-    ::testing::Values(ShownCase{"Latin", U"Café über", U"Café über", "Cafe uber"},
-                      ShownCase{"NotInCodePage437", U"5€ À", U"5€ À", "5? ?"},
-                      ShownCase{"BoxDrawing", U"░■", U"░■", "#?"},
-                      ShownCase{"WideLetters", U"a中文b", U"a??b", "a??b"},
-                      ShownCase{"Emoji", U"ok 😀!", U"ok ?!", "ok ?!"},
-                      ShownCase{"CombiningMark", U"e\u0301x", U"e?x", "e?x"},
-                      ShownCase{"ZeroWidthAndBidiControls", U"a\u200Bb\u202Ec", U"a?b?c", "a?b?c"},
-                      ShownCase{"C1Controls", U"\u0085\u009B2J", U"??2J", "??2J"},
-                      ShownCase{"EscAndDeleteAsPictures", U"\x1b[1m\x7f", U"←[1m⌂", "?[1m?"}),
+    ::testing::Values(ShownCase{"Latin", U"Café über", U"Café über", "Cafe uber", 9},
+                      ShownCase{"NotInCodePage437", U"5€ À", U"5€ À", "5? ?", 4},
+                      ShownCase{"BoxDrawing", U"░■", U"░■", "#?", 2},
+                      ShownCase{"WideLetters", U"a中文b", U"a中文b", "a? ? b", 6},
+                      ShownCase{"Emoji", U"ok 😀!", U"ok 😀!", "ok ? !", 6},
+                      ShownCase{"CombiningMark", U"e\u0301x", U"e\u0301x", "ex", 2},
+                      ShownCase{"ZeroWidthJoinerSequence", U"\U0001F469\u200D\U0001F4BB!",
+                                U"\U0001F469\u200D\U0001F4BB!", "? ? !", 5},
+                      ShownCase{"MarkWithoutALetter", U"\u0301a", U"?a", "?a", 2},
+                      ShownCase{"ZeroWidthSpaceAndBidiControls", U"a\u200Bb\u202Ec", U"a?b?c",
+                                "a?b?c", 5},
+                      ShownCase{"C1Controls", U"\u0085\u009B2J", U"??2J", "??2J", 4},
+                      ShownCase{"EscAndDeleteAsPictures", U"\x1b[1m\x7f", U"←[1m⌂", "?[1m?", 5}),
     [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -40,6 +40,9 @@ struct HelpCase {
     std::string formLine;
 };
 
+constexpr const char* kDefaultForm =
+    "unix (the default, whatever the locale; ZELTO_TEXT=dos gives the DOS form)";
+
 class TextFormHelpTest : public ::testing::TestWithParam<HelpCase> {};
 
 TEST_P(TextFormHelpTest, HelpSaysWhichFormIsInUseAndWhy) {
@@ -56,19 +59,13 @@ TEST_P(TextFormHelpTest, HelpSaysWhichFormIsInUseAndWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, TextFormHelpTest,
     ::testing::Values(
-        HelpCase{"Utf8Locale", {"LANG=C.UTF-8"}, "unix (the locale's character set is UTF-8)"},
-        HelpCase{"CLocale",
-                 {"LC_ALL=C"},
-                 "dos (the locale's character set is ANSI_X3.4-1968, not UTF-8)"},
-        HelpCase{"NoLocale", {}, "dos (the locale's character set is ANSI_X3.4-1968, not UTF-8)"},
-        HelpCase{"LcAllOverLang",
-                 {"LANG=C.UTF-8", "LC_ALL=C"},
-                 "dos (the locale's character set is ANSI_X3.4-1968, not UTF-8)"},
+        HelpCase{"Utf8Locale", {"LANG=C.UTF-8"}, kDefaultForm},
+        HelpCase{"CLocale", {"LC_ALL=C"}, kDefaultForm}, HelpCase{"NoLocale", {}, kDefaultForm},
+        HelpCase{"UninstalledUtf8Locale", {"LANG=en_US.UTF-8"}, kDefaultForm},
+        HelpCase{"CharacterSetAlone", {"LC_CTYPE=UTF-8"}, kDefaultForm},
         HelpCase{"DosChosen", {"LANG=C.UTF-8", "ZELTO_TEXT=dos"}, "dos (ZELTO_TEXT=dos)"},
         HelpCase{"UnixChosenInCapitals", {"LC_ALL=C", "ZELTO_TEXT=UNIX"}, "unix (ZELTO_TEXT=unix)"},
-        HelpCase{"EmptySettingLeavesItToTheLocale",
-                 {"LANG=C.UTF-8", "ZELTO_TEXT="},
-                 "unix (the locale's character set is UTF-8)"},
+        HelpCase{"EmptySettingIsTheDefault", {"LC_ALL=C", "ZELTO_TEXT="}, kDefaultForm},
         HelpCase{"UnknownSetting", {"ZELTO_TEXT=cp437"}, "ZELTO_TEXT must be dos or unix"}),
     [](const auto& test) { return test.param.name; });
 
@@ -104,7 +101,20 @@ class UnixRunTest : public ::testing::Test {
     std::string directory_;
 };
 
-// Row 11 of the menu with the field showing the text (UTF-8, one cell a character).
+// The cells that characters take, as the field shows them: two for a wide one, none for a mark.
+std::size_t cellsOf(const std::u32string& characters) {
+    std::size_t cells = 0;
+    for (char32_t character : characters) {
+        if (character >= 0x1100 && (character < 0x2000 || character >= 0x2E80)) {
+            cells += 2;
+        } else if (character != 0x200D && (character < 0x300 || character > 0x36F)) {
+            cells += 1;
+        }
+    }
+    return cells;
+}
+
+// Row 11 of the menu with the field showing the text (UTF-8) in so many cells.
 std::string fieldRow(const std::string& field, std::size_t cells) {
     return "\xe2\x96\x91\xe2\x94\x82 Tag:  " + field + std::string(60 - cells, ' ') +
            std::string(9, ' ') + "\xe2\x94\x82\xe2\x96\x91";
@@ -112,16 +122,18 @@ std::string fieldRow(const std::string& field, std::size_t cells) {
 
 const std::string kUnixAdditions = "\n-- \nJ\xc3\xb6rg\n---\n \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 ";
 
-// The field shows the tagline's characters, each in one cell; the two wide ones show as one
-// stand-in cell each, so the box's right edge stays in columns 79 and 80.
+// The field shows the tagline's characters in the cells a terminal gives them, two for each wide
+// letter, so the box's right edge stays in columns 79 and 80.
 TEST_F(UnixRunTest, AUtf8TaglineShowsItsCharactersAndTheBoxStaysWhole) {
     testing::PtyTerminal terminal;
     terminal.start(options());
     ASSERT_TRUE(waitForMenu(terminal)) << terminal.rowText(11);
-    EXPECT_EQ(terminal.rowText(11), fieldRow("Na\xc3\xafve caf\xc3\xa9 ?? tagline", 21));
-    EXPECT_EQ(terminal.glyphAt(11, 21), U'?');
-    EXPECT_EQ(terminal.glyphAt(11, 22), U'?');
-    EXPECT_EQ(terminal.glyphAt(11, 23), U' ');
+    EXPECT_EQ(terminal.rowText(11),
+              fieldRow("Na\xc3\xafve caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87 tagline", 23));
+    EXPECT_EQ(terminal.charactersAt(11, 21), U"中");
+    EXPECT_EQ(terminal.charactersAt(11, 22), U"");
+    EXPECT_EQ(terminal.charactersAt(11, 23), U"文");
+    EXPECT_EQ(terminal.charactersAt(11, 25), U" ");
     for (int row : {8, 15}) EXPECT_EQ(terminal.glyphAt(row, 79), row == 8 ? U'┐' : U'┘');
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
@@ -194,6 +206,131 @@ TEST_F(UnixRunTest, AnLfTaglineFileOffersItsLinesOneByOne) {
     EXPECT_EQ(terminal.waitForExit(), 0);
     EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + "line 1\n");
 }
+
+// The form is the Unix one whatever the locale says; only ZELTO_TEXT=dos gives the DOS form.
+// The data files have CR LF line ends and the message LF ones, so each form's bytes show.
+struct FormCase {
+    std::string name;
+    std::vector<std::string> environment;
+    std::string message;
+};
+
+void PrintTo(const FormCase& form, std::ostream* out) {
+    *out << form.name;
+}
+
+class FormChoiceRunTest : public ::testing::TestWithParam<FormCase> {};
+
+const std::string kUnixMessage =
+    "Hello\n\n-- \nA. User\n---\n \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 First tagline\n";
+const std::string kDosMessage =
+    "Hello\n\r\n-- \r\nA. User\r\n---\r\n \xfe ZELTO 2.0 \xfe First tagline\r\n";
+
+TEST_P(FormChoiceRunTest, WritesTheMessageInTheFormChosen) {
+    std::string directory = testing::makeTemporaryDirectory();
+    testing::writeFile(directory + "/EDITOR.ZL", "true\r\n");
+    testing::writeFile(directory + "/SIGNTURE.ZL", "-- \r\nA. User\r\n");
+    testing::writeFile(directory + "/TAGLINES.ZL", "First tagline\r\n");
+    testing::writeFile(directory + "/msg.txt", "Hello\n");
+    RunOptions options = optionsIn(directory, {"msg.txt"}, GetParam().environment);
+    options.environment.push_back("ZELTO_HOME=" + directory);
+    options.unset = {"LANG", "LC_ALL", "LC_CTYPE"};
+    bool chosen = false;
+    for (const auto& entry : GetParam().environment)
+        chosen = chosen || entry.starts_with("ZELTO_TEXT");
+    if (!chosen) options.unset.push_back("ZELTO_TEXT");
+    options.input = "\r";
+    EXPECT_EQ(testing::runPiped(options).exitStatus, 0);
+    EXPECT_EQ(testing::readFile(directory + "/msg.txt"), GetParam().message);
+    std::filesystem::remove_all(directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, FormChoiceRunTest,
+    ::testing::Values(
+        FormCase{"NoLocale", {}, kUnixMessage}, FormCase{"CLocale", {"LC_ALL=C"}, kUnixMessage},
+        FormCase{"UninstalledUtf8Locale", {"LANG=xx_YY.UTF-8"}, kUnixMessage},
+        FormCase{"CharacterSetAlone", {"LC_CTYPE=UTF-8"}, kUnixMessage},
+        FormCase{"Utf8Locale", {"LANG=C.UTF-8"}, kUnixMessage},
+        FormCase{"DosChosen", {"ZELTO_TEXT=dos"}, kDosMessage},
+        FormCase{"DosChosenInAUtf8Locale", {"ZELTO_TEXT=dos", "LANG=C.UTF-8"}, kDosMessage}),
+    [](const auto& test) { return test.param.name; });
+
+// A byte-order mark that an editor of another system put before each data file is no text: the
+// editor command still runs, the signature separator stays "-- " and the stamp carries none.
+TEST_F(UnixRunTest, AByteOrderMarkBeforeEachDataFileIsDropped) {
+    const std::string kMark = "\xef\xbb\xbf";
+    write("EDITOR.ZL", kMark + "echo edited >>\n");
+    write("SIGNTURE.ZL", kMark + "-- \nJ\xc3\xb6rg\n");
+    write("TAGLINES.ZL", kMark + "First tagline\n");
+    RunOptions piped = options({"ZELTO_TEXT=unix", "ZELTO_HOME=" + directory_});
+    piped.input = "\r";
+    EXPECT_EQ(testing::runPiped(piped).exitStatus, 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\nedited\n" + kUnixAdditions + "First tagline\n");
+}
+
+// The DOS form keeps every byte: the mark is text there, as the original read it.
+TEST_F(UnixRunTest, TheDosFormKeepsAByteOrderMark) {
+    write("SIGNTURE.ZL", "\xef\xbb\xbfsig\r\n");
+    write("TAGLINES.ZL", "\xef\xbb\xbftag\r\n");
+    RunOptions piped = options({"ZELTO_TEXT=dos", "ZELTO_HOME=" + directory_});
+    piped.input = "\r";
+    EXPECT_EQ(testing::runPiped(piped).exitStatus, 0);
+    EXPECT_EQ(message(),
+              "Caf\xc3\xa9 body\n\r\n\xef\xbb\xbfsig\r\n---\r\n \xfe ZELTO 2.0 \xfe "
+              "\xef\xbb\xbftag\r\n");
+}
+
+// Taglines of wide and combining characters in the field, as libvterm shows them: the cells
+// from column 10 on, one after the other, and the box's right edge where it belongs. The stamp
+// carries the tagline unchanged.
+struct WideCase {
+    std::string name;
+    std::string tagline;   // UTF-8
+    std::u32string field;  // the characters of columns 10-69, wide ones once
+};
+
+void PrintTo(const WideCase& wide, std::ostream* out) {
+    *out << wide.name;
+}
+
+class WideTaglineTest : public UnixRunTest, public ::testing::WithParamInterface<WideCase> {};
+
+TEST_P(WideTaglineTest, ShowsItsCellsInsideTheBox) {
+    write("TAGLINES.ZL", GetParam().tagline + "\n");
+    testing::PtyTerminal terminal;
+    terminal.start(options({"ZELTO_HOME=" + directory_}));
+    ASSERT_TRUE(waitForMenu(terminal)) << terminal.rowText(11);
+    std::u32string shown;
+    for (int column = 10; column <= 69; ++column) shown += terminal.charactersAt(11, column);
+    EXPECT_EQ(shown, GetParam().field + std::u32string(60 - cellsOf(GetParam().field), U' '));
+    for (int column = 70; column <= 78; ++column) {
+        EXPECT_EQ(terminal.charactersAt(11, column), U" ") << column;
+        EXPECT_EQ(terminal.backgroundAt(11, column), 7) << column;
+    }
+    EXPECT_EQ(terminal.charactersAt(11, 79), U"│");
+    EXPECT_EQ(terminal.charactersAt(11, 80), U"░");
+    for (int row = 9; row <= 14; ++row) EXPECT_EQ(terminal.charactersAt(row, 79), U"│") << row;
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + GetParam().tagline + "\n");
+}
+
+const std::string kFiftyNine(59, 'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Taglines, WideTaglineTest,
+    ::testing::Values(
+        WideCase{"Japanese",
+                 "\xe6\xbc\xa2\xe5\xad\x97\xe3\x81\xae\xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88: "
+                 "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
+                 U"漢字のテスト: 日本語"},
+        WideCase{"CombiningAcute", "cafe\xcc\x81 au lait", U"cafe\u0301 au lait"},
+        WideCase{"ZeroWidthJoinerEmoji", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb at work",
+                 U"\U0001F469\u200D\U0001F4BB at work"},
+        WideCase{"WideAtTheFieldsEnd", kFiftyNine + "\xe4\xb8\xad",
+                 std::u32string(59, U'a') + U"?"}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace zelto

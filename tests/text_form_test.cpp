@@ -12,7 +12,6 @@ namespace {
 struct ChoiceCase {
     const char* name;
     std::string setting;
-    std::string characterSet;
     std::optional<TextForm> form;
     std::string description;
 };
@@ -22,9 +21,9 @@ class TextFormChoiceTest : public ::testing::TestWithParam<ChoiceCase> {
     void TearDown() override { setTextForm(TextFormChoice{}); }
 };
 
-TEST_P(TextFormChoiceTest, ChoosesByTheSettingThenTheLocale) {
+TEST_P(TextFormChoiceTest, ChoosesByTheSettingElseTheUnixForm) {
     const ChoiceCase& choice = GetParam();
-    std::optional<TextFormChoice> got = chooseTextForm(choice.setting, choice.characterSet);
+    std::optional<TextFormChoice> got = chooseTextForm(choice.setting);
     ASSERT_EQ(got.has_value(), choice.form.has_value());
     if (!got) return;
     EXPECT_EQ(got->form, *choice.form);
@@ -33,24 +32,18 @@ TEST_P(TextFormChoiceTest, ChoosesByTheSettingThenTheLocale) {
     EXPECT_EQ(describeTextForm(), choice.description);
 }
 
+constexpr const char* kDefaultDescription =
+    "unix (the default, whatever the locale; ZELTO_TEXT=dos gives the DOS form)";
+
 INSTANTIATE_TEST_SUITE_P(
     Settings, TextFormChoiceTest,
-    ::testing::Values(
-        ChoiceCase{"Utf8Locale", "", "UTF-8", TextForm::Unix,
-                   "unix (the locale's character set is UTF-8)"},
-        ChoiceCase{"AsciiLocale", "", "ANSI_X3.4-1968", TextForm::Dos,
-                   "dos (the locale's character set is ANSI_X3.4-1968, not UTF-8)"},
-        ChoiceCase{"Latin1Locale", "", "ISO-8859-1", TextForm::Dos,
-                   "dos (the locale's character set is ISO-8859-1, not UTF-8)"},
-        ChoiceCase{"NoCharacterSet", "", "", TextForm::Dos,
-                   "dos (the locale's character set is unknown, not UTF-8)"},
-        ChoiceCase{"DosInAUtf8Locale", "dos", "UTF-8", TextForm::Dos, "dos (ZELTO_TEXT=dos)"},
-        ChoiceCase{"UnixInAnAsciiLocale", "unix", "ANSI_X3.4-1968", TextForm::Unix,
-                   "unix (ZELTO_TEXT=unix)"},
-        ChoiceCase{"CapitalDos", "DOS", "UTF-8", TextForm::Dos, "dos (ZELTO_TEXT=dos)"},
-        ChoiceCase{"MixedCaseUnix", "Unix", "", TextForm::Unix, "unix (ZELTO_TEXT=unix)"},
-        ChoiceCase{"UnknownValue", "utf8", "UTF-8", std::nullopt, ""},
-        ChoiceCase{"ValueWithBlank", "dos ", "UTF-8", std::nullopt, ""}),
+    ::testing::Values(ChoiceCase{"Unset", "", TextForm::Unix, kDefaultDescription},
+                      ChoiceCase{"Dos", "dos", TextForm::Dos, "dos (ZELTO_TEXT=dos)"},
+                      ChoiceCase{"Unix", "unix", TextForm::Unix, "unix (ZELTO_TEXT=unix)"},
+                      ChoiceCase{"CapitalDos", "DOS", TextForm::Dos, "dos (ZELTO_TEXT=dos)"},
+                      ChoiceCase{"MixedCaseUnix", "Unix", TextForm::Unix, "unix (ZELTO_TEXT=unix)"},
+                      ChoiceCase{"UnknownValue", "utf8", std::nullopt, ""},
+                      ChoiceCase{"ValueWithBlank", "dos ", std::nullopt, ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TextFormTest, TheFormIsDosUntilTheEntrySetsIt) {

@@ -64,15 +64,26 @@ bool promptsForKey(const RunFailure& failure) {
     return failure.kind() != FailureKind::StartUp;
 }
 
-void showKeyPrompt() {
+namespace {
+
+void writeKeyPrompt() {
     platform::writeStandardOutput(kLineBreak);
     platform::writeStandardOutput(kKeyPromptText);
+}
+
+}  // namespace
+
+void showKeyPrompt() {
+    writeKeyPrompt();
+    // After a stop the shell has written over it: the prompt comes again on a line of its own.
+    console().setAfterStop(writeKeyPrompt);
     platform::pauseMilliseconds(kKeyPromptPause);
     console().discardTypeAhead();
     for (;;) {
         KeyEvent event = console().nextKeyEvent(KeyWait::UntilEvent);
         if (event.kind != KeyEvent::Kind::Break && event.kind != KeyEvent::Kind::NoKey) break;
     }
+    console().setAfterStop(nullptr);
     platform::writeStandardOutput(kLineBreak);
 }
 

@@ -61,13 +61,19 @@ constexpr std::string_view kHelpText =
     "  Enter         accept the tagline on offer\n"
     "  Esc           another random tagline\n"
     "  E             type your own tagline (60 characters count)\n"
-    "  Ctrl-Z        suspend, with the program that started ZELTO\n";
+    "  Ctrl-Z        suspend, with the program that started ZELTO\n"
+    "Esc held down offers a new tagline at each repeat; mouse reports and pastes mean\n"
+    "nothing there. While you type a tagline, a paste is typed without its line ends and\n"
+    "controls, and in the unix form a control key without a task (Ctrl-W, Ctrl-A) rings\n"
+    "the bell and types nothing.\n";
 
 constexpr std::string_view kTextFormHelp =
     "  unix: UTF-8 (a line that is not is read as code page 437); a line ends in LF, CR LF\n"
     "        or CR; what is added to the message ends its lines as the message does\n"
     "  dos:  code page 437; a line ends in CR LF or CR; lines are added with CR LF\n"
-    "Set ZELTO_TEXT=unix or ZELTO_TEXT=dos to choose; otherwise a UTF-8 locale gives unix.\n";
+    "Set ZELTO_TEXT=unix or ZELTO_TEXT=dos to choose; unset, the form is unix whatever the\n"
+    "locale says. The locale only decides how the screen draws: Unicode on a UTF-8 terminal,\n"
+    "ASCII stand-ins elsewhere.\n";
 
 constexpr std::string_view kLoadingLine = "Loading, Please Wait . . .";
 constexpr std::string_view kUsageLine = "USAGE:  ZELTO <MESSAGE FILENAME>";
@@ -234,8 +240,8 @@ void closeRun(std::optional<RunFailure> failure) {
 }  // namespace
 
 std::optional<TextFormChoice> chooseHostTextForm() {
-    std::optional<TextFormChoice> choice = chooseTextForm(
-        platform::environmentValue(kTextFormVariable).value_or(""), platform::localeCharacterSet());
+    std::optional<TextFormChoice> choice =
+        chooseTextForm(platform::environmentValue(kTextFormVariable).value_or(""));
     if (choice) setTextForm(*choice);
     return choice;
 }

@@ -14,22 +14,13 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isUtf8(std::string_view characterSet) {
-    return sameIgnoringCase(characterSet, "UTF-8") || sameIgnoringCase(characterSet, "utf8");
-}
-
 }  // namespace
 
-std::optional<TextFormChoice> chooseTextForm(std::string_view setting,
-                                             std::string_view characterSet) {
-    TextFormChoice choice{TextForm::Dos, TextFormReason::Setting, std::string(characterSet)};
-    if (sameIgnoringCase(setting, "dos")) return choice;
-    choice.form = TextForm::Unix;
-    if (sameIgnoringCase(setting, "unix")) return choice;
+std::optional<TextFormChoice> chooseTextForm(std::string_view setting) {
+    if (sameIgnoringCase(setting, "dos")) return TextFormChoice{TextForm::Dos};
+    if (sameIgnoringCase(setting, "unix")) return TextFormChoice{TextForm::Unix};
     if (!setting.empty()) return std::nullopt;
-    choice.reason = TextFormReason::Locale;
-    choice.form = isUtf8(characterSet) ? TextForm::Unix : TextForm::Dos;
-    return choice;
+    return TextFormChoice{TextForm::Unix, TextFormReason::Default};
 }
 
 void setTextForm(const TextFormChoice& choice) {
@@ -45,10 +36,7 @@ std::string describeTextForm() {
     if (chosenForm.reason == TextFormReason::Setting) {
         return text + " (ZELTO_TEXT=" + text + ")";
     }
-    std::string characterSet =
-        chosenForm.characterSet.empty() ? "unknown" : chosenForm.characterSet;
-    text += " (the locale's character set is " + characterSet;
-    return text + (chosenForm.form == TextForm::Unix ? ")" : ", not UTF-8)");
+    return text + " (the default, whatever the locale; ZELTO_TEXT=dos gives the DOS form)";
 }
 
 }  // namespace zelto

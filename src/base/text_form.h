@@ -11,23 +11,22 @@ namespace zelto {
 
 enum class TextForm { Dos, Unix };
 
-enum class TextFormReason { Setting, Locale };
+// Whether ZELTO_TEXT named the form or the form is the host's own.
+enum class TextFormReason { Setting, Default };
 
 struct TextFormChoice {
     TextForm form = TextForm::Dos;
-    TextFormReason reason = TextFormReason::Locale;
-    std::string characterSet;  // the locale's
+    TextFormReason reason = TextFormReason::Setting;
 };
 
 // The variable that chooses the form, and the start-up failure for a value it does not know.
 inline constexpr char kTextFormVariable[] = "ZELTO_TEXT";
 inline constexpr std::string_view kUnknownTextFormText = "ZELTO_TEXT must be dos or unix";
 
-// The choice for ZELTO_TEXT's value (empty when it is unset or empty) and the locale's character
-// set: the value when it is dos or unix in any letter case, else the Unix form for a UTF-8
-// character set and the DOS form for any other. Nothing for another value.
-std::optional<TextFormChoice> chooseTextForm(std::string_view setting,
-                                             std::string_view characterSet);
+// The choice for ZELTO_TEXT's value (empty when it is unset or empty): the value when it is dos
+// or unix in any letter case, else the Unix form, whatever the locale says: a message on this
+// host is Unix text. Nothing for another value.
+std::optional<TextFormChoice> chooseTextForm(std::string_view setting);
 
 // Set once by the entry; until then the form is DOS.
 void setTextForm(const TextFormChoice& choice);
@@ -36,7 +35,8 @@ inline bool unixText() {
     return textForm() == TextForm::Unix;
 }
 
-// The form in use and why, in a few words: "unix (the locale's character set is UTF-8)".
+// The form in use and why, in a few words: "unix (the default; ZELTO_TEXT=dos gives the DOS
+// form)".
 std::string describeTextForm();
 
 }  // namespace zelto

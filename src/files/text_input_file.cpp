@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "base/failure.h"
@@ -25,20 +26,31 @@ Channel& readingChannel(int number) {
     return channelInUse(number, ChannelUse::Reading);
 }
 
+// Editors of other systems begin a UTF-8 file with a byte-order mark. In the Unix form it is no
+// text: it would hide the "-- " of a signature or reach a stamp. The DOS form keeps every byte.
+void skipByteOrderMark(Channel& file) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (!unixText()) return;
+    if (std::string_view(file.block->bytes, file.count).starts_with(kByteOrderMark)) {
+        file.next = kByteOrderMark.size();
+    }
+}
+
 // True while the block holds a byte to look at; reads the next block when it is used up.
 bool fillBuffer(Channel& file) {
-    if (file.ended) return false;
-    if (file.next < file.count) return true;
-    file.blockOffset += file.count;
-    platform::TransferResult got =
-        platform::readFile(file.descriptor, file.block->bytes, kReadBlockSize);
-    // A file that never ends (a link to /dev/zero) or a read that waits for ever (a FIFO) is
-    // no reason to keep a run that was asked to end.
-    if (platform::terminationPending()) endRun();
-    if (got.error != 0) fail(transferFailure(got.error));
-    file.count = got.count;
-    file.next = 0;
-    if (file.count == 0) file.ended = true;
+    while (!file.ended && file.next >= file.count) {
+        file.blockOffset += file.count;
+        platform::TransferResult got =
+            platform::readFile(file.descriptor, file.block->bytes, kReadBlockSize);
+        // A file that never ends (a link to /dev/zero) or a read that waits for ever (a FIFO)
+        // is no reason to keep a run that was asked to end.
+        if (platform::terminationPending()) endRun();
+        if (got.error != 0) fail(transferFailure(got.error));
+        file.count = got.count;
+        file.next = 0;
+        if (file.count == 0) file.ended = true;
+        if (file.blockOffset == 0) skipByteOrderMark(file);
+    }
     return !file.ended;
 }
 

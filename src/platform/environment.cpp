@@ -1,10 +1,8 @@
 #include "platform/environment.h"
 
-#include <langinfo.h>
 #include <pwd.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 
 extern char** environ;
@@ -39,12 +37,6 @@ int environmentNumber(const char* name, int fallback) {
     long number = std::strtol(value, &end, 10);
     if (*end != '\0' || number < 0 || number > 100000) return fallback;
     return static_cast<int>(number);
-}
-
-std::string localeCharacterSet() {
-    std::setlocale(LC_ALL, "");
-    const char* characterSet = ::nl_langinfo(CODESET);
-    return characterSet != nullptr ? characterSet : "";
 }
 
 }  // namespace zelto::platform

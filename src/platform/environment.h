@@ -19,8 +19,4 @@ std::optional<std::string> homeDirectory();
 // The number an environment variable holds, or the fallback when it is unset or not a number.
 int environmentNumber(const char* name, int fallback);
 
-// The character set of the locale that the environment names (LC_ALL, LC_CTYPE, LANG), which
-// this takes on for the process: "UTF-8", "ANSI_X3.4-1968" and the like.
-std::string localeCharacterSet();
-
 }  // namespace zelto::platform

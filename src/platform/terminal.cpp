@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/signals.h"
 
@@ -94,10 +97,32 @@ bool openTerminal() {
     return true;
 }
 
+namespace {
+
+bool namesUtf8(std::string_view name) {
+    std::string lower;
+    for (char c : name) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// The locale's name as the environment gives it: the first of LC_ALL, LC_CTYPE and LANG that is
+// set and not empty.
+std::string_view localeNameInEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool terminalIsUtf8() {
     // The character set is the locale's, which the program takes from its environment here:
-    // the keyboard asks before the terminal is opened.
-    std::setlocale(LC_CTYPE, "");
+    // the keyboard asks before the terminal is opened. A locale that is not installed (or
+    // "UTF-8" alone, as another system's ssh sends it) cannot be set; then the name decides, as
+    // tmux does it.
+    if (std::setlocale(LC_CTYPE, "") == nullptr) return namesUtf8(localeNameInEnvironment());
     const char* codeset = ::nl_langinfo(CODESET);
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 }

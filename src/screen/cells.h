@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zelto {
@@ -18,11 +19,22 @@ struct Colour {
     friend bool operator==(const Colour&, const Colour&) = default;
 };
 
+// Which part of a character a cell shows: all of it, or the left or right half of one that
+// takes two cells.
+enum class CellPart : std::uint8_t { Whole, WideLeft, WideRight };
+
+// The characters after the first that a terminal draws in the same cell (combining marks,
+// joiners); more of them are not shown.
+inline constexpr std::size_t kMostJoined = 3;
+
 // A cell holds one character, a Unicode code point (in the DOS text form, the character of a code
-// page 437 byte), whatever the terminal shows for it.
+// page 437 byte), whatever the terminal shows for it, and the characters that join it. The right
+// half of a wide character holds nothing of its own.
 struct Cell {
     char32_t character = U' ';
     Colour colour;
+    CellPart part = CellPart::Whole;
+    std::array<char32_t, kMostJoined> joined{};  // 0 where there is none
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 

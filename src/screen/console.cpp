@@ -1,5 +1,8 @@
 #include "screen/console.h"
 
+#include <algorithm>
+
+#include "base/cell_width.h"
 #include "base/failure.h"
 #include "base/run_end.h"
 
@@ -77,13 +80,88 @@ void Console::bell() {
     ++screen_.effects.bells;
 }
 
+void Console::beginField(int lastColumn) {
+    field_ = Field{screen_.cursorRow, lastColumn};
+}
+
 void Console::putCharacter(char32_t character) {
+    CellWidth width = cellWidthOf(character);
+    if (width == CellWidth::Joins && joinLastCharacter(character)) return;
+    Cell cell{character, screen_.colour};
+    if (width == CellWidth::Joins) cell.character = kStandInCharacter;
+    putWhole(cell, width == CellWidth::Two ? 2 : 1);
+}
+
+void Console::putCluster(std::u32string_view characters, const PlacedCluster& cluster) {
+    if (cluster.standIn) {
+        putWhole(Cell{kStandInCharacter, screen_.colour}, 1);
+        return;
+    }
+    Cell cell{characters[cluster.first], screen_.colour};
+    std::size_t joined = std::min(cluster.count - 1, kMostJoined);
+    for (std::size_t at = 0; at < joined; ++at)
+        cell.joined[at] = characters[cluster.first + 1 + at];
+    putWhole(cell, cluster.cells);
+}
+
+// A character in one cell or two at the cursor. One that would cross the row's end or the
+// field's shows as a stand-in in one cell; one wholly past the field's end is left out.
+void Console::putWhole(const Cell& cell, int cells) {
     if (wrapPending()) lineEnd();
-    Cell& cell = screen_.cells.at(screen_.cursorRow, screen_.cursorColumn);
-    cell.character = character;
-    cell.colour = screen_.colour;
-    screen_.written.set(CellGrid::index(screen_.cursorRow, screen_.cursorColumn));
-    ++screen_.cursorColumn;
+    int lastColumn = kColumns;
+    if (field_ && field_->row == screen_.cursorRow) lastColumn = field_->lastColumn;
+    int column = screen_.cursorColumn;
+    last_ = LastCharacter{screen_.cursorRow, column, cells, column > lastColumn};
+    if (last_.leftOut) return;
+    if (cells == 2 && column == lastColumn) {
+        last_.cells = 1;
+        writeCell(column, Cell{kStandInCharacter, cell.colour});
+        ++screen_.cursorColumn;
+        return;
+    }
+    Cell first = cell;
+    if (cells == 2) first.part = CellPart::WideLeft;
+    writeCell(column, first);
+    if (cells == 2) writeCell(column + 1, Cell{U' ', cell.colour, CellPart::WideRight});
+    screen_.cursorColumn += cells;
+}
+
+// A mark or joiner goes into the cell of the character written just before it, when the
+// cursor still stands right after that character; false when there is none.
+bool Console::joinLastCharacter(char32_t character) {
+    if (last_.cells == 0 || last_.row != screen_.cursorRow ||
+        last_.column + last_.cells != screen_.cursorColumn) {
+        return false;
+    }
+    if (last_.leftOut) return true;
+    Cell& cell = screen_.cells.at(last_.row, last_.column);
+    for (char32_t& slot : cell.joined) {
+        if (slot == 0) {
+            slot = character;
+            break;
+        }
+    }
+    screen_.written.set(CellGrid::index(last_.row, last_.column));
+    return true;
+}
+
+// A cell of the cursor's row. A wide character of which it held one half loses the other too,
+// as on a terminal, so that the model never holds half a character.
+void Console::writeCell(int column, const Cell& cell) {
+    breakWideCharacterAt(column);
+    screen_.cells.at(screen_.cursorRow, column) = cell;
+    screen_.written.set(CellGrid::index(screen_.cursorRow, column));
+}
+
+void Console::breakWideCharacterAt(int column) {
+    const Cell& cell = screen_.cells.at(screen_.cursorRow, column);
+    int other = cell.part == CellPart::WideLeft    ? column + 1
+                : cell.part == CellPart::WideRight ? column - 1
+                                                   : 0;
+    if (other < 1 || other > kColumns) return;
+    Cell& half = screen_.cells.at(screen_.cursorRow, other);
+    half = Cell{U' ', half.colour};
+    screen_.written.set(CellGrid::index(screen_.cursorRow, other));
 }
 
 void Console::lineEnd() {
@@ -232,16 +310,24 @@ bool Console::takeTerminalEvent(KeyEvent::Kind kind) {
                 display_->suspend(screen_, detached_ ? CursorPlacement::WhereItStands
                                                      : CursorPlacement::AtConsoleCursor);
             }
+            takenBack();
             return true;
         case KeyEvent::Kind::Continued:
             if (display_ != nullptr) display_->resume();
+            takenBack();
             return true;
         case KeyEvent::Kind::Repaint:
-            if (display_ != nullptr) display_->invalidate();
+            if (display_ != nullptr) display_->resized();
             return true;
         default:
             return false;
     }
+}
+
+// What was written past the screen model (the failure report's key prompt) is written again by
+// its own writer.
+void Console::takenBack() {
+    if (detached_ && display_ != nullptr && afterStop_ != nullptr) afterStop_();
 }
 
 Text Console::pollKey() {

@@ -3,10 +3,12 @@
 // the display when one is attached.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "base/text.h"
 #include "base/text_line.h"
+#include "screen/cell_layout.h"
 #include "screen/cells.h"
 #include "screen/display.h"
 #include "screen/key_source.h"
@@ -48,10 +50,21 @@ class Console {
     CursorShape cursorShape() const { return screen_.cursorShape; }
     int bellCount() const { return bellCount_; }
 
-    // Writing by the rules of written text, for the line entry's echo.
+    // Until endField(), no character is shown right of lastColumn in the cursor's row: what
+    // would go there is left out, and a wide character that would cross it shows as one
+    // stand-in cell.
+    void beginField(int lastColumn);
+    void endField() { field_.reset(); }
+
+    // Writing by the rules of written text, for the line entry's echo: a character in the cells
+    // it takes (see screen/cell_layout.h); one that joins the character before it goes into that
+    // character's cell.
     void putCharacter(char32_t character);
+    // A character with those that join it, in one cell or two; a stand-in in one cell.
+    void putCluster(std::u32string_view characters, const PlacedCluster& cluster);
     void lineEnd();
     void setCursorShape(CursorShape shape) { screen_.cursorShape = shape; }
+    void setPasteBrackets(bool on) { screen_.pasteBrackets = on; }
 
     // The cursor where the terminal's cursor stands, at start and after a child program. On row
     // 25 at the start the first output scrolls; after a child a line end comes at once.
@@ -69,23 +82,43 @@ class Console {
     // After this, the console no longer places the terminal's cursor (the failure report has
     // written past it).
     void detach() { detached_ = true; }
+    // Once detached, called when the terminal is the program's again after a stop.
+    void setAfterStop(void (*write)()) { afterStop_ = write; }
     bool detached() const { return detached_; }
 
   private:
     bool takeTerminalEvent(KeyEvent::Kind kind);
+    void takenBack();
     void printCharacters(std::u32string_view characters);
+    void writeCell(int column, const Cell& cell);
+    void breakWideCharacterAt(int column);
+    bool joinLastCharacter(char32_t character);
+    void putWhole(const Cell& cell, int cells);
     void handleCharacter(char32_t character);
     void scrollTextArea();
     void blankRows(int firstRow, int lastRow);
     void tabulate();
     void beginOutput();
 
+    struct Field {
+        int row, lastColumn;
+    };
+    // Where the last character went, for one that joins it: its first cell, the cells it took,
+    // or that it was left out.
+    struct LastCharacter {
+        int row = 0, column = 0, cells = 0;
+        bool leftOut = false;
+    };
+
     ScreenModel screen_;
+    std::optional<Field> field_;
+    LastCharacter last_;
     bool scrollAtFirstOutput_ = false;
     int bellCount_ = 0;
     Display* display_ = nullptr;
     KeySource* keys_ = nullptr;
     bool detached_ = false;
+    void (*afterStop_)() = nullptr;
 };
 
 // The run's one console.

@@ -6,9 +6,10 @@
 
 namespace zelto {
 
-// Where the terminal's cursor goes when the terminal is given back: to the console's cursor, or
-// nowhere (a failure report has written past it).
-enum class CursorPlacement { AtConsoleCursor, WhereItStands };
+// Where the terminal's cursor goes when the terminal is given back: to the console's cursor, to a
+// fresh line at the terminal's bottom (for a shell that will write there while the program is
+// stopped), or nowhere (a failure report has written past it).
+enum class CursorPlacement { AtConsoleCursor, OnAFreshLine, WhereItStands };
 
 class Display {
   public:
@@ -17,6 +18,9 @@ class Display {
     virtual void present(const ScreenModel& screen) = 0;
     // The terminal's content is no longer known (resize, return from a stop or a child).
     virtual void invalidate() = 0;
+    // The terminal's size changed and it has reflowed what it showed: all of it is cleared and
+    // every cell known is painted again.
+    virtual void resized() { invalidate(); }
     // Gives the terminal back as at the end of a run and stops the job the program belongs to;
     // returns once the job goes on (at once where it cannot stop), with the terminal taken
     // again and its content no longer known. A display without a terminal only forgets it.

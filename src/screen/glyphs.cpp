@@ -29,7 +29,8 @@ char32_t shownCharacter(char32_t character) {
         return codePage437Glyph(static_cast<unsigned char>(character));
     }
     if (character < kDelete) return character;
-    return fillsOneCell(character) ? character : kStandIn;
+    CellWidth width = cellWidthOf(character);
+    return width == CellWidth::One || width == CellWidth::Two ? character : kStandIn;
 }
 
 char asciiStandIn(char32_t character) {

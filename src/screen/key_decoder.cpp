@@ -14,6 +14,17 @@ namespace {
 constexpr char kEsc = '\x1b';
 constexpr std::size_t kLongestSequence = 32;
 
+// A mouse report of the X10 form, "CSI M", is followed by three bytes of any value: the button
+// and the column and row, each plus 32.
+constexpr std::string_view kX10MouseReport = "[M";
+constexpr std::size_t kX10MouseBytes = 3;
+
+// Bracketed paste: what comes between these is pasted text, not keys.
+constexpr std::string_view kPasteStart = "[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// A paste is typed into a line of 255 characters at most: more than this is not kept.
+constexpr std::size_t kMostPastedBytes = 8192;
+
 // A key that has a PC scan code, with the codes it takes alone and with Shift, Ctrl or Alt;
 // 0 where the PC keyboard gives no key for that combination.
 struct PcKey {
@@ -99,7 +110,7 @@ constexpr std::string_view kScanDigits = "1234567890";  // 120-129
 
 // Alt with another byte: the scan code of the PC key that carries it, on the US layout; a
 // shifted form counts as its key, as the PC keyboard gives it with Alt held. ("[" and "O" after
-// ESC begin a sequence, and ESC after ESC is Alt-Esc: none of them is here.)
+// ESC begin a sequence, and ESC after ESC is Esc and the next key: none of them is here.)
 struct AltEntry {
     char byte;
     unsigned char scan;
@@ -253,17 +264,16 @@ void KeyDecoder::feed(std::string_view bytes) {
 }
 
 bool KeyDecoder::waitingForMore() const {
+    if (pasting_) return false;
     if (!pending_.empty() && pending_[0] == kEsc) return escapeWaitsForMore();
     if (encoding_ == KeyEncoding::SingleByte || pending_.empty()) return false;
     return scanUtf8(pending_).kind == Utf8Scan::Kind::Incomplete;
 }
 
-// A lone ESC, ESC ESC (Alt-Esc, or the start of a key with Alt) and ESC with the start of a
-// character beyond ASCII may still become a longer key; a sequence after ESC [ or ESC O is read
-// through its final byte however long that takes.
+// A lone ESC and ESC with the start of a character beyond ASCII may still become a longer key; a
+// sequence after ESC [ or ESC O is read through its final byte however long that takes.
 bool KeyDecoder::escapeWaitsForMore() const {
     if (pending_.size() == 1) return true;
-    if (pending_.size() == 2 && pending_[1] == kEsc) return true;
     if (encoding_ == KeyEncoding::SingleByte || !isUtf8Lead(pending_[1])) return false;
     return scanUtf8(std::string_view(pending_).substr(1)).kind == Utf8Scan::Kind::Incomplete;
 }
@@ -276,6 +286,10 @@ std::optional<DecodedInput> KeyDecoder::next() {
     while (!pending_.empty()) {
         std::optional<DecodedInput> out;
         std::size_t used = 0;
+        if (pasting_) {
+            if (auto paste = takePaste()) return paste;
+            return std::nullopt;
+        }
         if (discarding_) {
             used = discardThroughFinal();
         } else if (scanOne(out, used, timedOut_) == Scan::Incomplete) {
@@ -286,6 +300,60 @@ std::optional<DecodedInput> KeyDecoder::next() {
         if (out) return out;
     }
     return std::nullopt;
+}
+
+// The bytes of a paste up to its closing bracket, which may not have come yet: bytes that could
+// begin the bracket wait for the rest. The paste is one input once it is closed.
+std::optional<DecodedInput> KeyDecoder::takePaste() {
+    std::size_t end = pending_.find(kPasteEnd);
+    std::size_t taken = end;
+    if (end == std::string::npos) {
+        taken = pending_.size();
+        for (std::size_t held = std::min(kPasteEnd.size() - 1, pending_.size()); held > 0; --held) {
+            if (std::string_view(pending_).substr(pending_.size() - held) ==
+                kPasteEnd.substr(0, held)) {
+                taken -= held;
+                break;
+            }
+        }
+    }
+    std::size_t room = kMostPastedBytes - std::min(kMostPastedBytes, pasted_.size());
+    pasted_.append(pending_, 0, std::min(taken, room));
+    if (end == std::string::npos) {
+        pending_.erase(0, taken);
+        return std::nullopt;
+    }
+    pending_.erase(0, end + kPasteEnd.size());
+    pasting_ = false;
+    DecodedInput paste{DecodedInput::Kind::Paste, pastedCharacters(), 0, 0};
+    pasted_.clear();
+    return paste;
+}
+
+// The pasted characters as typed keys, without the controls: a paste types text, it never
+// presses Enter, Esc or an editing key.
+Text KeyDecoder::pastedCharacters() const {
+    Text keys;
+    std::string_view rest(pasted_);
+    while (!rest.empty()) {
+        auto byte = static_cast<unsigned char>(rest[0]);
+        if (encoding_ == KeyEncoding::SingleByte || byte < 0x80) {
+            if (byte >= 0x20 && byte != 0x7F) keys += rest[0];
+            rest.remove_prefix(1);
+            continue;
+        }
+        Utf8Scan scan = scanUtf8(rest);
+        std::size_t length = scan.length == 0 ? 1 : scan.length;
+        if (scan.kind == Utf8Scan::Kind::Character && !isC1Control(scan.character)) {
+            if (encoding_ == KeyEncoding::Utf8) {
+                keys += rest.substr(0, length);
+            } else if (std::optional<unsigned char> cp437 = toCodePage437(scan.character)) {
+                keys += static_cast<char>(*cp437);
+            }
+        }
+        rest.remove_prefix(length);
+    }
+    return keys;
 }
 
 // The rest of a sequence too long to be a key is dropped through its final byte, however far
@@ -330,7 +398,13 @@ KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::s
     }
     char second = pending_[1];
     if (second == '[' || second == 'O') return scanControlSequence(1, out, used, SequenceAlt::None);
-    if (second == kEsc) return scanAltEscape(out, used, timedOut);
+    if (second == kEsc) {
+        // Esc pressed twice quickly, or held down: Esc now, and the second ESC begins the next
+        // key. (A terminal sends Alt-Esc so too; it counts as Esc twice.)
+        used = 1;
+        out = DecodedInput{DecodedInput::Kind::Key, Text{kEsc}, 0, 0};
+        return Scan::Complete;
+    }
     used = 2;
     if (encoding_ != KeyEncoding::SingleByte && isUtf8Lead(second)) {
         // Alt with a character beyond ASCII: the whole character is part of the key.
@@ -339,21 +413,6 @@ KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::s
         used = 1 + character.length;
     }
     out = DecodedInput{DecodedInput::Kind::Key, twoByteKey(altScanCode(second)), 0, 0};
-    return Scan::Complete;
-}
-
-// Alt-Esc gives nothing at all; but ESC ESC followed by a sequence is that key with Alt, as rxvt
-// sends it, so that none of the sequence comes out as typed characters.
-KeyDecoder::Scan KeyDecoder::scanAltEscape(std::optional<DecodedInput>& out, std::size_t& used,
-                                           bool timedOut) {
-    if (pending_.size() == 2) {
-        if (!timedOut) return Scan::Incomplete;
-        used = 2;
-        return Scan::Complete;
-    }
-    char third = pending_[2];
-    if (third == '[' || third == 'O') return scanControlSequence(2, out, used, SequenceAlt::Alt);
-    used = 2;
     return Scan::Complete;
 }
 
@@ -382,6 +441,16 @@ KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
     if (at >= pending_.size()) return Scan::Incomplete;
     used = at + 1;
     std::string_view sequence(pending_.data() + start, used - start);
+    if (sequence == kX10MouseReport) {
+        // A mouse report that another program left switched on means nothing, all of it.
+        if (pending_.size() < used + kX10MouseBytes) return Scan::Incomplete;
+        used += kX10MouseBytes;
+        return Scan::Complete;
+    }
+    if (sequence == kPasteStart) {
+        pasting_ = true;
+        return Scan::Complete;
+    }
     if (expectReport_ && alt == SequenceAlt::None && sequence.size() >= 4 && sequence[0] == '[' &&
         sequence.back() == 'R') {
         std::vector<int> numbers = numbersOf(sequence.substr(1, sequence.size() - 2));

@@ -12,9 +12,11 @@
 namespace zelto {
 
 struct DecodedInput {
-    enum class Kind { Key, CursorReport };
+    enum class Kind { Key, CursorReport, Paste };
     Kind kind = Kind::Key;
     // One byte, or 0 and a scan code; with KeyEncoding::Utf8, a character beyond ASCII in UTF-8.
+    // For a paste: its characters as keys of those forms one after the other, without its
+    // controls (line ends, tabs, ESC).
     Text key;
     int row = 0;
     int column = 0;
@@ -48,6 +50,8 @@ class KeyDecoder {
     void clear() {
         pending_.clear();
         discarding_ = false;
+        pasting_ = false;
+        pasted_.clear();
     }
     bool holdsBytes() const { return !pending_.empty(); }
 
@@ -55,17 +59,20 @@ class KeyDecoder {
     enum class Scan { Complete, Incomplete };
     Scan scanOne(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     Scan scanEscape(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
-    Scan scanAltEscape(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     Scan scanControlSequence(std::size_t start, std::optional<DecodedInput>& out, std::size_t& used,
                              SequenceAlt alt);
     bool escapeWaitsForMore() const;
     Scan scanCharacter(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     std::size_t discardThroughFinal();
+    std::optional<DecodedInput> takePaste();
+    Text pastedCharacters() const;
 
     KeyEncoding encoding_;
     bool expectReport_ = false;
     bool timedOut_ = false;
     bool discarding_ = false;  // inside a sequence too long to be a key
+    bool pasting_ = false;     // between the brackets of a paste
+    std::string pasted_;       // the paste's bytes so far
     std::string pending_;
 };
 

@@ -6,11 +6,22 @@
 
 namespace zelto {
 
-// A key, or why there is none. Suspend: Ctrl-Z at a terminal, or a stop asked by signal;
+// A key, or why there is none. Paste: text pasted at the terminal, its characters one after the
+// other as keys (no controls among them); Suspend: Ctrl-Z at a terminal, or a stop asked by signal;
 // Continued: the program went on after a stop it did not make itself; Repaint: the terminal's
 // size changed.
 struct KeyEvent {
-    enum class Kind { Key, NoKey, InputEnded, Break, Terminate, Suspend, Continued, Repaint };
+    enum class Kind {
+        Key,
+        Paste,
+        NoKey,
+        InputEnded,
+        Break,
+        Terminate,
+        Suspend,
+        Continued,
+        Repaint
+    };
     Kind kind = Kind::NoKey;
     Text key;
 };

@@ -1,12 +1,16 @@
 #include "screen/line_entry.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "base/cell_width.h"
 #include "base/code_page_437.h"
 #include "base/failure.h"
+#include "base/text_form.h"
 #include "base/utf8.h"
+#include "screen/cell_layout.h"
 
 namespace zelto {
 namespace {
@@ -47,8 +51,13 @@ constexpr std::array<Action, 32> kControlActions = [] {
         Type,      Type, Type,          EraseAll, Right,   Left,       Refuse,    Refuse};
 }();
 
+// In the Unix form a control code that the table gives no task rings the bell rather than
+// typing its picture: no control character reaches a message.
 Action actionOfCharacter(unsigned char code) {
-    return code < kControlActions.size() ? kControlActions[code] : Action::Type;
+    if (code >= kControlActions.size()) return Action::Type;
+    Action action = kControlActions[code];
+    if (action == Action::Type && unixText()) return Action::Refuse;
+    return action;
 }
 
 struct ScanAction {
@@ -114,10 +123,42 @@ bool switchesInsertOff(Action action) {
     }
 }
 
+// Words are letters and digits: in the Unix form of any script (with the marks on them).
 bool isWordCharacter(char32_t character) {
+    if (unixText()) return isLetterOrDigit(character);
     return (character >= U'A' && character <= U'Z') || (character >= U'a' && character <= U'z') ||
            (character >= U'0' && character <= U'9');
 }
+
+// The keys a paste types, one for each character: in the Unix form a whole UTF-8 character is
+// one key, else every byte is one (the keyboard has dropped the controls already).
+std::vector<Text> pastedKeys(const Text& pasted) {
+    std::vector<Text> keys;
+    std::string_view rest(pasted);
+    while (!rest.empty()) {
+        std::size_t length = 1;
+        if (unixText()) {
+            Utf8Scan scan = scanUtf8(rest);
+            if (scan.kind == Utf8Scan::Kind::Character) length = scan.length;
+        }
+        keys.emplace_back(rest.substr(0, length));
+        rest.remove_prefix(length);
+    }
+    return keys;
+}
+
+// Bracketed paste is on while a line is typed, so that a paste is told from typing: its line
+// ends never press Enter.
+class PasteBrackets {
+  public:
+    explicit PasteBrackets(Console& screen) : screen_(screen) { screen_.setPasteBrackets(true); }
+    ~PasteBrackets() { screen_.setPasteBrackets(false); }
+    PasteBrackets(const PasteBrackets&) = delete;
+    PasteBrackets& operator=(const PasteBrackets&) = delete;
+
+  private:
+    Console& screen_;
+};
 
 class LineEntry {
   public:
@@ -129,9 +170,14 @@ class LineEntry {
     }
 
     TextLine run() {
+        PasteBrackets brackets(screen_);
         placeCursor();
         for (;;) {
             Text key = awaitKey();
+            if (key.empty()) {
+                placeCursor();
+                continue;
+            }
             Action action = actionOfKey(key);
             if (switchesInsertOff(action)) insert_ = false;
             if (action == Action::Enter) return finish();
@@ -148,6 +194,9 @@ class LineEntry {
             switch (event.kind) {
                 case KeyEvent::Kind::Key:
                     return event.key;
+                case KeyEvent::Kind::Paste:
+                    typePaste(event.key);
+                    return {};
                 case KeyEvent::Kind::Break:
                     breakEntry();
                 case KeyEvent::Kind::InputEnded:
@@ -224,9 +273,16 @@ class LineEntry {
         } else {
             entry_.push_back(character);
         }
-        show(position_, entry_.size());
+        show(position_);
         ++position_;
         return true;
+    }
+
+    // A paste types its characters as keys would, until the entry is full.
+    void typePaste(const Text& pasted) {
+        for (const Text& key : pastedKeys(pasted)) {
+            if (actionOfKey(key) != Action::Type || !type(characterOfKey(key))) break;
+        }
     }
 
     void backspace() {
@@ -236,16 +292,14 @@ class LineEntry {
 
     void erase(std::size_t at) {
         if (at >= entry_.size()) return;
-        std::size_t oldLength = entry_.size();
         entry_.erase(at, 1);
-        show(at, oldLength);
+        show(at);
     }
 
     void truncate(std::size_t length) {
-        std::size_t oldLength = entry_.size();
         entry_.resize(length);
         position_ = length;
-        show(length, oldLength);
+        show(length);
     }
 
     void right() {
@@ -286,17 +340,21 @@ class LineEntry {
         return TextLine(entry_);
     }
 
-    // Shows the entry from index from on, and blanks the cells up to oldLength that it no
-    // longer covers.
-    void show(std::size_t from, std::size_t oldLength) {
-        for (std::size_t index = from; index < entry_.size(); ++index) {
-            moveTo(index);
-            screen_.putCharacter(entry_[index]);
+    // Shows the entry from the character at index from on (from the first cell of the character
+    // it joins), and blanks the cells it no longer covers.
+    void show(std::size_t from) {
+        layout_ = layOutCells(entry_, startColumn_);
+        for (const PlacedCluster& cluster : layout_) {
+            if (cluster.first + cluster.count <= from) continue;
+            moveToCell(cluster.cell);
+            screen_.putCluster(entry_, cluster);
         }
-        for (std::size_t index = entry_.size(); index < oldLength; ++index) {
-            moveTo(index);
+        std::size_t cells = cellsTaken(layout_);
+        for (std::size_t cell = cells; cell < shownCells_; ++cell) {
+            moveToCell(cell);
             screen_.putCharacter(U' ');
         }
+        shownCells_ = cells;
     }
 
     // The cursor never stays wrap-pending: past column 80 it stands in column 1 of the next
@@ -309,8 +367,20 @@ class LineEntry {
         }
     }
 
+    // The cursor stands on the first cell of the character at index, or after the entry.
     void moveTo(std::size_t index) {
-        std::size_t offset = static_cast<std::size_t>(startColumn_ - 1) + index;
+        if (index >= entry_.size()) {
+            moveToCell(cellsTaken(layout_));
+            return;
+        }
+        auto cluster = std::find_if(layout_.begin(), layout_.end(), [index](const auto& placed) {
+            return index < placed.first + placed.count;
+        });
+        moveToCell(cluster->cell);
+    }
+
+    void moveToCell(std::size_t cell) {
+        std::size_t offset = static_cast<std::size_t>(startColumn_ - 1) + cell;
         std::size_t line = offset / kColumns;
         while (rows_.size() <= line) addRow();
         screen_.moveCursor(rows_[line], static_cast<int>(offset % kColumns) + 1);
@@ -335,7 +405,9 @@ class LineEntry {
     std::size_t position_ = 0;
     bool insert_ = false;
     int startColumn_ = 1;
-    std::vector<int> rows_;  // the row of each line of the entry on the screen
+    std::vector<int> rows_;              // the row of each line of the entry on the screen
+    std::vector<PlacedCluster> layout_;  // where the characters of the entry stand
+    std::size_t shownCells_ = 0;         // the cells the entry took when last shown
 };
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/cell_width.h"
 #include "base/utf8.h"
+#include "screen/cell_layout.h"
 #include "screen/glyphs.h"
 #include "screen/terminal_sequences.h"
 
@@ -31,6 +33,8 @@ std::string Renderer::setup() {
     std::string out;
     out += sequences::kResetAttributes;
     out += sequences::kHideCursor;
+    if (clearAtSetup_) out += sequences::kClearScreen;
+    clearAtSetup_ = false;
     if (geometry_.rows >= 2) out += sequences::scrollRegion(1, scrollBottom());
     shape_ = CursorShape::Hidden;
     pen_.reset();
@@ -50,8 +54,18 @@ std::string Renderer::update(const ScreenModel& screen) {
     if (effects.scrolls > 0) applyScrolls(effects.scrolls, out);
     for (int row = 1; row <= drawnRows(); ++row) {
         for (int column = 1; column <= drawnColumns(); ++column) {
-            if (!needsPaint(screen, row, column)) continue;
             const Cell& cell = screen.cells.at(row, column);
+            if (cell.part == CellPart::WideLeft ||
+                (cell.part == CellPart::WideRight && column > 1)) {
+                // A wide character is drawn whole, from its left half, when either half changed.
+                int left = cell.part == CellPart::WideLeft ? column : column - 1;
+                if (needsPaint(screen, row, left) || needsPaint(screen, row, left + 1)) {
+                    paintCell(row, left, screen.cells.at(row, left), out);
+                }
+                column = left + 1;
+                continue;
+            }
+            if (!needsPaint(screen, row, column)) continue;
             int run = blankRun(screen, row, column);
             if (run >= kShortestErasedRun) {
                 eraseRun(row, column, run, cell, out);
@@ -65,7 +79,14 @@ std::string Renderer::update(const ScreenModel& screen) {
     setPen(screen.colour, out);
     placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
     showShape(screen.cursorShape, out);
+    showPasteBrackets(screen.pasteBrackets, out);
     return out;
+}
+
+void Renderer::showPasteBrackets(bool on, std::string& out) {
+    if (pasteBrackets_ == on) return;
+    out += on ? sequences::kPasteBracketsOn : sequences::kPasteBracketsOff;
+    pasteBrackets_ = on;
 }
 
 void Renderer::applyClear(const ScreenEffects& effects, std::string& out) {
@@ -136,14 +157,26 @@ void Renderer::setPen(const Colour& colour, std::string& out) {
 void Renderer::paintCell(int row, int column, const Cell& cell, std::string& out) {
     jumpTo(row, column, out);
     setPen(cell.colour, out);
-    appendGlyph(cell.character, out);
-    std::size_t index = CellGrid::index(row, column);
-    shown_.cells[index] = cell;
-    known_[index] = true;
+    bool wide = cell.part == CellPart::WideLeft && column < kColumns;
+    int cells = 1;
+    if (wide && column + 1 <= drawnColumns()) {
+        appendGlyphs(cell, out);
+        cells = 2;
+    } else if (wide) {
+        // The terminal has no room for its right half.
+        out += static_cast<char>(kStandInCharacter);
+    } else {
+        appendGlyphs(cell, out);
+    }
+    for (int at = column; at < column + (wide ? 2 : 1); ++at) {
+        std::size_t index = CellGrid::index(row, at);
+        shown_.cells[index] = at == column ? cell : Cell{U' ', cell.colour, CellPart::WideRight};
+        known_[index] = true;
+    }
     // In the terminal's last column the cursor's next place is the terminal's own business.
-    bool lastColumn = column >= geometry_.columns;
+    bool lastColumn = column + cells - 1 >= geometry_.columns;
     cursorRow_ = lastColumn ? 0 : row;
-    cursorColumn_ = column + 1;
+    cursorColumn_ = column + cells;
 }
 
 void Renderer::placeCursor(int row, int column, std::string& out) {
@@ -180,6 +213,12 @@ std::string Renderer::release(const ScreenModel& screen, CursorPlacement placeme
         placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
     }
     out += releaseSequence(shape);
+    if (placement == CursorPlacement::OnAFreshLine) {
+        // At the bottom row a line feed scrolls the whole terminal, the region being reset.
+        out += sequences::moveTo(std::max(geometry_.rows, 1), 1);
+        out += sequences::kLineFeed;
+    }
+    pasteBrackets_ = false;
     needsSetup_ = true;
     shape_.reset();
     pen_.reset();
@@ -196,14 +235,27 @@ std::string Renderer::releaseSequence(CursorShapeOnRelease shape) const {
         out += sequences::kDefaultCursor;
     }
     out += sequences::kShowCursor;
+    // Whoever has the terminal next is not sent pastes in brackets it does not know.
+    if (pasteBrackets_) out += sequences::kPasteBracketsOff;
     return out;
 }
 
-void Renderer::appendGlyph(char32_t character, std::string& out) const {
-    if (geometry_.utf8) {
-        appendUtf8(out, shownCharacter(character));
-    } else {
-        out += asciiStandIn(character);
+// A character drawn as itself carries the marks that join it; a stand-in shows none. An ASCII
+// terminal gets a stand-in for each cell of a wide character.
+void Renderer::appendGlyphs(const Cell& cell, std::string& out) const {
+    if (!geometry_.utf8) {
+        out += asciiStandIn(cell.character);
+        if (cell.part == CellPart::WideLeft) out += ' ';
+        return;
+    }
+    char32_t shown = shownCharacter(cell.character);
+    if (cell.part != CellPart::WideLeft && cellWidthOf(shown) == CellWidth::Two) {
+        shown = kStandInCharacter;
+    }
+    appendUtf8(out, shown);
+    if (shown != cell.character) return;
+    for (char32_t joined : cell.joined) {
+        if (joined != 0) appendUtf8(out, joined);
     }
 }
 

@@ -29,6 +29,8 @@ class Renderer {
 
     // Nothing on the terminal is known any more; the next update sets the terminal up again.
     void invalidate(TerminalGeometry geometry);
+    // The next update clears the whole terminal first (after a resize has reflowed it).
+    void clearAtNextUpdate() { clearAtSetup_ = true; }
     // The bytes that show the model and its pending effects.
     std::string update(const ScreenModel& screen);
     // Puts the terminal's look back: colours, scroll region and a visible cursor, placed and
@@ -50,7 +52,8 @@ class Renderer {
     void jumpTo(int row, int column, std::string& out);
     void placeCursor(int row, int column, std::string& out);
     void showShape(CursorShape shape, std::string& out);
-    void appendGlyph(char32_t character, std::string& out) const;
+    void showPasteBrackets(bool on, std::string& out);
+    void appendGlyphs(const Cell& cell, std::string& out) const;
     int drawnRows() const { return geometry_.rows < kRows ? geometry_.rows : kRows; }
     int drawnColumns() const { return geometry_.columns < kColumns ? geometry_.columns : kColumns; }
     int scrollBottom() const {
@@ -61,11 +64,13 @@ class Renderer {
     CellGrid shown_;
     std::bitset<kRows * kColumns> known_;
     bool needsSetup_ = true;
+    bool clearAtSetup_ = false;
     int cursorRow_ = 0;  // 0: not known
     int cursorColumn_ = 0;
     std::optional<Colour> pen_;
     std::optional<CursorShape> shape_;
     bool shapeChanged_ = false;
+    bool pasteBrackets_ = false;  // switched on at the terminal
 };
 
 }  // namespace zelto

@@ -30,7 +30,10 @@ void paintMenu() {
     console().printLine(Text(kMarkWidth, ' '));
     console().setColour(14, 1);
     console().moveCursor(kFieldRow, kFieldColumn);
+    // However many cells its characters take, the tagline stays inside its field.
+    console().beginField(kFieldColumn + static_cast<int>(kTaglineLength) - 1);
     console().printLine(currentTagline);
+    console().endField();
     console().setColour(7, 0);
     console().moveCursor(kHintRow, kHintColumn);
     console().setColour(4, 7);

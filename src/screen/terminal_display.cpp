@@ -27,8 +27,15 @@ void TerminalDisplay::invalidate() {
     renderer_.invalidate(currentGeometry());
 }
 
+void TerminalDisplay::resized() {
+    renderer_.invalidate(currentGeometry());
+    renderer_.clearAtNextUpdate();
+}
+
 // Never from a signal handler: a stop asked by signal is taken at the next wait for a key.
+// The shell's "Stopped" and its prompt go on a fresh line below the screen, not inside it.
 void TerminalDisplay::suspend(const ScreenModel& screen, CursorPlacement placement) {
+    if (placement == CursorPlacement::AtConsoleCursor) placement = CursorPlacement::OnAFreshLine;
     release(screen, placement, CursorShapeOnRelease::TerminalDefault);
     platform::restoreSavedModes();
     platform::stopProcessGroup();

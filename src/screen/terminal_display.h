@@ -14,6 +14,7 @@ class TerminalDisplay final : public Display {
 
     void present(const ScreenModel& screen) override;
     void invalidate() override;
+    void resized() override;
     void suspend(const ScreenModel& screen, CursorPlacement placement) override;
     void resume() override;
     // Puts the terminal's look back (see Renderer::release).

@@ -33,6 +33,12 @@ constexpr SignalEvent kSignalEvents[] = {
     {platform::kSignalBreak, KeyEvent::Kind::Break},
 };
 
+KeyEvent eventOf(const DecodedInput& input) {
+    auto kind =
+        input.kind == DecodedInput::Kind::Paste ? KeyEvent::Kind::Paste : KeyEvent::Kind::Key;
+    return KeyEvent{kind, input.key};
+}
+
 }  // namespace
 
 platform::WaitResult HostKeyboardInput::waitForInput(int descriptor, int timeoutMilliseconds) {
@@ -72,8 +78,9 @@ KeyEvent TerminalKeyboard::next(KeyWait wait) {
     for (;;) {
         if (auto event = pendingEvent()) return *event;
         if (auto key = takeKey()) {
-            if (decodes_ && *key == kSuspendKey) return KeyEvent{KeyEvent::Kind::Suspend, {}};
-            return KeyEvent{KeyEvent::Kind::Key, *key};
+            bool suspends = key->kind == KeyEvent::Kind::Key && key->key == kSuspendKey;
+            if (decodes_ && suspends) return KeyEvent{KeyEvent::Kind::Suspend, {}};
+            return *key;
         }
         if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
         bool timed = decoder_.waitingForMore() || !held_.empty();
@@ -110,7 +117,7 @@ std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
             if (input->kind == DecodedInput::Kind::CursorReport) {
                 return std::make_pair(input->row, input->column);
             }
-            if (sameDevice) typedAhead_.push_back(input->key);
+            if (sameDevice) typedAhead_.push_back(eventOf(*input));
         }
         auto result = input_.waitForInput(descriptor, kCursorReportWait);
         if (platform::terminationPending()) {
@@ -146,15 +153,15 @@ std::optional<KeyEvent> TerminalKeyboard::pendingEvent() {
     return std::nullopt;
 }
 
-std::optional<Text> TerminalKeyboard::takeKey() {
+std::optional<KeyEvent> TerminalKeyboard::takeKey() {
     if (!typedAhead_.empty()) {
-        Text key = typedAhead_.front();
+        KeyEvent key = typedAhead_.front();
         typedAhead_.pop_front();
         return key;
     }
     if (!decodes_) return std::nullopt;
     while (auto input = decoder_.next()) {
-        if (input->kind == DecodedInput::Kind::Key) return input->key;
+        if (input->kind != DecodedInput::Kind::CursorReport) return eventOf(*input);
     }
     return std::nullopt;
 }
@@ -187,14 +194,14 @@ void TerminalKeyboard::takeRedirected(std::string_view bytes) {
             if (scan.kind == Utf8Scan::Kind::Incomplete) break;
             if (scan.kind == Utf8Scan::Kind::Character) length = scan.length;
         }
-        typedAhead_.push_back(Text(rest.substr(0, length)));
+        typedAhead_.push_back(KeyEvent{KeyEvent::Kind::Key, Text(rest.substr(0, length))});
         rest.remove_prefix(length);
     }
     held_.erase(0, held_.size() - rest.size());
 }
 
 void TerminalKeyboard::releaseHeldBytes() {
-    for (char byte : held_) typedAhead_.push_back(Text(1, byte));
+    for (char byte : held_) typedAhead_.push_back(KeyEvent{KeyEvent::Kind::Key, Text(1, byte)});
     held_.clear();
 }
 

@@ -62,7 +62,7 @@ class TerminalKeyboard final : public KeySource {
 
   private:
     std::optional<KeyEvent> pendingEvent();
-    std::optional<Text> takeKey();
+    std::optional<KeyEvent> takeKey();
     void readMore();
     void takeRedirected(std::string_view bytes);
     void releaseHeldBytes();
@@ -73,7 +73,7 @@ class TerminalKeyboard final : public KeySource {
     std::string held_;  // redirected bytes of a character not yet whole
     KeyDecoder decoder_;
     int escDelay_;
-    std::deque<Text> typedAhead_;
+    std::deque<KeyEvent> typedAhead_;
     bool ended_ = false;
     unsigned heldSignals_ = 0;  // taken from the platform, not yet answered
 };

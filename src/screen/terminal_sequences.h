@@ -23,6 +23,8 @@ inline constexpr std::string_view kHalfBlockCursor = "\x1b[2 q";
 inline constexpr std::string_view kDefaultCursor = "\x1b[0 q";
 inline constexpr std::string_view kAskCursorPosition = "\x1b[6n";
 inline constexpr std::string_view kLineFeed = "\n";
+inline constexpr std::string_view kPasteBracketsOn = "\x1b[?2004h";
+inline constexpr std::string_view kPasteBracketsOff = "\x1b[?2004l";
 
 inline std::string moveTo(int row, int column) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";

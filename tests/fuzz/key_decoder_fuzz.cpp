@@ -42,7 +42,9 @@ std::vector<Read> readsOf(std::string_view input) {
 }
 
 // Follows the bytes as a terminal writes them, to tell which bytes lie inside a control
-// sequence that began with ESC [ or ESC O: from its introducer to the first byte that ends it,
+// sequence that began with ESC [ or ESC O (an X10 mouse report's three bytes after "ESC [ M"
+// included; the text of a paste ends with a sequence that gives the paste, which is no typed
+// character): from its introducer to the first byte that ends it,
 // a final byte 0x40-0x7E, or the '$' after digits of rxvt's Shift forms. The Linux console's
 // function keys carry a second '[' before their final byte. An ESC cancels a sequence and
 // begins the next. A '$' after more digits than any key has may end a sequence or not; the
@@ -71,6 +73,9 @@ class SequenceTracker {
             case State::MaybeEnded:
                 if (byte == kEsc) state_ = State::AfterEsc;
                 return Place::Unjudged;
+            case State::MouseBytes:
+                if (--mouseBytesLeft_ == 0) state_ = State::Ground;
+                return Place::Inside;
         }
         return Place::Outside;
     }
@@ -83,7 +88,8 @@ class SequenceTracker {
 
   private:
     static constexpr std::size_t kMostRxvtDigits = 2;  // "ESC [ 2 $" to "ESC [ 24 $"
-    enum class State { Ground, AfterEsc, InSequence, MaybeEnded };
+    static constexpr std::size_t kX10MouseBytes = 3;   // after "ESC [ M", whatever they are
+    enum class State { Ground, AfterEsc, InSequence, MaybeEnded, MouseBytes };
 
     Place takeInSequence(unsigned char byte) {
         if (byte == kEsc) {  // cancels the sequence and begins another
@@ -95,6 +101,10 @@ class SequenceTracker {
         bool rxvtEnd = byte == '$' && digits_ > 0 && digits_ == length_ - 1;
         if (!linuxSecondBracket && ((byte >= 0x40 && byte <= 0x7E) || rxvtEnd)) {
             state_ = rxvtEnd && digits_ > kMostRxvtDigits ? State::MaybeEnded : State::Ground;
+            if (introducer_ == '[' && length_ == 1 && byte == 'M') {
+                state_ = State::MouseBytes;
+                mouseBytesLeft_ = kX10MouseBytes;
+            }
             return Place::Final;
         }
         if (byte >= '0' && byte <= '9') ++digits_;
@@ -105,6 +115,7 @@ class SequenceTracker {
     unsigned char introducer_ = 0;
     std::size_t length_ = 0;  // bytes after the introducer
     std::size_t digits_ = 0;
+    std::size_t mouseBytesLeft_ = 0;
 };
 
 // Whether the key is one whole UTF-8 character beyond ASCII, which only the Unix text form's
@@ -175,7 +186,8 @@ std::vector<DecodedInput> decodeByteByByte(KeyEncoding encoding, const std::vect
                 require(given == 0, "no key comes out before a sequence's final byte");
             } else if (place == SequenceTracker::Place::Final) {
                 require(given <= 1, "a sequence gives at most one key");
-                require(given == 0 || out.back().key != Text(1, byte),
+                require(given == 0 || out.back().kind != DecodedInput::Kind::Key ||
+                            out.back().key != Text(1, byte),
                         "a sequence's final byte does not come out as a typed character");
             }
         }

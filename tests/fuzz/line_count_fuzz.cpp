@@ -32,7 +32,9 @@ Lines referenceLines(bool withLinesInFront, std::string_view bytes, TextForm for
     for (std::size_t index = 0; withLinesInFront && index < frontLineCount(); ++index) {
         result.lines.push_back(frontLine(index));
     }
-    ReferenceTextReader reader(bytes, form);
+    ReferenceTextReader reader(bytes, form,
+                               withLinesInFront ? ReferenceTextReader::Start::AfterLines
+                                                : ReferenceTextReader::Start::FileStart);
     while (!reader.atEnd()) {
         ReadResult line = reader.readLine();
         if (line.failure != 0) {
@@ -81,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     bool withLinesInFront = asksForLinesInFront(data[0]);
     TextForm form = textFormAskedFor(data[0]);
-    setTextForm(TextFormChoice{form, TextFormReason::Setting, ""});
+    setTextForm(TextFormChoice{form, TextFormReason::Setting});
     Lines expected = referenceLines(withLinesInFront, bytes, form);
 
     InDirectory inDirectory(dataDirectory());

@@ -19,7 +19,15 @@ struct ReadResult {
 
 class ReferenceTextReader {
   public:
-    ReferenceTextReader(std::string_view bytes, TextForm form) : bytes_(bytes), form_(form) {}
+    // Where the bytes stand in the file: at its start, or after other lines.
+    enum class Start { FileStart, AfterLines };
+
+    // In the Unix form a UTF-8 byte-order mark at the very start of the file is no text.
+    ReferenceTextReader(std::string_view bytes, TextForm form, Start start = Start::FileStart)
+        : bytes_(bytes), form_(form) {
+        bool atFileStart = start == Start::FileStart;
+        if (atFileStart && form == TextForm::Unix && bytes.starts_with("\xEF\xBB\xBF")) next_ = 3;
+    }
 
     bool atEnd();
     ReadResult readLine();

@@ -49,7 +49,9 @@ void compareReads(bool withLinesInFront, std::string_view chosenReads, std::stri
     for (std::size_t index = 0; withLinesInFront && index < frontLineCount(); ++index) {
         require(TextInputFile::readLine(kChannel) == frontLine(index), "a line in front is read");
     }
-    ReferenceTextReader reference(bytes, form);
+    ReferenceTextReader reference(bytes, form,
+                                  withLinesInFront ? ReferenceTextReader::Start::AfterLines
+                                                   : ReferenceTextReader::Start::FileStart);
     for (char choice : chosenReads) {
         auto read = static_cast<Read>(static_cast<unsigned char>(choice) % 3);
         if (!sameRead(read, reference)) return;
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool withLinesInFront = asksForLinesInFront(data[0]);
     std::string_view bytes = input.substr(chosen);
     TextForm form = textFormAskedFor(data[0]);
-    setTextForm(TextFormChoice{form, TextFormReason::Setting, ""});
+    setTextForm(TextFormChoice{form, TextFormReason::Setting});
 
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);

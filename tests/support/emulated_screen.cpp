@@ -111,6 +111,17 @@ char32_t EmulatedScreen::glyphAt(int row, int column) const {
     return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
 }
 
+std::u32string EmulatedScreen::charactersAt(int row, int column) const {
+    VTermScreenCell cell = cellOf(screen_, row, column);
+    if (cell.chars[0] == static_cast<std::uint32_t>(-1)) return {};
+    if (cell.chars[0] == 0) return U" ";
+    std::u32string characters;
+    for (std::size_t at = 0; at < VTERM_MAX_CHARS_PER_CELL && cell.chars[at] != 0; ++at) {
+        characters += static_cast<char32_t>(cell.chars[at]);
+    }
+    return characters;
+}
+
 int EmulatedScreen::foregroundAt(int row, int column) const {
     return pcColourOf(cellOf(screen_, row, column).fg, true);
 }

@@ -26,6 +26,9 @@ class EmulatedScreen {
 
     // Rows and columns count from 1.
     char32_t glyphAt(int row, int column) const;  // ' ' for an empty cell
+    // Every character the cell shows (with the marks that join it), "" for the right half of a
+    // wide character, " " for an empty cell.
+    std::u32string charactersAt(int row, int column) const;
     int foregroundAt(int row, int column) const;  // PC colour 0-15, -1 default, -2 other
     int backgroundAt(int row, int column) const;  // PC colour 0-7 (8-15 bright), -1 default
     bool blinkAt(int row, int column) const;

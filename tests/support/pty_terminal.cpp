@@ -192,7 +192,9 @@ void PtyTerminal::settle(int milliseconds) {
 
 std::string PtyTerminal::rowText(int row) const {
     std::string text;
-    for (int column = 1; column <= columns_; ++column) appendUtf8(text, glyphAt(row, column));
+    for (int column = 1; column <= columns_; ++column) {
+        for (char32_t character : charactersAt(row, column)) appendUtf8(text, character);
+    }
     return text;
 }
 

@@ -40,8 +40,13 @@ class PtyTerminal {
     // Reads whatever arrives within the time, then returns.
     void settle(int milliseconds = 200);
 
-    std::string rowText(int row) const;  // UTF-8, every column, rows and columns from 1
+    // UTF-8, every column (a wide character once, with the marks that join a character), rows
+    // and columns from 1.
+    std::string rowText(int row) const;
     char32_t glyphAt(int row, int column) const { return screen_.glyphAt(row, column); }
+    std::u32string charactersAt(int row, int column) const {
+        return screen_.charactersAt(row, column);
+    }
     // PC colour numbers, -1 for the default.
     int foregroundAt(int row, int column) const { return screen_.foregroundAt(row, column); }
     int backgroundAt(int row, int column) const { return screen_.backgroundAt(row, column); }

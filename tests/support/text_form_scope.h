@@ -8,7 +8,7 @@ namespace zelto::testing {
 class ScopedTextForm {
   public:
     explicit ScopedTextForm(TextForm form) {
-        setTextForm(TextFormChoice{form, TextFormReason::Setting, ""});
+        setTextForm(TextFormChoice{form, TextFormReason::Setting});
     }
     ~ScopedTextForm() { setTextForm(TextFormChoice{}); }
     ScopedTextForm(const ScopedTextForm&) = delete;

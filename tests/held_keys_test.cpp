@@ -1,0 +1,205 @@
+// Keys as a terminal really sends them, at the pseudo-terminal: Esc held down, mouse reports that
+// another program left switched on, a paste into the line entry, a stop under a job-control
+// shell in a taller terminal and a resize of a wider one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/menu_run.h"
+#include "tagline/picker.h"
+#include "tagline/random_source.h"
+
+namespace zelto::testing {
+namespace {
+
+constexpr int kTaglineCount = 1000;
+
+std::string numberedTaglines() {
+    std::string lines;
+    for (int line = 1; line <= kTaglineCount; ++line) {
+        lines += "tagline " + std::to_string(line) + "\r\n";
+    }
+    return lines;
+}
+
+// The line that the generator's draw number `draws` takes, seeded at noon as a run started then.
+std::string noonDraw(int draws) {
+    RandomSource source;
+    source.seed(43200.0);
+    for (int draw = 0; draw < draws; ++draw) source.next();
+    return "tagline " + std::to_string(drawnLineNumber(source.state(), kTaglineCount));
+}
+
+std::string field(const PtyTerminal& terminal) {
+    std::string text = terminal.rowText(11).substr(0, 0);
+    for (int column = 10; column <= 69; ++column) {
+        text += static_cast<char>(terminal.glyphAt(11, column));
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> frozenNoon() {
+    return {"faketime", "-f", "2026-12-22 12:00:00"};
+}
+
+std::vector<std::string> frozenNoonEnvironment() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"TZ=UTC", std::string("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0") +
+                          (asan != nullptr ? std::string(":") + asan : "")};
+}
+
+// Esc held down repeats ESC every 30 ms or so, each within the lone-Esc delay of the one before:
+// each is Esc, another draw. With the clock frozen the draws are known: the first tagline is
+// draw 1, so after ten repeats the stamp carries draw 11.
+TEST(HeldKeysTest, TenEscRepeatsThirtyMillisecondsApartAreTenNewTaglines) {
+    MenuRun run;
+    run.setTaglines(numberedTaglines());
+    run.start(frozenNoon(), frozenNoonEnvironment());
+    ASSERT_EQ(field(run.terminal), noonDraw(1));
+    for (int repeat = 0; repeat < 10; ++repeat) {
+        run.terminal.send("\x1b");
+        run.terminal.settle(30);
+    }
+    const std::string eleventh = noonDraw(11);
+    ASSERT_NE(eleventh, noonDraw(10));
+    EXPECT_TRUE(run.terminal.waitUntil([&] { return field(run.terminal) == eleventh; }))
+        << field(run.terminal);
+    run.terminal.settle(100);
+    run.terminal.send("\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(),
+              kMenuRunSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe " + eleventh + "\r\n");
+}
+
+// A click reported in the X10 form carries the column as a byte: column 37 is "E". Neither it
+// nor the SGR form's release "m" opens the line entry; Enter then accepts the tagline on offer.
+TEST(HeldKeysTest, MouseReportsOpenNoEntry) {
+    MenuRun run;
+    run.start();
+    run.terminal.send("\x1b[M E%\x1b[Me!!\x1b[<0;37;5M\x1b[<0;37;5m\x1b[I\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(), kMenuRunAccepted);
+}
+
+// A paste outside the entry means nothing, "e" and line end included.
+TEST(HeldKeysTest, APasteInTheMenuIsNoKey) {
+    MenuRun run;
+    run.start();
+    run.terminal.send("\x1b[200~e\r\x1b[201~");
+    run.terminal.send("\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(), kMenuRunAccepted);
+}
+
+// While the entry runs bracketed paste is on, and a paste types its characters without its
+// controls: its CR presses no Enter, its ESC erases nothing. It is off again after the entry.
+TEST(HeldKeysTest, APasteIntoTheEntryTypesItsCharactersWithoutControls) {
+    const std::string kOn = "\x1b[?2004h", kOff = "\x1b[?2004l";
+    MenuRun run;
+    run.start();
+    EXPECT_EQ(run.terminal.output().find(kOn), std::string::npos);
+    run.terminal.send("E");
+    ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
+    ASSERT_TRUE(run.terminal.waitUntil(
+        [&] { return run.terminal.output().find(kOn) != std::string::npos; }));
+    EXPECT_EQ(run.terminal.output().find(kOff), std::string::npos);
+    run.terminal.send("ab\x1b[200~one\rtwo\x1b[Ae\x1b[201~");
+    // Typed after "ab", with the cursor after them.
+    EXPECT_TRUE(run.terminal.waitUntil([&] {
+        return run.terminal.rowText(11).find("abonetwo[Ae ") != std::string::npos &&
+               run.terminal.cursorColumn() == 21;
+    })) << run.terminal.rowText(11);
+    run.terminal.send("\r");
+    ASSERT_TRUE(run.terminal.waitForText(14, "<E> To Enter"));
+    ASSERT_TRUE(run.terminal.waitUntil([&] {
+        std::size_t on = run.terminal.output().find(kOn);
+        return run.terminal.output().find(kOff, on) != std::string::npos;
+    }));
+    run.terminal.send("\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(), kMenuRunSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe abonetwo[Ae\r\n");
+    const std::string& output = run.terminal.output();
+    EXPECT_GT(output.rfind(kOff), output.rfind(kOn));
+}
+
+// A job-control shell that writes a line once the job stops, then reads one and continues it.
+const std::vector<std::string> kShellThatWrites = {
+    "/bin/sh", "-m", "-c", "\"$0\" \"$@\"; echo shell-line; read line; fg >/dev/null"};
+
+int rowHolding(const PtyTerminal& terminal, int rows, const std::string& text) {
+    for (int row = 1; row <= rows; ++row) {
+        if (terminal.rowText(row).find(text) != std::string::npos) return row;
+    }
+    return 0;
+}
+
+// Before the shell gets the terminal at Ctrl-Z the cursor goes to a fresh line below the 25 rows,
+// so that what the shell writes does not land inside the box.
+TEST(HeldKeysTest, AtCtrlZTheShellWritesBelowTheScreen) {
+    MenuRun run;
+    run.terminal.resize(30, 80);
+    run.start(kShellThatWrites);
+    Snapshot menu = snapshotOf(run.terminal);
+    run.terminal.send("\x1a");
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return rowHolding(run.terminal, 30, "shell-line"); }));
+    EXPECT_GT(rowHolding(run.terminal, 30, "shell-line"), 25);
+    run.terminal.send("\r");  // the shell's read, then fg
+    EXPECT_TRUE(run.terminal.waitUntil(
+        [&] { return snapshotOf(run.terminal) == menu && !run.terminal.cursorVisible(); }));
+    run.terminal.send("\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(), kMenuRunAccepted);
+}
+
+// The key prompt after a failure is written past the screen; once the job goes on after a stop,
+// the prompt comes again on a line of its own, so the user still sees what is awaited.
+TEST(HeldKeysTest, AfterAStopTheKeyPromptIsWrittenAgain) {
+    const std::string kPrompt = "Hit any key to return to system";
+    MenuRun run;
+    run.terminal.resize(30, 80);
+    run.start(kShellThatWrites);
+    run.terminal.send("E");
+    ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
+    run.terminal.send("\x03");
+    ASSERT_TRUE(run.terminal.waitForText(12, kPrompt));
+    run.terminal.settle(600);  // the pause before the prompt takes a key
+    run.terminal.send("\x1a");
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return rowHolding(run.terminal, 30, "shell-line"); }));
+    scribble(run.terminal);
+    run.terminal.send("\r");  // the shell's read, then fg
+    EXPECT_TRUE(run.terminal.waitUntil([&] { return rowHolding(run.terminal, 30, kPrompt) > 0; }));
+    run.terminal.send("x");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+}
+
+bool blankRightOf80(const PtyTerminal& terminal, int rows) {
+    for (int row = 1; row <= rows; ++row) {
+        std::string text = terminal.rowText(row);
+        if (text.find('#', text.size() - 40) != std::string::npos) return false;
+    }
+    return true;
+}
+
+// A resize clears the terminal, which has reflowed what stood there, and repaints every cell the
+// program knows: the text that stood right of column 80 is gone, the 80 x 25 cells are exact.
+TEST(HeldKeysTest, AResizeClearsWhatStoodBesideTheScreen) {
+    MenuRun run;
+    run.terminal.resize(25, 120);
+    run.start();
+    Snapshot menu = snapshotOf(run.terminal);
+    for (int row = 1; row <= 25; ++row) {
+        run.terminal.feedScreen("\x1b[" + std::to_string(row) + ";81H" + std::string(40, '#'));
+    }
+    ASSERT_FALSE(blankRightOf80(run.terminal, 25));
+    run.terminal.resize(40, 120);
+    EXPECT_TRUE(run.terminal.waitUntil(
+        [&] { return blankRightOf80(run.terminal, 40) && snapshotOf(run.terminal) == menu; }));
+    run.terminal.send("\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(), kMenuRunAccepted);
+}
+
+}  // namespace
+}  // namespace zelto::testing
