@@ -54,7 +54,7 @@ class RecordingRun {
         options.input = "\r";
         options.environment = std::move(environment);
         options.environment.push_back("ZELTO_TEXT=dos");
-        options.unset = {"COMSPEC", "ZELTO_HOME", "ZELTO_LEVEL"};
+        options.unset = {"COMSPEC", "ZELTO_LEVEL"};
         return runPiped(options);
     }
 

@@ -256,7 +256,7 @@ TEST(RunEndingTest, OutOfMemoryIsReportedLikeAnyFailure) {
     options.arguments = {"crowded/MSG.TXT"};
     options.directory = run.path("");
     options.environment = {"ZELTO_TEXT=dos"};
-    options.unset = {"COMSPEC", "ZELTO_HOME", "ZELTO_LEVEL"};
+    options.unset = {"COMSPEC", "ZELTO_LEVEL"};
     options.prefix = {"prlimit", "--as=" + std::to_string(peak + 4 * 1024 * 1024)};
     PipedRun result = runPiped(options);
     EXPECT_EQ(result.exitStatus, 0);

@@ -97,14 +97,13 @@ std::string_view reasonFor(DataFolderReason reason) {
         case DataFolderReason::ZeltoHome:
             return "ZELTO_HOME names it";
         case DataFolderReason::WorkingDirectory:
-            return "the current directory holds EDITOR.ZL";
+            return "the current directory";
         case DataFolderReason::XdgConfigHome:
-            return "$XDG_CONFIG_HOME/zelto: the current directory holds no EDITOR.ZL";
+            return "$XDG_CONFIG_HOME/zelto: ZELTO_HOME is not set";
         case DataFolderReason::DotConfig:
             break;
     }
-    return "~/.config/zelto: the current directory holds no EDITOR.ZL and XDG_CONFIG_HOME is "
-           "not set";
+    return "~/.config/zelto: neither ZELTO_HOME nor XDG_CONFIG_HOME is set";
 }
 
 // Whether the folder is there to hold files; says why not in the report when it is not.

@@ -27,7 +27,6 @@
 namespace zelto {
 
 Text messageArgument;
-Text typedMessageArgument;
 Text editorCommand;
 ProgramArguments programArguments;
 bool menuShown = false;
@@ -98,30 +97,39 @@ void openDataFiles() {
     TextInputFile::close(kEditorChannel);
 }
 
-// Once per run, after the first pick: the editor, the blank line, the main screen, the
-// signature.
-void runFirstPass() {
+enum class FirstPass { Done, MessageStampedAlready };
+
+// Once per run, after the first pick: the editor, the main screen, the blank line and the
+// signature. A message that an earlier run stamped gets nothing more.
+FirstPass runFirstPass() {
     setPlace(9, 1);
     launchEditor(editorCommand, messageArgument, programArguments);
     setPlace(10, 1);
-    openMessageFile(typedMessageArgument);
+    if (openMessageFile(programArguments.back()) == MessageStamped::Already) {
+        return FirstPass::MessageStampedAlready;
+    }
     setPlace(11, 1);
     drawMainScreen();
     // On display while the signature is copied, however long that takes.
     console().flush();
     setPlace(12, 1);
     copySignature();
+    return FirstPass::Done;
 }
 
-void finishAccepted() {
-    setPlace(14, 1);
-    appendStamp(currentTagline);
+void closeFilesAndClear() {
     setPlace(15, 1);
     TextInputFile::close(kSignatureChannel);
     setPlace(15, 2);
     TextAppendFile::close(kMessageChannel);
     setPlace(16, 1);
-    console().clearScreen();
+    console().clearScreen(ClearColours::TerminalDefault);
+}
+
+void finishAccepted() {
+    setPlace(14, 1);
+    appendStamp(currentTagline);
+    closeFilesAndClear();
 }
 
 // The run's fixed sequence. Each operation is called at its step; a failure raised by it
@@ -137,7 +145,6 @@ void runSequence(std::string_view tail) {
     console().flush();
     setPlace(4, 1);
     messageArgument = formMessageArgument(tail);
-    typedMessageArgument = formTypedArgument(tail);
     if (messageArgument.empty()) {
         showUsage();
         return;
@@ -146,7 +153,10 @@ void runSequence(std::string_view tail) {
     for (;;) {
         setPlace(7, 1);
         pickTagline();
-        if (!menuShown) runFirstPass();
+        if (!menuShown && runFirstPass() == FirstPass::MessageStampedAlready) {
+            closeFilesAndClear();
+            return;
+        }
         menuShown = true;
         setPlace(13, 1);
         if (runTaglineMenu() == MenuChoice::Accept) break;
@@ -159,9 +169,10 @@ void runSequence(std::string_view tail) {
 // the step where it ran out.
 std::optional<RunFailure> runUntilItEnds(std::string_view tail) {
     try {
-        refuseToRunInsideItsOwnEditor();
         refuseAnUnknownTextForm();
+        // The console first, so that the refusal to run inside the editor can wait for a key.
         startTerminalConsole();
+        refuseToRunInsideItsOwnEditor();
         runSequence(tail);
     } catch (const RunEnd&) {
         // Ended before its last step: it closes as a run that went through does.
@@ -240,15 +251,11 @@ std::string commandTail(int argumentCount, const char* const* arguments) {
     return tail;
 }
 
-Text formTypedArgument(std::string_view tail) {
+Text formMessageArgument(std::string_view tail) {
     std::size_t start = tail.find_first_not_of(' ');
     if (start == std::string_view::npos) return {};
     std::size_t end = tail.find_first_of(std::string_view("\r\0", 2), start);
-    return Text(tail.substr(start, end == std::string_view::npos ? end : end - start));
-}
-
-Text formMessageArgument(std::string_view tail) {
-    Text argument = formTypedArgument(tail);
+    Text argument(tail.substr(start, end == std::string_view::npos ? end : end - start));
     for (char& byte : argument) {
         if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
     }

@@ -69,6 +69,8 @@ int seekFile(int descriptor, std::uint64_t offset);
 TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
                            std::uint64_t offset);
 SizeResult fileSize(int descriptor);
+// Cuts the file to the size; the host's error, 0 for none.
+int truncateFile(int descriptor, std::uint64_t size);
 
 std::optional<FileIdentity> entryIdentity(const HeldDirectory& in, const std::string& name);
 std::optional<FileIdentity> descriptorIdentity(int descriptor);

@@ -69,8 +69,13 @@ std::string Renderer::update(const ScreenModel& screen) {
 }
 
 void Renderer::applyClear(const ScreenEffects& effects, std::string& out) {
-    out += sequences::colours(effects.clearColour.foreground, effects.clearColour.background);
-    pen_ = effects.clearColour;
+    if (effects.clearInTerminalColours) {
+        out += sequences::kResetAttributes;
+        pen_.reset();
+    } else {
+        out += sequences::colours(effects.clearColour.foreground, effects.clearColour.background);
+        pen_ = effects.clearColour;
+    }
     out += sequences::kClearScreen;
     for (auto& cell : shown_.cells) cell = Cell{' ', effects.clearColour};
     known_.set();

@@ -35,8 +35,8 @@ void TerminalDisplay::suspend(const ScreenModel& screen, CursorPlacement placeme
     resume();
 }
 
-// The saved modes stay those found at the start (or left by the editor): the shell's modes
-// while the job was stopped are not the run's.
+// The saved modes stay those found at the start: the shell's modes while the job was stopped
+// are not the run's.
 void TerminalDisplay::resume() {
     platform::reenterRawModeAfterStop();
     invalidate();
