@@ -98,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "[%D/John Doe/msg]",
                       "John Doe/msg",
                       true},
-        ArgumentsCase{"TwoArguments", {"MSG.TXT", "OTHER"}, "[MSG.TXT][OTHER]", "msg.txt", true},
+        ArgumentsCase{"TwoArgumentsTheLastIsTheMessage",
+                      {"+12", "article"},
+                      "[+12][article]",
+                      "article",
+                      true},
         ArgumentsCase{"ARelativeWordBeginningWithADash", {"-m"}, "[./-m]", "-m", false},
         ArgumentsCase{"AnAbsoluteWordIsPassedAsItIs", {"%D/-m"}, "[%D/-m]", "-m", false}),
     [](const auto& test) { return test.param.name; });

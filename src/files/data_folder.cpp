@@ -13,6 +13,7 @@ std::string absolutePath(const std::string& path) {
     if (path.starts_with('/')) return path;
     auto working = platform::workingDirectory();
     if (!working) return path;
+    if (path == ".") return *working;
     return *working == "/" ? "/" + path : *working + "/" + path;
 }
 
