@@ -25,6 +25,8 @@ void Renderer::invalidate(TerminalGeometry geometry) {
     needsSetup_ = true;
     cursorRow_ = 0;
     pen_.reset();
+    // Whatever drew on the terminal meanwhile may have set a cursor shape of its own.
+    shapeChanged_ = true;
 }
 
 std::string Renderer::setup() {
