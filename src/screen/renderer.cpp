@@ -180,26 +180,25 @@ void Renderer::showShape(CursorShape shape, std::string& out) {
     shape_ = shape;
 }
 
-std::string Renderer::release(const ScreenModel& screen, CursorPlacement placement,
-                              CursorShapeOnRelease shape) {
+std::string Renderer::release(const ScreenModel& screen, CursorPlacement placement) {
     std::string out;
     if (placement == CursorPlacement::AtConsoleCursor) {
         placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
     }
-    out += releaseSequence(shape);
+    out += releaseSequence();
     needsSetup_ = true;
     shape_.reset();
     pen_.reset();
     return out;
 }
 
-std::string Renderer::releaseSequence(CursorShapeOnRelease shape) const {
+std::string Renderer::releaseSequence() const {
     std::string out;
     out += sequences::kResetAttributes;
     out += sequences::kSaveCursor;
     out += sequences::kResetScrollRegion;
     out += sequences::kRestoreCursor;
-    if (shape == CursorShapeOnRelease::TerminalDefault && shapeChanged_) {
+    if (shapeChanged_) {
         out += sequences::kDefaultCursor;
     }
     out += sequences::kShowCursor;

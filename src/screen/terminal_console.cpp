@@ -44,8 +44,7 @@ void startTerminalConsole() {
 void handTerminalToChild() {
     console().flush();
     if (display) {
-        display->release(console().screen(), CursorPlacement::AtConsoleCursor,
-                         CursorShapeOnRelease::TerminalDefault);
+        display->release(console().screen(), CursorPlacement::AtConsoleCursor);
     }
     platform::restoreSavedModes();
 }
@@ -68,7 +67,7 @@ void restoreTerminalConsole() {
         console().flush();
         CursorPlacement placement = console().detached() ? CursorPlacement::WhereItStands
                                                          : CursorPlacement::AtConsoleCursor;
-        display->release(console().screen(), placement, CursorShapeOnRelease::TerminalDefault);
+        display->release(console().screen(), placement);
     }
     platform::restoreSavedModes();
     // No stop, continue or resize takes the terminal again once it has been given back.

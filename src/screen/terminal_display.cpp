@@ -20,7 +20,7 @@ TerminalDisplay::TerminalDisplay() : renderer_(currentGeometry()) {}
 void TerminalDisplay::present(const ScreenModel& screen) {
     std::string bytes = renderer_.update(screen);
     platform::writeTerminal(bytes);
-    platform::setRestoreSequence(renderer_.releaseSequence(CursorShapeOnRelease::TerminalDefault));
+    platform::setRestoreSequence(renderer_.releaseSequence());
 }
 
 void TerminalDisplay::invalidate() {
@@ -29,7 +29,7 @@ void TerminalDisplay::invalidate() {
 
 // Never from a signal handler: a stop asked by signal is taken at the next wait for a key.
 void TerminalDisplay::suspend(const ScreenModel& screen, CursorPlacement placement) {
-    release(screen, placement, CursorShapeOnRelease::TerminalDefault);
+    release(screen, placement);
     platform::restoreSavedModes();
     platform::stopProcessGroup();
     resume();
@@ -42,9 +42,8 @@ void TerminalDisplay::resume() {
     invalidate();
 }
 
-void TerminalDisplay::release(const ScreenModel& screen, CursorPlacement placement,
-                              CursorShapeOnRelease shape) {
-    platform::writeTerminal(renderer_.release(screen, placement, shape));
+void TerminalDisplay::release(const ScreenModel& screen, CursorPlacement placement) {
+    platform::writeTerminal(renderer_.release(screen, placement));
 }
 
 }  // namespace zelto
