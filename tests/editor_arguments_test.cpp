@@ -154,7 +154,8 @@ TEST(EditorGuardTest, AtTheConsoleTheGuardWaitsForAKey) {
     EXPECT_TRUE(showsText(terminal, "ZELTO was started as its own editor"));
     EXPECT_FALSE(showsText(terminal, "Tag"));
     terminal.send("x");
-    ASSERT_TRUE(terminal.waitUntil([&] { return showsText(terminal, "Tag"); })) << terminal.output();
+    ASSERT_TRUE(terminal.waitUntil([&] { return showsText(terminal, "Tag"); }))
+        << terminal.output();
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
     EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));

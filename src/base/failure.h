@@ -48,8 +48,7 @@ class RunFailure {
   public:
     static RunFailure numbered(FailureNumber number);
     static RunFailure numbered(int number);
-    static RunFailure startUp(std::string_view text,
-                              StartUpPrompt prompt = StartUpPrompt::None);
+    static RunFailure startUp(std::string_view text, StartUpPrompt prompt = StartUpPrompt::None);
     static RunFailure breakKey();
 
     FailureKind kind() const { return kind_; }

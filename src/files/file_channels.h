@@ -39,11 +39,11 @@ struct Channel {
     std::size_t count = 0;                       // bytes in the buffer or the block
     std::size_t next = 0;                        // reading: index of the next byte to take
     bool ended = false;                          // reading: no byte left, or a SUB reached
-    std::uint64_t writePosition = 0;  // appending: where the buffer's first byte will land
+    std::uint64_t writePosition = 0;   // appending: where the buffer's first byte will land
     std::uint64_t additionsStart = 0;  // appending: where the first added byte landed
     // Appending: the end of the last line end that reached the file, or the additions' start.
     std::uint64_t lineEndOnDisk = 0;
-    std::string_view lineEnd;         // appending: what ends each line written
+    std::string_view lineEnd;  // appending: what ends each line written
 };
 
 inline constexpr int kHighestChannel = 5;

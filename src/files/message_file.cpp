@@ -21,8 +21,7 @@ constexpr std::string_view kSeparatorLine = "---";
 
 // How any version's stamp line begins, at its line's very first byte, with the square in
 // either form.
-constexpr std::array<std::string_view, 2> kStampOpenings = {" \xFE ZELTO ",
-                                                            " \xE2\x96\xA0 ZELTO "};
+constexpr std::array<std::string_view, 2> kStampOpenings = {" \xFE ZELTO ", " \xE2\x96\xA0 ZELTO "};
 constexpr std::size_t kLongestOpening = 11;
 constexpr std::size_t kScanBlock = 4096;
 
@@ -56,7 +55,8 @@ class StampScan {
   private:
     void endLine() {
         bool stamp = false;
-        for (std::string_view opening : kStampOpenings) stamp = stamp || start_.starts_with(opening);
+        for (std::string_view opening : kStampOpenings)
+            stamp = stamp || start_.starts_with(opening);
         if (stamp && previousIsSeparator_) found_ = true;
         previousIsSeparator_ = length_ == kSeparatorLine.size() && start_ == kSeparatorLine;
         start_.clear();

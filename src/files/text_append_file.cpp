@@ -145,7 +145,8 @@ void TextAppendFile::open(std::string_view path, int channel) {
     }
     platform::OpenResult opened = platform::openForAppending(working, name);
     if (opened.error != 0) fail(openFailure(opened.error, purposeOf(opened.step)));
-    std::optional<platform::FileIdentity> identity = platform::descriptorIdentity(opened.descriptor);
+    std::optional<platform::FileIdentity> identity =
+        platform::descriptorIdentity(opened.descriptor);
     if (identity && isOpenAlready(noDosName, identity)) {
         platform::closeFile(opened.descriptor);
         fail(FailureNumber::FileAlreadyOpen);
