@@ -93,10 +93,6 @@ OpenPurpose purposeOf(platform::OpenStep step) {
     return step == platform::OpenStep::Create ? OpenPurpose::Creating : OpenPurpose::Appending;
 }
 
-}  // namespace
-
-namespace {
-
 // The end of the last LF among the first `count` bytes of the buffer, as a file offset; none
 // when they hold no LF. An LF is a whole character in either text form, so what ends there
 // ends on a character boundary.
