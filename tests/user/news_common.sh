@@ -5,7 +5,15 @@
 work=$(mktemp -d)
 session="zelto-news-$$"
 socket="$work/tmux.sock"
-cleanup() { tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
+# A reader ended by the server's hangup may still write its files while they are removed.
+cleanup() {
+    tmux -S "$socket" kill-server 2>/dev/null || true
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        rm -rf "$work" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    rm -rf "$work"
+}
 trap cleanup EXIT
 
 mkdir -p "$work/home/.config/zelto" "$work/spool/local/test" "$work/lib"

@@ -19,7 +19,7 @@ cd "$work"
 tmux -S "$socket" new-session -d -s "$session" -x 80 -y 25 \
     "env -i PATH=/usr/bin:/bin HOME=$work/home LANG=C.UTF-8 TERM=xterm EDITOR=$zelto \
      TIN_SPOOLDIR=$work/spool TIN_LIBDIR=$work/lib TIN_ACTIVEFILE=$work/lib/active \
-     tin -w -n; sleep 60"
+     tin -w -n; touch $work/ended; sleep 60"
 wait_for "Post to newsgroup" 15
 keys local.test Enter
 wait_for "Post subject" 10
@@ -29,5 +29,10 @@ article=$(ls "$work"/home/.article* 2>/dev/null | head -n 1)
 first_edit "$article" "e=edit"
 second_edit "$article" "e=edit" e
 keys q
+deadline=$((SECONDS + 15))
+until [ -e "$work/ended" ]; do
+    ((SECONDS <= deadline)) || fail "tin did not end"
+    sleep 0.1
+done
 echo "tin round trip: the editor ran with tin's line number, the article carries one" \
     "signature and one stamp after two edits"
