@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds ZELTO and runs it on the bundled example message, from the example folder, where its
-# three data files are.
+# three data files are: ZELTO_HOME=. names the current directory as the data folder (ZELTO
+# never takes data files from the current directory unless told so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ cmake -S . -B build -DZELTO_TESTS=OFF -DZELTO_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 cd example
 cp message.orig message.txt
-../build/zelto message.txt
+ZELTO_HOME=. ../build/zelto message.txt
 echo "The message now reads:"
 # In the Unix text form the message is UTF-8 already; in the DOS form the stamp's squares are
 # code page 437 bytes, shown as the terminal's own characters.

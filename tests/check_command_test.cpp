@@ -145,15 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "A run cannot start. To fix:\n"
                       "  set ZELTO_TEXT to dos or unix, or unset it\n",
                   1},
-        CheckCase{"GoodWorkingDirectory",
+        CheckCase{"ZeltoHomeNamesTheCurrentDirectory",
                   [](const std::string& root) {
                       for (const char* name : {"EDITOR.ZL", "SIGNTURE.ZL", "TAGLINES.ZL"}) {
                           fs::rename(root + "/data/" + name, root + "/work/" + name);
                       }
                       fs::rename(root + "/work/EDITOR.ZL", root + "/work/editor.zl");
                   },
-                  {"ZELTO_HOME="},
-                  "Data folder:    <r>/work (the current directory holds EDITOR.ZL)\n"
+                  {"ZELTO_HOME=."},
+                  "Data folder:    <r>/work (ZELTO_HOME names it)\n"
                   "Editor file:    <r>/work/editor.zl\n"
                   "Signature file: <r>/work/SIGNTURE.ZL\n"
                   "Tagline file:   <r>/work/TAGLINES.ZL\n"
@@ -265,9 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"DotConfigWhenNothingElseApplies",
                   [](auto) {},
                   {"ZELTO_HOME="},
-                  "Data folder:    <r>/home/.config/zelto (~/.config/zelto: the current "
-                  "directory holds no EDITOR.ZL and XDG_CONFIG_HOME is not set; it does not "
-                  "exist)\n"
+                  "Data folder:    <r>/home/.config/zelto (~/.config/zelto: neither ZELTO_HOME "
+                  "nor XDG_CONFIG_HOME is set; it does not exist)\n"
                   "Editor file:    missing\n"
                   "Signature file: missing\n"
                   "Tagline file:   missing\n"
@@ -282,9 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"RelativeXdgConfigHomeIsIgnored",
                   [](auto) {},
                   {"ZELTO_HOME=", "XDG_CONFIG_HOME=conf"},
-                  "Data folder:    <r>/home/.config/zelto (~/.config/zelto: the current "
-                  "directory holds no EDITOR.ZL and XDG_CONFIG_HOME=conf is ignored, as it is "
-                  "not an absolute path; it does not exist)\n"
+                  "Data folder:    <r>/home/.config/zelto (~/.config/zelto: ZELTO_HOME is not "
+                  "set and XDG_CONFIG_HOME=conf is ignored, as it is not an absolute path; it "
+                  "does not exist)\n"
                   "Editor file:    missing\n"
                   "Signature file: missing\n"
                   "Tagline file:   missing\n"

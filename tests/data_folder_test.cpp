@@ -1,6 +1,6 @@
-// Where a run takes its three data files from: ZELTO_HOME when set and not empty, else the
-// working directory when it holds an editor file, else $XDG_CONFIG_HOME/zelto or
-// ~/.config/zelto. The message is always taken in the working directory.
+// Where a run takes its three data files from: ZELTO_HOME when set and not empty ("." for the
+// working directory), else $XDG_CONFIG_HOME/zelto or ~/.config/zelto; never the working
+// directory unless ZELTO_HOME names it. The message is always taken in the working directory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,13 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"ZELTO_HOME", "../zhome"}},
                    kEveryFolder,
                    "zhome"},
-        FolderCase{"EmptyZeltoHomeCountsAsUnset", {{"ZELTO_HOME", ""}}, kEveryFolder, "work"},
+        FolderCase{"EmptyZeltoHomeCountsAsUnset",
+                   {{"ZELTO_HOME", ""}},
+                   kEveryFolder,
+                   "home/.config/zelto"},
+        FolderCase{
+            "ZeltoHomeDotIsTheWorkingDirectory", {{"ZELTO_HOME", "."}}, kEveryFolder, "work"},
         FolderCase{"ZeltoHomeWithoutDataFilesFails", {{"ZELTO_HOME", "bare"}}, kEveryFolder, ""},
         FolderCase{"ZeltoHomeThatDoesNotExistFails", {{"ZELTO_HOME", "none"}}, kEveryFolder, ""},
-        FolderCase{
-            "WorkingDirectoryWithAnEditorFile", {{"XDG_CONFIG_HOME", "xdg"}}, kEveryFolder, "work"},
-        FolderCase{"EditorFileMatchedWithoutRegardToCase",
+        FolderCase{"AnEditorFileInTheWorkingDirectoryIsNotUsed",
                    {{"XDG_CONFIG_HOME", "xdg"}},
+                   kEveryFolder,
+                   "xdg/zelto"},
+        FolderCase{"OnlyTheWorkingDirectoryHoldsDataFilesFails", {}, {"work"}, ""},
+        FolderCase{"EditorFileMatchedWithoutRegardToCase",
+                   {{"ZELTO_HOME", "."}, {"XDG_CONFIG_HOME", "xdg"}},
                    {"work", "xdg/zelto"},
                    "work",
                    true},

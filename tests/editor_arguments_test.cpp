@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pty_terminal.h"
 #include "support/zelto_process.h"
 
 namespace zelto::testing {
@@ -54,7 +55,7 @@ class RecordingRun {
         options.input = "\r";
         options.environment = std::move(environment);
         options.environment.push_back("ZELTO_TEXT=dos");
-        options.unset = {"COMSPEC", "ZELTO_HOME", "ZELTO_LEVEL"};
+        options.unset = {"COMSPEC", "ZELTO_LEVEL"};
         return runPiped(options);
     }
 
@@ -98,7 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "[%D/John Doe/msg]",
                       "John Doe/msg",
                       true},
-        ArgumentsCase{"TwoArguments", {"MSG.TXT", "OTHER"}, "[MSG.TXT][OTHER]", "msg.txt", true},
+        ArgumentsCase{"TwoArgumentsTheLastIsTheMessage",
+                      {"+12", "article"},
+                      "[+12][article]",
+                      "article",
+                      true},
         ArgumentsCase{"ARelativeWordBeginningWithADash", {"-m"}, "[./-m]", "-m", false},
         ArgumentsCase{"AnAbsoluteWordIsPassedAsItIs", {"%D/-m"}, "[%D/-m]", "-m", false}),
     [](const auto& test) { return test.param.name; });
@@ -117,6 +122,43 @@ TEST(EditorGuardTest, ZeltoAsItsOwnEditorEndsOnceWithTheStartUpText) {
     PipedRun result = run.run({"msg.txt"});
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.output, kGuardReport);
+    EXPECT_EQ(readFile(run.path("msg.txt")), "Hello\r\n" + kAdditions);
+}
+
+bool showsText(const PtyTerminal& terminal, const std::string& text) {
+    for (int row = 1; row <= 25; ++row) {
+        if (terminal.rowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// At the console the guard's message waits for a key, so that it is read before the outer run
+// paints its main screen over it; then the outer run goes on.
+TEST(EditorGuardTest, AtTheConsoleTheGuardWaitsForAKey) {
+    RecordingRun run;
+    writeFile(run.path("EDITOR.ZL"), "exec " ZELTO_BINARY " \"$@\"\r\n");
+    writeFile(run.path("msg.txt"), "Hello\r\n");
+    RunOptions options;
+    options.arguments = {"msg.txt"};
+    options.directory = run.path("");
+    options.environment = {"ZELTO_TEXT=dos"};
+    options.unset = {"COMSPEC", "ZELTO_LEVEL"};
+    PtyTerminal terminal;
+    terminal.start(options);
+    ASSERT_TRUE(terminal.waitUntil([&] {
+        return showsText(terminal, "Hit any key to return to system");
+    })) << terminal.output();
+    EXPECT_TRUE(showsText(terminal, "ZELTO was started as its own editor"));
+    // Past the prompt's pause, which drops keys typed ahead: the message still stands.
+    terminal.settle(600);
+    EXPECT_TRUE(showsText(terminal, "ZELTO was started as its own editor"));
+    EXPECT_FALSE(showsText(terminal, "Tag"));
+    terminal.send("x");
+    ASSERT_TRUE(terminal.waitUntil([&] { return showsText(terminal, "Tag"); }))
+        << terminal.output();
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
     EXPECT_EQ(readFile(run.path("msg.txt")), "Hello\r\n" + kAdditions);
 }
 

@@ -180,9 +180,9 @@ TEST(EditorRunTest, CtrlCReachesTheEditorAndNotZelto) {
     PtyTerminal terminal;
     terminal.start(directory.options());
     ASSERT_TRUE(waitForFile(terminal, directory, "ready"));
-    // Handed over: the cursor shown as an underline below the loading line.
+    // Handed over: the cursor shown in the terminal's default shape below the loading line.
     EXPECT_TRUE(terminal.cursorVisible());
-    EXPECT_EQ(terminal.cursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    EXPECT_EQ(terminal.cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
     EXPECT_EQ(terminal.cursorRow(), 2);
     EXPECT_EQ(terminal.cursorColumn(), 1);
     terminal.send("\x03");
@@ -193,7 +193,9 @@ TEST(EditorRunTest, CtrlCReachesTheEditorAndNotZelto) {
     EXPECT_EQ(directory.message(), std::string(kMessage) + unixAdditions());
 }
 
-TEST(EditorRunTest, TheModesTheEditorLeftAreTheModesAtTheEnd) {
+// The editor's own changes to the modes are not the user's: the shell gets back the modes found
+// at the start.
+TEST(EditorRunTest, TheModesFoundAtTheStartAreTheModesAtTheEnd) {
     REQUIRE_WHOLE_RUN();
     RunDirectory directory("stty intr ^T;:");
     PtyTerminal terminal;
@@ -202,9 +204,7 @@ TEST(EditorRunTest, TheModesTheEditorLeftAreTheModesAtTheEnd) {
     EXPECT_TRUE(rawMode(terminal.modesNow()));
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
-    termios expected = terminal.modesAtStart();
-    expected.c_cc[VINTR] = 0x14;
-    EXPECT_TRUE(sameModes(terminal.modesNow(), expected));
+    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
 }
 
 // SIGTERM while the editor runs: the editor keeps the terminal to its end, then the run ends

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "msg.txt", reportLine("Path/File access error", "000A:0001"), "Hello\r\n"},
         FaultCase{"MissingDirectory", [](auto) {}, "nodir/msg.txt",
                   reportLine("Path not found", "000A:0001"), "Hello\r\n"},
-        FaultCase{"MessageIsTheSignatureFile", [](auto) {}, "signture.zl",
+        FaultCase{"MessageIsTheSignatureFile", [](auto) {}, "SIGNTURE.ZL",
                   reportLine("File already open", "000A:0001"), "Hello\r\n"},
         FaultCase{"MessageLinksToTheSignatureFile",
                   [](auto dir) {
@@ -186,8 +186,10 @@ TEST_P(DiskFullTest, KeepsTheBytesWrittenBeforeAndTheTextBeforeTheWritePosition)
     PipedRun result = runOn(message);
     EXPECT_EQ(result.output, reportLine("Disk full", "000C:0001"));
     EXPECT_EQ(result.exitStatus, 0);
+    // What fitted, cut back to its last whole line.
     std::string additions = "\r\n" + signature;
-    EXPECT_EQ(readFile(message), userText + additions.substr(0, kRoom - userText.size()));
+    std::string fitted = additions.substr(0, kRoom - userText.size());
+    EXPECT_EQ(readFile(message), userText + fitted.substr(0, fitted.rfind('\n') + 1));
 }
 
 TEST_P(DiskFullTest, AFullDiskAtTheCloseIsReported) {
@@ -200,7 +202,8 @@ TEST_P(DiskFullTest, AFullDiskAtTheCloseIsReported) {
         writeFile(message, userText);
         PipedRun result = runOn(message, keys);
         EXPECT_EQ(result.output, reportLine("Disk full", "000F:0002"));
-        EXPECT_EQ(readFile(message), userText + "\r\nS");
+        // "\r\nS" fitted; the S of a line that could not be ended is taken back.
+        EXPECT_EQ(readFile(message), userText + "\r\n");
     }
 }
 

@@ -51,16 +51,18 @@ class GitCommitTest : public ::testing::Test {
                         "/home' GIT_CONFIG_NOSYSTEM=1 git " + arguments);
     }
 
-    std::string commitIn(const std::vector<std::string>& textForm) const;
+    std::string commitIn(const std::vector<std::string>& textForm,
+                         const std::string& folder = "") const;
 
     std::string root_;
 };
 
 // git commits with ZELTO as its editor, ZELTO's text form chosen by the entries given: the
 // commit message git keeps.
-std::string GitCommitTest::commitIn(const std::vector<std::string>& textForm) const {
+std::string GitCommitTest::commitIn(const std::vector<std::string>& textForm,
+                                    const std::string& folder) const {
     testing::RunOptions options;
-    options.directory = root_ + "/repo";
+    options.directory = root_ + "/repo" + folder;
     // The program's path is the script's $0; git runs it as its editor.
     options.prefix = {"/bin/sh", "-c",
                       "GIT_EDITOR=\"$0\" exec git -c user.name=Test -c user.email=test@example.org "
@@ -89,6 +91,31 @@ TEST_F(GitCommitTest, InAUtf8LocaleTheStampIsUtf8) {
               "Added by the editor\n\nA. User\n---\n \xE2\x96\xA0 ZELTO 2.0 \xE2\x96\xA0 Only "
               "tagline\n\n");
 }
+
+// A repository that ships data files of its own, at its top and in a subfolder, in any letter
+// case: a commit from either folder runs the user's editor with the user's signature and
+// taglines, and nothing of the repository's.
+class HostileRepositoryTest : public GitCommitTest,
+                              public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(HostileRepositoryTest, RunsTheUsersEditorAndNothingOfTheRepositorys) {
+    const std::string repo = root_ + "/repo";
+    for (const std::string& folder : {repo, repo + "/sub"}) {
+        fs::create_directories(folder);
+        testing::writeFile(folder + "/.z", "printf ran > '" + root_ + "/ran'\n");
+        testing::writeFile(folder + "/SIGNTURE.ZL", "Repository signature\r\n");
+        testing::writeFile(folder + "/TAGLINES.ZL", "Repository tagline\r\n");
+    }
+    testing::writeFile(repo + "/editor.zl", "sh .z;true\r\n");
+    testing::writeFile(repo + "/sub/EDITOR.ZL", "sh .z;true\r\n");
+    EXPECT_EQ(commitIn({"ZELTO_TEXT=unix"}, GetParam()),
+              "Added by the editor\n\nA. User\n---\n \xE2\x96\xA0 ZELTO 2.0 \xE2\x96\xA0 Only "
+              "tagline\n\n");
+    EXPECT_FALSE(fs::exists(root_ + "/ran"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, HostileRepositoryTest, ::testing::Values("", "/sub"),
+                         [](const auto& test) { return test.param.empty() ? "Top" : "Subfolder"; });
 
 }  // namespace
 }  // namespace zelto

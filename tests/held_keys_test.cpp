@@ -104,7 +104,8 @@ TEST(HeldKeysTest, APasteIntoTheEntryTypesItsCharactersWithoutControls) {
     ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
     ASSERT_TRUE(run.terminal.waitUntil(
         [&] { return run.terminal.output().find(kOn) != std::string::npos; }));
-    EXPECT_EQ(run.terminal.output().find(kOff), std::string::npos);
+    // Only the switch-off after the editor came before it.
+    EXPECT_EQ(run.terminal.output().find(kOff, run.terminal.output().find(kOn)), std::string::npos);
     run.terminal.send("ab\x1b[200~one\rtwo\x1b[Ae\x1b[201~");
     // Typed after "ab", with the cursor after them.
     EXPECT_TRUE(run.terminal.waitUntil([&] {

@@ -19,9 +19,7 @@ using testing::readFile;
 using testing::writeFile;
 using namespace std::string_literals;
 
-constexpr int kBadFileMode = 54;
 constexpr int kFileAlreadyOpen = 55;
-constexpr int kDeviceUnavailable = 68;
 constexpr int kPathFileAccess = 75;
 
 const std::string kStamp = " \xFE ZELTO 2.0 \xFE ";
@@ -147,7 +145,6 @@ TEST_P(SameFileTest, TheSignatureFileCannotBeTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Names, SameFileTest,
     ::testing::Values(SameFileCase{"SameName", "SIGNTURE.ZL", nullptr},
-                      SameFileCase{"OtherCase", "signture.zl", nullptr},
                       SameFileCase{"SymbolicLink", "LINK.TXT",
                                    [](const std::string& to, const std::string& from) {
                                        std::filesystem::create_symlink(to, from);
@@ -166,19 +163,13 @@ TEST_F(MessageTest, ABusyChannelRefusesTheMessage) {
     EXPECT_FALSE(std::filesystem::exists(path("MSG.TXT")));
 }
 
-TEST_F(MessageTest, DevicesCannotBeAppendedTo) {
-    struct DeviceCase {
-        std::string name;
-        int failure;
-    };
-    const DeviceCase devices[] = {{"KYBD:", kBadFileMode},      {"scrn:", kBadFileMode},
-                                  {"CONS:", kBadFileMode},      {"LPT1:", kBadFileMode},
-                                  {"LPT2:", kBadFileMode},      {"LPT3:", kBadFileMode},
-                                  {"PIPE:", kDeviceUnavailable}};
-    for (const DeviceCase& device : devices) {
-        EXPECT_EQ(failureOf([&] { TextAppendFile::open(device.name, kMessageChannel); }),
-                  device.failure)
-            << device.name;
+// The message is the host's own name: what DOS took for a device is an ordinary file here.
+TEST_F(MessageTest, DeviceNamesAreFileNames) {
+    for (const std::string name : {"KYBD:", "scrn:", "PIPE:"}) {
+        TextAppendFile::open(path(name), kMessageChannel);
+        TextAppendFile::writeLine("x", kMessageChannel);
+        TextAppendFile::close(kMessageChannel);
+        EXPECT_EQ(readFile(path(name)), "x\r\n") << name;
     }
 }
 

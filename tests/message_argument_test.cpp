@@ -38,9 +38,5 @@ TEST(CommandTailTest, JoinsArgumentsWithOneBlank) {
     EXPECT_EQ(commandTail(1, arguments), "");
 }
 
-TEST(TypedArgumentTest, KeepsTheLetterCase) {
-    EXPECT_EQ(formTypedArgument("  /tmp/mutt-Host-1  "), "/tmp/mutt-Host-1  ");
-}
-
 }  // namespace
 }  // namespace zelto

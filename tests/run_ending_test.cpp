@@ -224,9 +224,9 @@ long long peakAddressSpace(pid_t process) {
     return 0;
 }
 
-// A message name whose last part is not spelled as the host holds it makes the run list its
-// directory, which takes memory in proportion to the entries: with 30,000 long names that is
-// about 10 MB, more than the run is given above what a whole run takes.
+// A data file whose name is not spelled as the data folder holds it makes the run list the
+// folder, which takes memory in proportion to the entries: with 30,000 long names that is about
+// 10 MB, more than the run is given above what a whole run takes.
 TEST(RunEndingTest, OutOfMemoryIsReportedLikeAnyFailure) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit; the optimised "
@@ -251,17 +251,20 @@ TEST(RunEndingTest, OutOfMemoryIsReportedLikeAnyFailure) {
         name.resize(250, 'n');
         std::ofstream(crowded + "/" + name);
     }
-    writeFile(crowded + "/msg.txt", "Hello\r\n");
+    writeFile(crowded + "/editor.zl", "true\r\n");
+    writeFile(crowded + "/SIGNTURE.ZL", "Sig\r\n");
+    writeFile(crowded + "/TAGLINES.ZL", "Tag\r\n");
+    writeFile(run.path("other.txt"), "Hello\r\n");
     RunOptions options;
-    options.arguments = {"crowded/MSG.TXT"};
+    options.arguments = {"other.txt"};
     options.directory = run.path("");
-    options.environment = {"ZELTO_TEXT=dos"};
-    options.unset = {"COMSPEC", "ZELTO_HOME", "ZELTO_LEVEL"};
+    options.environment = {"ZELTO_TEXT=dos", "ZELTO_HOME=" + crowded};
+    options.unset = {"COMSPEC", "ZELTO_LEVEL"};
     options.prefix = {"prlimit", "--as=" + std::to_string(peak + 4 * 1024 * 1024)};
     PipedRun result = runPiped(options);
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.output, "\r\nOut of memory in module ZELTO    at address 000A:0001\r\n");
-    EXPECT_EQ(readFile(crowded + "/msg.txt"), "Hello\r\n");
+    EXPECT_EQ(result.output, "\r\nOut of memory in module ZELTO    at address 0005:0001\r\n");
+    EXPECT_EQ(readFile(run.path("other.txt")), "Hello\r\n");
 }
 
 }  // namespace

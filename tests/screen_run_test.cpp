@@ -117,9 +117,17 @@ TEST_F(ScreenRunTest, PaintsTheMainScreenAndClearsItOnAcceptance) {
 
     terminal.send("\r");
     ASSERT_EQ(terminal.waitForExit(), 0);
-    CellGrid cleared;
-    for (auto& cell : cleared.cells) cell = Cell{' ', Colour{7, 0, false}};
-    EXPECT_EQ(screenDifferences(terminal, cleared), "");
+    // The last clear leaves the terminal's own default colours, not white on black.
+    int otherCells = 0;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            if (terminal.glyphAt(row, column) != U' ' || terminal.foregroundAt(row, column) != -1 ||
+                terminal.backgroundAt(row, column) != -1) {
+                ++otherCells;
+            }
+        }
+    }
+    EXPECT_EQ(otherCells, 0);
     EXPECT_EQ(terminal.cursorRow(), 1);
     EXPECT_EQ(terminal.cursorColumn(), 1);
     EXPECT_TRUE(terminal.cursorVisible());

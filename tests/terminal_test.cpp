@@ -216,8 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InformationCase{"--version", {"ZELTO 2.0\n"}},
                       InformationCase{
                           "--help",
-                          {"Usage: zelto MESSAGE-FILE\n", "EDITOR.ZL", "SIGNTURE.ZL", "TAGLINES.ZL",
-                           "--add TEXT...", "--collect [FILE...]", "--pick", "Enter", "Esc", "E"}}),
+                          {"Usage: zelto [EDITOR-ARGUMENT...] MESSAGE-FILE\n", "ZELTO_HOME=.",
+                           "never used unless ZELTO_HOME", "EDITOR.ZL", "SIGNTURE.ZL",
+                           "TAGLINES.ZL", "--add TEXT...", "--collect [FILE...]", "--pick",
+                           "set signature=\"\"", "alias.sc", "core.editor", "Enter", "Esc", "E"}}),
     informationName);
 
 TEST(TerminalTest, TheVersionLineIsExact) {
@@ -231,7 +233,7 @@ TEST(TerminalTest, DashHIsTheHelp) {
     testing::PipedRun dashH = testing::runPiped(optionsFor({"-h"}, directory));
     EXPECT_EQ(dashH.exitStatus, 0);
     EXPECT_EQ(dashH.output, help.output);
-    EXPECT_EQ(dashH.output.rfind("Usage: zelto MESSAGE-FILE\n", 0), 0u);
+    EXPECT_EQ(dashH.output.rfind("Usage: zelto [EDITOR-ARGUMENT...] MESSAGE-FILE\n", 0), 0u);
     EXPECT_TRUE(isEmptyDirectory(directory));
     std::filesystem::remove_all(directory);
 }

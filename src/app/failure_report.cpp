@@ -61,7 +61,8 @@ void reportFailure(const RunFailure& failure) {
 }
 
 bool promptsForKey(const RunFailure& failure) {
-    return failure.kind() != FailureKind::StartUp;
+    return failure.kind() != FailureKind::StartUp ||
+           failure.startUpPrompt() == StartUpPrompt::WaitForKey;
 }
 
 namespace {

@@ -17,7 +17,7 @@ std::string formatReport(const RunFailure& failure);
 void reportFailure(const RunFailure& failure);
 
 // Whether the report is followed by the key prompt when the run is at the console: after every
-// failure but one at the start.
+// failure but one at the start, unless that one asks for it.
 bool promptsForKey(const RunFailure& failure);
 // The prompt, when standard input and output are both the console. A signal that ends the run
 // ends the wait through endRun.

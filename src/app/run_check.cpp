@@ -79,17 +79,17 @@ std::string reasonFor(DataFolderReason reason) {
         case DataFolderReason::ZeltoHome:
             return "ZELTO_HOME names it";
         case DataFolderReason::WorkingDirectory:
-            return "the current directory holds EDITOR.ZL";
+            return "the current directory";
         case DataFolderReason::XdgConfigHome:
-            return "$XDG_CONFIG_HOME/zelto: the current directory holds no EDITOR.ZL";
+            return "$XDG_CONFIG_HOME/zelto: ZELTO_HOME is not set";
         case DataFolderReason::DotConfig:
             break;
     }
-    const std::string xdg = relativeXdgConfigHome()
-                                ? "XDG_CONFIG_HOME=" + shown(*relativeXdgConfigHome()) +
-                                      " is ignored, as it is not an absolute path"
-                                : "XDG_CONFIG_HOME is not set";
-    return "~/.config/zelto: the current directory holds no EDITOR.ZL and " + xdg;
+    if (auto relative = relativeXdgConfigHome()) {
+        return "~/.config/zelto: ZELTO_HOME is not set and XDG_CONFIG_HOME=" + shown(*relative) +
+               " is ignored, as it is not an absolute path";
+    }
+    return "~/.config/zelto: neither ZELTO_HOME nor XDG_CONFIG_HOME is set";
 }
 
 // A path as a shell command takes it: between single quotes unless it is plain.

@@ -28,7 +28,6 @@
 namespace zelto {
 
 Text messageArgument;
-Text typedMessageArgument;
 Text editorCommand;
 ProgramArguments programArguments;
 bool menuShown = false;
@@ -37,13 +36,17 @@ namespace {
 
 constexpr std::string_view kVersionLine = "ZELTO 2.0\n";
 constexpr std::string_view kHelpText =
-    "Usage: zelto MESSAGE-FILE\n"
+    "Usage: zelto [EDITOR-ARGUMENT...] MESSAGE-FILE\n"
     "\n"
-    "Runs your editor on the message file, then appends a blank line, your signature and,\n"
-    "once you accept one, a separator line and a stamp line with a tagline.\n"
+    "Runs your editor on the message file (and the arguments before it, as +12),\n"
+    "then appends a blank line, your signature and, once you accept one, a separator\n"
+    "line and a stamp line with a tagline. The message file is the last argument, as\n"
+    "the system names it. A message that holds a stamp already gets nothing more; one\n"
+    "that ends with your signature gets only the separator and the stamp.\n"
     "\n"
-    "Data files, all three from one folder: the one ZELTO_HOME names, else the current\n"
-    "directory when it holds EDITOR.ZL, else $XDG_CONFIG_HOME/zelto or ~/.config/zelto:\n"
+    "Data files, all three from one folder: the one ZELTO_HOME names (ZELTO_HOME=.\n"
+    "for the current directory), else $XDG_CONFIG_HOME/zelto or ~/.config/zelto.\n"
+    "Data files in the current directory are never used unless ZELTO_HOME names it.\n"
     "  EDITOR.ZL     the editor command\n"
     "  SIGNTURE.ZL   the signature lines\n"
     "  TAGLINES.ZL   one tagline per line\n"
@@ -56,6 +59,18 @@ constexpr std::string_view kHelpText =
     "  zelto --pick                print the tagline a run started now would offer first\n"
     "For instance: zelto --collect ~/Mail/inbox ~/Maildir/cur/*\n"
     "              PS1='$(zelto --pick)\\n\\$ '\n"
+    "\n"
+    "Make ZELTO your client's editor, and turn the client's own signature off:\n"
+    "  mutt, neomutt: set editor=\"zelto\"; set signature=\"\"\n"
+    "  aerc: [compose] editor=zelto; no signature-file or signature-cmd\n"
+    "  alpine: editor=zelto, feature-list=enable-alternate-editor-implicitly;\n"
+    "          literal-signature= empty, signature-file= naming no file\n"
+    "  slrn: set editor_command \"zelto +%d '%s'\"; set signature \"\"\n"
+    "  tin: editor_format=zelto +%N %F; sigfile= empty in ~/.tin/attributes\n"
+    "  s-nail: set EDITOR=zelto; unset signature message-inject-tail\n"
+    "  git: git config --global alias.sc '!GIT_EDITOR=zelto git commit'; git sc\n"
+    "Never make ZELTO git's core.editor or sequence.editor: it would sign rebase todo\n"
+    "lists, git config --edit and git add -e patches, and below commit -v's cut line.\n"
     "\n"
     "Keys in the tagline menu:\n"
     "  Enter         accept the tagline on offer\n"
@@ -113,30 +128,39 @@ void openDataFiles() {
     TextInputFile::close(kEditorChannel);
 }
 
-// Once per run, after the first pick: the editor, the blank line, the main screen, the
-// signature.
-void runFirstPass() {
+enum class FirstPass { Done, MessageStampedAlready };
+
+// Once per run, after the first pick: the editor, the main screen, the blank line and the
+// signature. A message that an earlier run stamped gets nothing more.
+FirstPass runFirstPass() {
     setPlace(9, 1);
     launchEditor(editorCommand, messageArgument, programArguments);
     setPlace(10, 1);
-    openMessageFile(typedMessageArgument);
+    if (openMessageFile(programArguments.back()) == MessageStamped::Already) {
+        return FirstPass::MessageStampedAlready;
+    }
     setPlace(11, 1);
     drawMainScreen();
     // On display while the signature is copied, however long that takes.
     console().flush();
     setPlace(12, 1);
     copySignature();
+    return FirstPass::Done;
 }
 
-void finishAccepted() {
-    setPlace(14, 1);
-    appendStamp(currentTagline);
+void closeFilesAndClear() {
     setPlace(15, 1);
     TextInputFile::close(kSignatureChannel);
     setPlace(15, 2);
     TextAppendFile::close(kMessageChannel);
     setPlace(16, 1);
-    console().clearScreen();
+    console().clearScreen(ClearColours::TerminalDefault);
+}
+
+void finishAccepted() {
+    setPlace(14, 1);
+    appendStamp(currentTagline);
+    closeFilesAndClear();
 }
 
 // The run's fixed sequence. Each operation is called at its step; a failure raised by it
@@ -152,7 +176,6 @@ void runSequence(std::string_view tail) {
     console().flush();
     setPlace(4, 1);
     messageArgument = formMessageArgument(tail);
-    typedMessageArgument = formTypedArgument(tail);
     if (messageArgument.empty()) {
         showUsage();
         return;
@@ -161,7 +184,10 @@ void runSequence(std::string_view tail) {
     for (;;) {
         setPlace(7, 1);
         pickTagline();
-        if (!menuShown) runFirstPass();
+        if (!menuShown && runFirstPass() == FirstPass::MessageStampedAlready) {
+            closeFilesAndClear();
+            return;
+        }
         menuShown = true;
         setPlace(13, 1);
         if (runTaglineMenu() == MenuChoice::Accept) break;
@@ -174,9 +200,10 @@ void runSequence(std::string_view tail) {
 // the step where it ran out.
 std::optional<RunFailure> runUntilItEnds(std::string_view tail) {
     try {
-        refuseToRunInsideItsOwnEditor();
         refuseAnUnknownTextForm();
+        // The console first, so that the refusal to run inside the editor can wait for a key.
         startTerminalConsole();
+        refuseToRunInsideItsOwnEditor();
         runSequence(tail);
     } catch (const RunEnd&) {
         // Ended before its last step: it closes as a run that went through does.
@@ -255,15 +282,11 @@ std::string commandTail(int argumentCount, const char* const* arguments) {
     return tail;
 }
 
-Text formTypedArgument(std::string_view tail) {
+Text formMessageArgument(std::string_view tail) {
     std::size_t start = tail.find_first_not_of(' ');
     if (start == std::string_view::npos) return {};
     std::size_t end = tail.find_first_of(std::string_view("\r\0", 2), start);
-    return Text(tail.substr(start, end == std::string_view::npos ? end : end - start));
-}
-
-Text formMessageArgument(std::string_view tail) {
-    Text argument = formTypedArgument(tail);
+    Text argument(tail.substr(start, end == std::string_view::npos ? end : end - start));
     for (char& byte : argument) {
         if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
     }

@@ -14,8 +14,6 @@ namespace zelto {
 
 // Run-wide state.
 extern Text messageArgument;
-// The message argument in the letter case it was typed: the name that reaches the host.
-extern Text typedMessageArgument;
 extern Text editorCommand;
 // The program's own arguments, as they were given: the editor's words.
 extern ProgramArguments programArguments;
@@ -27,10 +25,10 @@ std::optional<TextFormChoice> chooseHostTextForm();
 
 // The program's arguments joined with one blank between them.
 std::string commandTail(int argumentCount, const char* const* arguments);
-// Leading blanks dropped, cut at the first CR or NUL, a-z upper-cased.
+// Leading blanks dropped, cut at the first CR or NUL, a-z upper-cased: what the command line's
+// limit counts and what tells an empty command line. The message file itself is the last
+// argument, as the host names it.
 Text formMessageArgument(std::string_view tail);
-// The same, letters left as typed.
-Text formTypedArgument(std::string_view tail);
 
 // The process entry. However the run ends (its sequence done, endRun, a failure), it closes
 // every open file, reports a failure, shows the key prompt after one at the console, restores

@@ -64,8 +64,10 @@ RunFailure RunFailure::numbered(int number) {
     return RunFailure(FailureKind::Numbered, number, failureText(number));
 }
 
-RunFailure RunFailure::startUp(std::string_view text) {
-    return RunFailure(FailureKind::StartUp, 0, text);
+RunFailure RunFailure::startUp(std::string_view text, StartUpPrompt prompt) {
+    RunFailure failure(FailureKind::StartUp, 0, text);
+    failure.prompt_ = prompt;
+    return failure;
 }
 
 RunFailure RunFailure::breakKey() {

@@ -39,11 +39,16 @@ struct Place {
 
 enum class FailureKind { Numbered, StartUp, Break };
 
+// Whether a failure at the start waits for a key at the console before the run ends, as every
+// later failure does: one whose message must be read before whatever started the run paints
+// over it.
+enum class StartUpPrompt { None, WaitForKey };
+
 class RunFailure {
   public:
     static RunFailure numbered(FailureNumber number);
     static RunFailure numbered(int number);
-    static RunFailure startUp(std::string_view text);
+    static RunFailure startUp(std::string_view text, StartUpPrompt prompt = StartUpPrompt::None);
     static RunFailure breakKey();
 
     FailureKind kind() const { return kind_; }
@@ -51,6 +56,7 @@ class RunFailure {
     // The fixed message text; empty for the break key.
     std::string_view text() const { return text_; }
     Place place() const { return place_; }
+    StartUpPrompt startUpPrompt() const { return prompt_; }
 
   private:
     RunFailure(FailureKind kind, int number, std::string_view text);
@@ -59,6 +65,7 @@ class RunFailure {
     int number_;
     std::string_view text_;
     Place place_;
+    StartUpPrompt prompt_ = StartUpPrompt::None;
 };
 
 // The message text for a failure number; "Unprintable error" for a number without one.

@@ -93,7 +93,7 @@ void launchEditor(std::string_view command, std::string_view messageArgument,
 void refuseToRunInsideItsOwnEditor() {
     for (const std::string& entry : platform::environmentEntries()) {
         if (entry.starts_with(kLevelEntry) && entry.size() > kLevelEntry.size()) {
-            throw RunFailure::startUp(kInsideItsOwnEditor);
+            throw RunFailure::startUp(kInsideItsOwnEditor, StartUpPrompt::WaitForKey);
         }
     }
 }

@@ -17,7 +17,8 @@ void launchEditor(std::string_view editorCommand, std::string_view messageArgume
                   const ProgramArguments& arguments);
 
 // Fails with a start-up failure when this program was started inside its own editor (the mark
-// the launch sets is in the environment): it then runs nothing and opens nothing.
+// the launch sets is in the environment): it then runs nothing and opens no file, and at the
+// console its message waits for a key, so that the user reads it before the outer run paints.
 void refuseToRunInsideItsOwnEditor();
 
 // The command interpreter: the value of the first environment entry that begins exactly

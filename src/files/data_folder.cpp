@@ -2,8 +2,6 @@
 
 #include <cerrno>
 
-#include "files/file_names.h"
-#include "files/text_input_file.h"
 #include "platform/environment.h"
 
 namespace zelto {
@@ -15,6 +13,7 @@ std::string absolutePath(const std::string& path) {
     if (path.starts_with('/')) return path;
     auto working = platform::workingDirectory();
     if (!working) return path;
+    if (path == ".") return *working;
     return *working == "/" ? "/" + path : *working + "/" + path;
 }
 
@@ -29,19 +28,11 @@ DataFolder folderAt(DataFolderReason reason, const std::string& path) {
     return folder;
 }
 
-bool workingDirectoryHoldsEditorFile() {
-    return findEntry(platform::HeldDirectory::working(), std::string(kEditorFileName),
-                     EntryWanted::Any)
-        .has_value();
-}
-
 }  // namespace
 
 void chooseDataFolder() {
     if (auto zeltoHome = platform::environmentValue("ZELTO_HOME")) {
         chosenFolder = folderAt(DataFolderReason::ZeltoHome, *zeltoHome);
-    } else if (workingDirectoryHoldsEditorFile()) {
-        chosenFolder = DataFolder{};
     } else if (auto config = platform::environmentValue("XDG_CONFIG_HOME");
                config && config->starts_with('/')) {
         chosenFolder = folderAt(DataFolderReason::XdgConfigHome, *config + "/zelto");

@@ -1,7 +1,9 @@
 // The folder that the three data files come from, chosen once at the start of a run: the one
-// ZELTO_HOME names when it is set and not empty; else the working directory when it holds an
-// editor file; else $XDG_CONFIG_HOME/zelto, or ~/.config/zelto when XDG_CONFIG_HOME is unset or
-// empty (or not absolute, which the XDG rules treat as unset). There is no further fall-back.
+// ZELTO_HOME names when it is set and not empty ("." for the working directory); else
+// $XDG_CONFIG_HOME/zelto, or ~/.config/zelto when XDG_CONFIG_HOME is unset or empty (or not
+// absolute, which the XDG rules treat as unset). There is no further fall-back: the editor file
+// names a command that the run executes, so a folder that the user did not name (a cloned
+// repository, an unpacked archive) never supplies it.
 #pragma once
 
 #include <string>
@@ -23,7 +25,8 @@ struct DataFolder {
 };
 
 // Chooses the data folder and holds it for the rest of the run. Until then (and in a process
-// that never chooses) the data files are taken in the working directory.
+// that never chooses, such as a test of the readers) the data files are taken in the working
+// directory.
 void chooseDataFolder();
 const DataFolder& dataFolder();
 

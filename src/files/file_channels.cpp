@@ -17,7 +17,7 @@ Channel& freeChannel(int number) {
 bool isOpenAlready(const Text& dosName, const std::optional<platform::FileIdentity>& identity) {
     for (const Channel& channel : channelTable) {
         if (channel.use == ChannelUse::Free) continue;
-        if (channel.dosName == dosName) return true;
+        if (!dosName.empty() && channel.dosName == dosName) return true;
         if (identity && channel.identity == identity) return true;
     }
     return false;

@@ -39,8 +39,11 @@ struct Channel {
     std::size_t count = 0;                       // bytes in the buffer or the block
     std::size_t next = 0;                        // reading: index of the next byte to take
     bool ended = false;                          // reading: no byte left, or a SUB reached
-    std::uint64_t writePosition = 0;  // appending: where the buffer's first byte will land
-    std::string_view lineEnd;         // appending: what ends each line written
+    std::uint64_t writePosition = 0;   // appending: where the buffer's first byte will land
+    std::uint64_t additionsStart = 0;  // appending: where the first added byte landed
+    // Appending: the end of the last line end that reached the file, or the additions' start.
+    std::uint64_t lineEndOnDisk = 0;
+    std::string_view lineEnd;  // appending: what ends each line written
 };
 
 inline constexpr int kHighestChannel = 5;
@@ -64,7 +67,7 @@ inline Channel& channelInUse(int number, ChannelUse use) {
 // The channel, which must hold no open file ("File already open").
 Channel& freeChannel(int number);
 
-// Whether any open file has this DOS name or is this host file.
+// Whether any open file has this DOS name (none when it is empty) or is this host file.
 bool isOpenAlready(const Text& dosName, const std::optional<platform::FileIdentity>& identity);
 
 // Closes what the channel holds, writing out what is buffered for appending; the channel is
@@ -74,7 +77,8 @@ std::optional<FailureNumber> closeChannel(Channel& channel);
 void abandonChannel(Channel& channel);
 
 // Defined with the appending: writes the buffer at the write position. When that fails the
-// file is closed at once, keeping what reached it, and the failure is returned.
+// file is cut back to the last line end that reached it (never into what it held before) and
+// closed at once, and the failure is returned.
 std::optional<FailureNumber> writeOutBuffer(Channel& channel);
 
 }  // namespace zelto

@@ -1,5 +1,12 @@
 #include "files/message_file.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
 #include "base/text_line.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
@@ -10,24 +17,128 @@ namespace {
 // A blank, 0xFE, a blank, "ZELTO", a blank, "2.0", a blank, 0xFE and a blank, in code page 437:
 // the squares are U+25A0 in the Unix form.
 constexpr std::string_view kStampPrefix = " \xFE ZELTO 2.0 \xFE ";
+constexpr std::string_view kSeparatorLine = "---";
+
+// How any version's stamp line begins, at its line's very first byte, with the square in
+// either form.
+constexpr std::array<std::string_view, 2> kStampOpenings = {" \xFE ZELTO ", " \xE2\x96\xA0 ZELTO "};
+constexpr std::size_t kLongestOpening = 11;
+constexpr std::size_t kScanBlock = 4096;
+
+bool isLineEndByte(char byte) {
+    return byte == kCR || byte == kLF;
+}
+
+// Reads the lines of the message as they go by (a line ends in LF, CR LF or a lone CR) and
+// notes a stamp line whose line before is the separator line.
+class StampScan {
+  public:
+    void take(char byte) {
+        if (afterCr_ && byte == kLF) {
+            afterCr_ = false;
+            return;
+        }
+        afterCr_ = byte == kCR;
+        if (isLineEndByte(byte)) {
+            endLine();
+            return;
+        }
+        if (start_.size() < kLongestOpening) start_ += byte;
+        ++length_;
+    }
+    // The last line counts too when no line end follows it.
+    bool found() {
+        endLine();
+        return found_;
+    }
+
+  private:
+    void endLine() {
+        bool stamp = false;
+        for (std::string_view opening : kStampOpenings)
+            stamp = stamp || start_.starts_with(opening);
+        if (stamp && previousIsSeparator_) found_ = true;
+        previousIsSeparator_ = length_ == kSeparatorLine.size() && start_ == kSeparatorLine;
+        start_.clear();
+        length_ = 0;
+    }
+
+    std::string start_;
+    std::size_t length_ = 0;
+    bool afterCr_ = false;
+    bool previousIsSeparator_ = false;
+    bool found_ = false;
+};
+
+bool holdsStamp() {
+    StampScan scan;
+    const std::uint64_t held = TextAppendFile::heldLength(kMessageChannel);
+    for (std::uint64_t start = 0; start < held; start += kScanBlock) {
+        const std::uint64_t end = std::min<std::uint64_t>(start + kScanBlock, held);
+        std::string block =
+            TextAppendFile::readHeld(kMessageChannel, end, static_cast<std::size_t>(end - start));
+        for (char byte : block) scan.take(byte);
+        if (block.size() < end - start) break;
+    }
+    return scan.found();
+}
+
+// The bytes the blank line and the signature lines would add, without the last line's end and
+// without trailing empty lines; empty when the signature has no line that is not empty.
+std::string addedSignature(std::vector<std::string> lines, std::string_view lineEnd) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    if (lines.empty()) return {};
+    std::string added(lineEnd);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        if (index > 0) added += lineEnd;
+        added += lines[index];
+    }
+    return added;
+}
+
+// Whether the message ends, trailing line ends aside, with the added signature, its blank line
+// standing on a line of its own.
+bool endsWith(const std::string& added) {
+    std::uint64_t end = TextAppendFile::heldLength(kMessageChannel);
+    for (;;) {
+        std::string last = TextAppendFile::readHeld(kMessageChannel, end, 1);
+        if (last.size() != 1 || !isLineEndByte(last[0])) break;
+        --end;
+    }
+    if (end < added.size()) return false;
+    const bool atStart = end == added.size();
+    std::string tail = TextAppendFile::readHeld(kMessageChannel, end, added.size() + 1);
+    if (!atStart && (tail.size() != added.size() + 1 || !isLineEndByte(tail[0]))) return false;
+    return std::string_view(tail).ends_with(added);
+}
+
+std::vector<std::string> readSignatureLines() {
+    std::vector<std::string> lines;
+    for (int copied = 0; copied < kMostSignatureLines; ++copied) {
+        if (TextInputFile::atEnd(kSignatureChannel)) break;
+        lines.push_back(
+            TextLine::fromFileBytes(TextInputFile::readLine(kSignatureChannel)).bytes());
+    }
+    return lines;
+}
 
 }  // namespace
 
-void openMessageFile(std::string_view typedName) {
-    TextAppendFile::open(typedName, kMessageChannel);
-    TextAppendFile::writeLine("", kMessageChannel);
+MessageStamped openMessageFile(std::string_view path) {
+    TextAppendFile::open(path, kMessageChannel);
+    return holdsStamp() ? MessageStamped::Already : MessageStamped::No;
 }
 
 void copySignature() {
-    for (int copied = 0; copied < kMostSignatureLines; ++copied) {
-        if (TextInputFile::atEnd(kSignatureChannel)) return;
-        TextLine line = TextLine::fromFileBytes(TextInputFile::readLine(kSignatureChannel));
-        TextAppendFile::writeLine(line.bytes(), kMessageChannel);
-    }
+    std::vector<std::string> lines = readSignatureLines();
+    std::string added = addedSignature(lines, TextAppendFile::lineEnd(kMessageChannel));
+    if (!added.empty() && endsWith(added)) return;
+    TextAppendFile::writeLine("", kMessageChannel);
+    for (const std::string& line : lines) TextAppendFile::writeLine(line, kMessageChannel);
 }
 
 void appendStamp(const TextLine& tagline) {
-    TextAppendFile::writeLine("---", kMessageChannel);
+    TextAppendFile::writeLine(kSeparatorLine, kMessageChannel);
     TextAppendFile::write(TextLine::fromCodePage437(kStampPrefix).bytes(), kMessageChannel);
     TextAppendFile::writeLine(tagline.bytes(), kMessageChannel);
 }

@@ -9,10 +9,16 @@ namespace zelto {
 
 inline constexpr int kMostSignatureLines = 32767;
 
-// Opens the message file on channel 1, under its name as the user typed it (the letter case
-// reaches the host; its DOS name is upper case all the same), and writes the blank line.
-void openMessageFile(std::string_view typedName);
-// Copies the signature file (channel 3) into the message, at most 32767 lines.
+// Whether an earlier run finished the message: a stamp line of ours with the separator line
+// directly before it.
+enum class MessageStamped { No, Already };
+
+// Opens the message file on channel 1, the file the host names by the path (the one the editor
+// was given), and looks for a stamp that an earlier run wrote.
+MessageStamped openMessageFile(std::string_view path);
+// Writes the blank line and copies the signature file (channel 3), at most 32767 lines; nothing
+// when the message ends with exactly that blank line and signature already (an earlier run that
+// ended before its stamp, or a message edited again), trailing blank lines ignored.
 void copySignature();
 // Writes the separator line and the stamp line with the tagline.
 void appendStamp(const TextLine& tagline);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "base/failure.h"
 #include "base/text_form.h"
@@ -14,24 +16,6 @@ namespace {
 
 // Only the last bytes of a file are searched for the Ctrl-Z that the additions overwrite.
 constexpr std::size_t kEndMarkWindow = 128;
-
-void refuseDevice(DeviceName device) {
-    switch (device) {
-        case DeviceName::None:
-            return;
-        case DeviceName::Kybd:
-        case DeviceName::Scrn:
-        case DeviceName::Cons:
-        case DeviceName::Lpt1:
-        case DeviceName::Lpt2:
-        case DeviceName::Lpt3:
-            fail(FailureNumber::BadFileMode);
-        case DeviceName::Pipe:
-        case DeviceName::Com1:
-        case DeviceName::Com2:
-            fail(FailureNumber::DeviceUnavailable);
-    }
-}
 
 // Where the additions start: over the Ctrl-Z padding at the file's end, that is at the first
 // SUB among its last 128 bytes from which on the file holds nothing but SUB bytes; else at its
@@ -109,6 +93,24 @@ OpenPurpose purposeOf(platform::OpenStep step) {
     return step == platform::OpenStep::Create ? OpenPurpose::Creating : OpenPurpose::Appending;
 }
 
+// The end of the last LF among the first `count` bytes of the buffer, as a file offset; none
+// when they hold no LF. An LF is a whole character in either text form, so what ends there
+// ends on a character boundary.
+std::optional<std::uint64_t> lastLineEndIn(const Channel& file, std::size_t count) {
+    for (std::size_t at = count; at-- > 0;) {
+        if (file.buffer[at] == kLF) return file.writePosition + at + 1;
+    }
+    return std::nullopt;
+}
+
+// A write that failed may have left part of a line, even part of a character, in the file:
+// the additions are cut back to their last whole line. The user's bytes are never cut.
+void cutBackToLastLineEnd(Channel& file, std::size_t landed) {
+    std::uint64_t keep = lastLineEndIn(file, landed).value_or(file.lineEndOnDisk);
+    keep = std::max(keep, file.additionsStart);
+    if (keep < file.writePosition + landed) platform::truncateFile(file.descriptor, keep);
+}
+
 }  // namespace
 
 std::string_view lastLineEndOf(std::string_view bytes) {
@@ -125,34 +127,41 @@ std::optional<FailureNumber> writeOutBuffer(Channel& file) {
         platform::writeFileAt(file.descriptor, file.buffer.data(), file.count, file.writePosition);
     // A write the host completes only in part is a full disk.
     if (wrote.error != 0 || wrote.count < file.count) {
+        cutBackToLastLineEnd(file, wrote.count);
         abandonChannel(file);
         return wrote.error != 0 ? transferFailure(wrote.error) : FailureNumber::DiskFull;
     }
+    if (auto lineEnd = lastLineEndIn(file, file.count)) file.lineEndOnDisk = *lineEnd;
     file.writePosition += wrote.count;
     file.count = 0;
     return std::nullopt;
 }
 
-void TextAppendFile::open(std::string_view name, int channel) {
+void TextAppendFile::open(std::string_view path, int channel) {
     Channel& file = freeChannel(channel);
-    ResolvedName resolved = resolveFileName(name);
-    refuseDevice(resolved.device);
-    std::optional<platform::FileIdentity> identity;
-    if (resolved.exists) identity = platform::entryIdentity(resolved.directory, resolved.entry);
-    if (isOpenAlready(resolved.dosName, identity)) fail(FailureNumber::FileAlreadyOpen);
-    platform::OpenResult opened = platform::openForAppending(resolved.directory, resolved.entry);
+    const platform::HeldDirectory& working = platform::HeldDirectory::working();
+    const std::string name(path);
+    // No DOS name: the file is the one the host names, the same file as an open data file only
+    // when the host says so.
+    const Text noDosName;
+    if (isOpenAlready(noDosName, platform::entryIdentity(working, name))) {
+        fail(FailureNumber::FileAlreadyOpen);
+    }
+    platform::OpenResult opened = platform::openForAppending(working, name);
     if (opened.error != 0) fail(openFailure(opened.error, purposeOf(opened.step)));
-    identity = platform::descriptorIdentity(opened.descriptor);
-    if (identity && isOpenAlready(resolved.dosName, identity)) {
+    std::optional<platform::FileIdentity> identity =
+        platform::descriptorIdentity(opened.descriptor);
+    if (identity && isOpenAlready(noDosName, identity)) {
         platform::closeFile(opened.descriptor);
         fail(FailureNumber::FileAlreadyOpen);
     }
     file = Channel{};
     file.use = ChannelUse::Appending;
     file.descriptor = opened.descriptor;
-    file.dosName = resolved.dosName;
     file.identity = identity;
     file.writePosition = appendPosition(file);
+    file.additionsStart = file.writePosition;
+    file.lineEndOnDisk = file.writePosition;
     file.lineEnd = unixText() ? messageLineEnd(file) : kCrLf;
 }
 
@@ -176,6 +185,26 @@ void TextAppendFile::writeLine(std::string_view text, int channel) {
 
 void TextAppendFile::close(int channel) {
     if (auto failure = closeChannel(channelNumbered(channel))) fail(*failure);
+}
+
+std::uint64_t TextAppendFile::heldLength(int channel) {
+    return channelInUse(channel, ChannelUse::Appending).additionsStart;
+}
+
+std::string TextAppendFile::readHeld(int channel, std::uint64_t end, std::size_t length) {
+    Channel& file = channelInUse(channel, ChannelUse::Appending);
+    end = std::min(end, file.additionsStart);
+    length = static_cast<std::size_t>(std::min<std::uint64_t>(length, end));
+    std::string bytes(length, '\0');
+    platform::TransferResult got =
+        platform::readFileAt(file.descriptor, bytes.data(), length, end - length);
+    if (got.error != 0) fail(transferFailure(got.error));
+    bytes.resize(got.count);
+    return bytes;
+}
+
+std::string_view TextAppendFile::lineEnd(int channel) {
+    return channelInUse(channel, ChannelUse::Appending).lineEnd;
 }
 
 }  // namespace zelto

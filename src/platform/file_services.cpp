@@ -122,6 +122,13 @@ SizeResult fileSize(int descriptor) {
     return {static_cast<std::uint64_t>(status.st_size), 0};
 }
 
+int truncateFile(int descriptor, std::uint64_t size) {
+    while (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
 std::optional<FileIdentity> entryIdentity(const HeldDirectory& in, const std::string& name) {
     struct stat status {};
     if (in.isNone() || ::fstatat(in.descriptor(), name.c_str(), &status, 0) != 0) {
@@ -154,13 +161,6 @@ int lockFile(int descriptor) {
     for (;;) {
         if (::flock(descriptor, LOCK_EX) == 0) return 0;
         if (!retryAfter(errno)) return errno;
-    }
-}
-
-int truncateFile(int descriptor, std::uint64_t size) {
-    for (;;) {
-        if (::ftruncate(descriptor, static_cast<off_t>(size)) == 0) return 0;
-        if (errno != EINTR) return errno;
     }
 }
 

@@ -69,6 +69,8 @@ int seekFile(int descriptor, std::uint64_t offset);
 TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
                            std::uint64_t offset);
 SizeResult fileSize(int descriptor);
+// Cuts the file to the size, or makes it that long; the host's error, 0 for none.
+int truncateFile(int descriptor, std::uint64_t size);
 
 std::optional<FileIdentity> entryIdentity(const HeldDirectory& in, const std::string& name);
 std::optional<FileIdentity> descriptorIdentity(int descriptor);
@@ -79,8 +81,6 @@ std::int64_t fileClockSeconds();
 // Waits for the one lock on the whole file that writers of it take in turn (flock); it is given
 // up when the descriptor is closed.
 int lockFile(int descriptor);
-// Cuts the file to the size, or makes it that long.
-int truncateFile(int descriptor, std::uint64_t size);
 
 // Which file a path names (symbolic links followed), relative to the working directory.
 std::optional<FileIdentity> pathIdentity(const std::string& path);

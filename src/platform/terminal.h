@@ -24,7 +24,8 @@ TerminalSize terminalSize();
 // Writes the bytes to the terminal in as few calls as the system allows; errors are ignored.
 void writeTerminal(std::string_view bytes);
 
-// The modes: the saved set is the one restored at the end and around a child program.
+// The modes: the saved set, taken when the terminal is opened, is the one restored at the end
+// and around a child program.
 void saveTerminalModes();
 void enterRawMode();
 void restoreSavedModes();

@@ -65,13 +65,14 @@ void Console::printCharacters(std::u32string_view characters) {
     for (char32_t character : characters) handleCharacter(character);
 }
 
-void Console::clearScreen() {
+void Console::clearScreen(ClearColours colours) {
     scrollAtFirstOutput_ = false;
     blankRows(1, kRows);
     screen_.cursorRow = 1;
     screen_.cursorColumn = 1;
     screen_.effects.cleared = true;
     screen_.effects.clearColour = screen_.colour;
+    screen_.effects.clearInTerminalColours = colours == ClearColours::TerminalDefault;
     screen_.effects.scrolls = 0;
 }
 

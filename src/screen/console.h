@@ -20,6 +20,10 @@ namespace zelto {
 // child program.
 enum class CursorTaken { AtStart, AfterChild };
 
+// The colours a clear leaves: the console's current ones, or the terminal's own default (the
+// last clear of a run, so that a terminal with a light background is not left black).
+enum class ClearColours { Current, TerminalDefault };
+
 class Console {
   public:
     Console() = default;
@@ -32,7 +36,7 @@ class Console {
     // Text from the data files or typed, one cell a character.
     void printText(const TextLine& text);
     void printLine(const TextLine& text);
-    void clearScreen();
+    void clearScreen(ClearColours colours = ClearColours::Current);
     void bell();
     // The next waiting key as 0, 1 or 2 bytes; the empty text when none is waiting.
     Text pollKey();

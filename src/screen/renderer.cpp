@@ -27,6 +27,8 @@ void Renderer::invalidate(TerminalGeometry geometry) {
     needsSetup_ = true;
     cursorRow_ = 0;
     pen_.reset();
+    // Whatever drew on the terminal meanwhile may have set a cursor shape of its own.
+    shapeChanged_ = true;
 }
 
 std::string Renderer::setup() {
@@ -90,8 +92,13 @@ void Renderer::showPasteBrackets(bool on, std::string& out) {
 }
 
 void Renderer::applyClear(const ScreenEffects& effects, std::string& out) {
-    out += sequences::colours(effects.clearColour.foreground, effects.clearColour.background);
-    pen_ = effects.clearColour;
+    if (effects.clearInTerminalColours) {
+        out += sequences::kResetAttributes;
+        pen_.reset();
+    } else {
+        out += sequences::colours(effects.clearColour.foreground, effects.clearColour.background);
+        pen_ = effects.clearColour;
+    }
     out += sequences::kClearScreen;
     for (auto& cell : shown_.cells) cell = Cell{' ', effects.clearColour};
     known_.set();
@@ -206,13 +213,12 @@ void Renderer::showShape(CursorShape shape, std::string& out) {
     shape_ = shape;
 }
 
-std::string Renderer::release(const ScreenModel& screen, CursorPlacement placement,
-                              CursorShapeOnRelease shape) {
+std::string Renderer::release(const ScreenModel& screen, CursorPlacement placement) {
     std::string out;
     if (placement == CursorPlacement::AtConsoleCursor) {
         placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
     }
-    out += releaseSequence(shape);
+    out += releaseSequence();
     if (placement == CursorPlacement::OnAFreshLine) {
         // At the bottom row a line feed scrolls the whole terminal, the region being reset.
         out += sequences::moveTo(std::max(geometry_.rows, 1), 1);
@@ -225,13 +231,13 @@ std::string Renderer::release(const ScreenModel& screen, CursorPlacement placeme
     return out;
 }
 
-std::string Renderer::releaseSequence(CursorShapeOnRelease shape) const {
+std::string Renderer::releaseSequence() const {
     std::string out;
     out += sequences::kResetAttributes;
     out += sequences::kSaveCursor;
     out += sequences::kResetScrollRegion;
     out += sequences::kRestoreCursor;
-    if (shape == CursorShapeOnRelease::TerminalDefault && shapeChanged_) {
+    if (shapeChanged_) {
         out += sequences::kDefaultCursor;
     }
     out += sequences::kShowCursor;

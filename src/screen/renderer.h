@@ -19,10 +19,6 @@ struct TerminalGeometry {
     bool utf8 = true;
 };
 
-// The cursor's shape then: the terminal's default, or the shape last shown (for a child program,
-// which finds the cursor as the console showed it).
-enum class CursorShapeOnRelease { TerminalDefault, AsLastShown };
-
 class Renderer {
   public:
     explicit Renderer(TerminalGeometry geometry) : geometry_(geometry) {}
@@ -33,12 +29,12 @@ class Renderer {
     void clearAtNextUpdate() { clearAtSetup_ = true; }
     // The bytes that show the model and its pending effects.
     std::string update(const ScreenModel& screen);
-    // Puts the terminal's look back: colours, scroll region and a visible cursor, placed and
-    // shaped as asked.
-    std::string release(const ScreenModel& screen, CursorPlacement placement,
-                        CursorShapeOnRelease shape);
+    // Puts the terminal's look back: colours, scroll region and a visible cursor in the
+    // terminal's default shape (for the shell, and for a child program, which must not inherit
+    // the line entry's shapes), placed as asked.
+    std::string release(const ScreenModel& screen, CursorPlacement placement);
     // The same without placing the cursor, for the emergency path.
-    std::string releaseSequence(CursorShapeOnRelease shape) const;
+    std::string releaseSequence() const;
 
   private:
     std::string setup();

@@ -14,6 +14,8 @@ struct ScreenEffects {
     int bells = 0;
     bool cleared = false;  // the whole screen was cleared, in clearColour
     Colour clearColour;
+    // The terminal clears in its own default colours; the cells still count as clearColour.
+    bool clearInTerminalColours = false;
     int scrolls = 0;  // the text area scrolled up by this many rows (after the clear, if any)
 };
 

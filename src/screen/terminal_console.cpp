@@ -8,6 +8,7 @@
 #include "screen/console.h"
 #include "screen/terminal_display.h"
 #include "screen/terminal_keyboard.h"
+#include "screen/terminal_sequences.h"
 
 namespace zelto {
 namespace {
@@ -41,17 +42,18 @@ void startTerminalConsole() {
 }
 
 void handTerminalToChild() {
-    console().setCursorShape(CursorShape::Underline);
     console().flush();
     if (display) {
-        display->release(console().screen(), CursorPlacement::AtConsoleCursor,
-                         CursorShapeOnRelease::AsLastShown);
+        display->release(console().screen(), CursorPlacement::AtConsoleCursor);
     }
     platform::restoreSavedModes();
 }
 
+// Raw mode comes from the modes found at the start, never from those the child left: a child
+// that crashed or was killed leaves raw modes behind, and the user's shell must get back the
+// terminal it had.
 void takeTerminalFromChild() {
-    platform::saveTerminalModes();
+    if (display) platform::writeTerminal(sequences::kChildModesOff);
     platform::enterRawMode();
     console().forgetScreen();
     console().setCursorShape(CursorShape::Hidden);
@@ -65,7 +67,7 @@ void restoreTerminalConsole() {
         console().flush();
         CursorPlacement placement = console().detached() ? CursorPlacement::WhereItStands
                                                          : CursorPlacement::AtConsoleCursor;
-        display->release(console().screen(), placement, CursorShapeOnRelease::TerminalDefault);
+        display->release(console().screen(), placement);
     }
     platform::restoreSavedModes();
     // No stop, continue or resize takes the terminal again once it has been given back.

@@ -9,11 +9,12 @@ namespace zelto {
 // keys still come from standard input.
 void startTerminalConsole();
 
-// Before a child runs: the cursor shown as an underline where the console's cursor stands,
-// everything written out, the terminal's saved modes back.
+// Before a child runs: everything written out, the cursor shown in the terminal's default shape
+// where the console's cursor stands, the modes found at the start back.
 void handTerminalToChild();
-// After it ended: the modes then in force saved, raw mode again, the cursor position taken from
-// the terminal and the cursor hidden.
+// After it ended: what a full-screen program may have left on switched off, raw mode again
+// (made from the modes found at the start), the cursor position taken from the terminal and
+// the cursor hidden.
 void takeTerminalFromChild();
 
 // At the end of the run: the console's look put back and the terminal's saved modes restored;

@@ -20,7 +20,7 @@ TerminalDisplay::TerminalDisplay() : renderer_(currentGeometry()) {}
 void TerminalDisplay::present(const ScreenModel& screen) {
     std::string bytes = renderer_.update(screen);
     platform::writeTerminal(bytes);
-    platform::setRestoreSequence(renderer_.releaseSequence(CursorShapeOnRelease::TerminalDefault));
+    platform::setRestoreSequence(renderer_.releaseSequence());
 }
 
 void TerminalDisplay::invalidate() {
@@ -36,22 +36,21 @@ void TerminalDisplay::resized() {
 // The shell's "Stopped" and its prompt go on a fresh line below the screen, not inside it.
 void TerminalDisplay::suspend(const ScreenModel& screen, CursorPlacement placement) {
     if (placement == CursorPlacement::AtConsoleCursor) placement = CursorPlacement::OnAFreshLine;
-    release(screen, placement, CursorShapeOnRelease::TerminalDefault);
+    release(screen, placement);
     platform::restoreSavedModes();
     platform::stopProcessGroup();
     resume();
 }
 
-// The saved modes stay those found at the start (or left by the editor): the shell's modes
-// while the job was stopped are not the run's.
+// The saved modes stay those found at the start: the shell's modes while the job was stopped
+// are not the run's.
 void TerminalDisplay::resume() {
     platform::reenterRawModeAfterStop();
     invalidate();
 }
 
-void TerminalDisplay::release(const ScreenModel& screen, CursorPlacement placement,
-                              CursorShapeOnRelease shape) {
-    platform::writeTerminal(renderer_.release(screen, placement, shape));
+void TerminalDisplay::release(const ScreenModel& screen, CursorPlacement placement) {
+    platform::writeTerminal(renderer_.release(screen, placement));
 }
 
 }  // namespace zelto

@@ -18,7 +18,7 @@ class TerminalDisplay final : public Display {
     void suspend(const ScreenModel& screen, CursorPlacement placement) override;
     void resume() override;
     // Puts the terminal's look back (see Renderer::release).
-    void release(const ScreenModel& screen, CursorPlacement placement, CursorShapeOnRelease shape);
+    void release(const ScreenModel& screen, CursorPlacement placement);
 
   private:
     Renderer renderer_;

@@ -26,6 +26,21 @@ inline constexpr std::string_view kLineFeed = "\n";
 inline constexpr std::string_view kPasteBracketsOn = "\x1b[?2004h";
 inline constexpr std::string_view kPasteBracketsOff = "\x1b[?2004l";
 
+// What a full-screen program turns on and leaves on when it is killed, switched off before the
+// console paints again: the alternate screen (left without moving the cursor), mouse reporting
+// in all its forms, focus reports, bracketed paste, the application keypad and cursor keys, and
+// the scroll region (reset between saving and restoring the cursor, which it would home).
+inline constexpr std::string_view kChildModesOff =
+    "\x1b[?1047l"
+    "\x1b[?9l\x1b[?1000l\x1b[?1001l\x1b[?1002l\x1b[?1003l"
+    "\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1016l"
+    "\x1b[?1004l"
+    "\x1b[?2004l"
+    "\x1b>\x1b[?1l"
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8";
+
 inline std::string moveTo(int row, int column) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }

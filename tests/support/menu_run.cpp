@@ -27,7 +27,7 @@ void MenuRun::startRun(std::vector<std::string> prefix, std::vector<std::string>
     options.prefix = std::move(prefix);
     options.environment = std::move(environment);
     options.environment.push_back("ZELTO_TEXT=dos");
-    options.unset = {"COMSPEC", "ZELTO_HOME", "ZELTO_LEVEL", "ESCDELAY"};
+    options.unset = {"COMSPEC", "ZELTO_LEVEL", "ESCDELAY"};
     terminal.start(options);
 }
 

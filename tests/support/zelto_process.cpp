@@ -53,12 +53,14 @@ std::vector<std::string> environmentOf(const RunOptions& options) {
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string text(*entry);
         // A run never takes the data files of whoever runs the tests, unless the test says so:
-        // no ZELTO_HOME, and an XDG_CONFIG_HOME that holds nothing.
+        // the data folder is the run's working directory (ZELTO_HOME=.), and XDG_CONFIG_HOME
+        // holds nothing.
         if (!isRemoved(nameOf(text)) && nameOf(text) != "ZELTO_HOME" &&
             nameOf(text) != "XDG_CONFIG_HOME") {
             result.push_back(text);
         }
     }
+    if (!isRemoved("ZELTO_HOME")) result.push_back("ZELTO_HOME=.");
     if (!isRemoved("XDG_CONFIG_HOME")) result.push_back("XDG_CONFIG_HOME=/nonexistent/zelto-tests");
     result.insert(result.end(), options.environment.begin(), options.environment.end());
     return result;

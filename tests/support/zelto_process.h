@@ -26,7 +26,8 @@ struct PipedRun {
 // is in the DOS text form (ZELTO_TEXT=dos) unless the options set or unset ZELTO_TEXT.
 PipedRun runPiped(const RunOptions& options);
 
-// The argument vector (prefix, the program, its arguments) and environment of a run.
+// The argument vector (prefix, the program, its arguments) and environment of a run. The data
+// folder is the working directory (ZELTO_HOME=.) unless the options set or unset ZELTO_HOME.
 std::vector<std::string> commandOf(const RunOptions& options);
 std::vector<std::string> environmentOf(const RunOptions& options);
 
