@@ -3,6 +3,7 @@
 // start, and memory that runs out.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -34,13 +35,6 @@ std::string signalName(int number) {
         default:
             return "Signal" + std::to_string(number);
     }
-}
-
-// The run has ended with status 0 and given the terminal back as it found it.
-void expectCleanEnd(PtyTerminal& terminal) {
-    EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
 }
 
 enum class Wait { CursorQuery, LineEntry, KeyPrompt };
@@ -76,10 +70,9 @@ TEST_P(WaitSignalTest, EndsTheRunWithTheTerminalRestored) {
         case Wait::CursorQuery: {
             run.startRun();
             pid_t zelto = run.terminal.pid();
-            for (int waited = 0; waited < 5000 && !catchesSignal(zelto, number()); waited += 5) {
-                ::usleep(5000);
-            }
-            ASSERT_TRUE(catchesSignal(zelto, number()));
+            ASSERT_TRUE(waitWithoutReading([&] {
+                return catchesSignal(zelto, number()) && inputWaitOf(zelto) == InputWait::WithLimit;
+            }));
             messageAtTheEnd = "Hello\r\n";
             break;
         }
@@ -98,7 +91,8 @@ TEST_P(WaitSignalTest, EndsTheRunWithTheTerminalRestored) {
             break;
     }
     run.terminal.signal(number());
-    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
     EXPECT_EQ(run.message(), messageAtTheEnd);
     if (wait() == Wait::CursorQuery) {
         // It ended where it waited: before the bell and the loading line.
@@ -142,19 +136,25 @@ TEST(RunEndingTest, SignalsAfterTheEndLeaveTheTerminalAsItWasGivenBack) {
     run.start({}, hold.environment());
     run.terminal.send("\r");
     ASSERT_TRUE(run.terminal.waitUntil([&] { return hold.held(); }));
-    run.terminal.settle(100);
-    ASSERT_TRUE(sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
+    run.terminal.readAvailable();
+    ASSERT_TRUE(terminalGivenBack(run.terminal));
     std::size_t written = run.terminal.output().size();
+    pid_t zelto = run.terminal.pid();
     for (int number : {SIGCONT, SIGWINCH, SIGTSTP, SIGCONT}) {
         run.terminal.signal(number);
-        run.terminal.settle(150);
-        EXPECT_TRUE(sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()))
-            << signalName(number);
+        // Taken, and whatever it caused done: the hold sleeps again.
+        ASSERT_TRUE(run.terminal.waitUntil([&] {
+            long call = blockedCall(zelto);
+            return !signalPending(zelto, number) &&
+                   (call == SYS_nanosleep || call == SYS_clock_nanosleep);
+        })) << signalName(number);
+        run.terminal.readAvailable();
+        EXPECT_TRUE(terminalGivenBack(run.terminal)) << signalName(number);
     }
     EXPECT_EQ(run.terminal.output().size(), written);
     hold.release();
     EXPECT_EQ(run.terminal.waitForExit(), 0);
-    EXPECT_TRUE(sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
     EXPECT_EQ(run.message(), kMenuRunAccepted);
 }
 
@@ -177,7 +177,7 @@ struct DescriptorRun {
     int exitStatus;
     std::string editorDescriptors;
     std::string message;
-    bool modesRestored;
+    ::testing::AssertionResult givenBack = ::testing::AssertionSuccess();
 };
 
 DescriptorRun runWith(const std::string& redirection, bool keysFromTerminal) {
@@ -188,10 +188,10 @@ DescriptorRun runWith(const std::string& redirection, bool keysFromTerminal) {
     run.startRun({"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection});
     if (keysFromTerminal && run.waitForMenu()) run.terminal.send("\r");
     DescriptorRun result;
-    result.exitStatus = run.terminal.waitForExit();
+    result.exitStatus = run.terminal.waitForExit().status;
     result.editorDescriptors = readFile(run.path("descriptors.rec"));
     result.message = run.message();
-    result.modesRestored = sameModes(run.terminal.modesNow(), run.terminal.modesAtStart());
+    result.givenBack = terminalGivenBack(run.terminal);
     return result;
 }
 
@@ -202,7 +202,7 @@ TEST_P(ClosedDescriptorTest, EndsAsWithDevNull) {
     EXPECT_EQ(closed.exitStatus, 0);
     EXPECT_EQ(closed.editorDescriptors, "0 1 2 ");
     EXPECT_EQ(closed.message, test.keysFromTerminal ? kMenuRunAccepted : kMenuRunSignatureOnly);
-    EXPECT_TRUE(closed.modesRestored);
+    EXPECT_TRUE(closed.givenBack);
     EXPECT_EQ(closed.exitStatus, devNull.exitStatus);
     EXPECT_EQ(closed.editorDescriptors, devNull.editorDescriptors);
     EXPECT_EQ(closed.message, devNull.message);

@@ -24,7 +24,6 @@ using testing::RunOptions;
 using testing::scribble;
 using testing::Snapshot;
 using testing::snapshotOf;
-using testing::waitForModes;
 
 std::string padded(std::string text, int columns = 80) {
     text.resize(static_cast<std::size_t>(columns), ' ');
@@ -42,12 +41,10 @@ bool isEmptyDirectory(const std::string& path) {
     return std::filesystem::is_empty(std::filesystem::path(path));
 }
 
-// The run has ended with status 0, the terminal's modes are those it had at the start and the
-// cursor is visible again.
+// The run has ended with status 0 and given the terminal back.
 void expectCleanEnd(PtyTerminal& terminal) {
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
 }
 
 struct UsageCase {
@@ -133,9 +130,14 @@ TEST(TerminalTest, AResizeDuringTheCursorQueryKeepsTheStartPosition) {
     PtyTerminal terminal;
     terminal.feedScreen(numberedLines(4) + "$ ");
     terminal.start(optionsFor({}));
-    // The emulator answers only once it reads the query: hold it back while the signal lands.
+    // The emulator answers only once it reads the query: hold it back while the signals land,
+    // each once the one before has been taken and the run waits for the report again.
+    pid_t zelto = terminal.pid();
     for (int signal = 0; signal < 3; ++signal) {
-        ::usleep(30 * 1000);
+        ASSERT_TRUE(testing::waitWithoutReading([&] {
+            return !testing::signalPending(zelto, SIGWINCH) &&
+                   testing::inputWaitOf(zelto) == testing::InputWait::WithLimit;
+        }));
         terminal.signal(SIGWINCH);
     }
     expectCleanEnd(terminal);
@@ -248,17 +250,10 @@ class WaitingRun {
         ASSERT_TRUE(terminal.waitForText(5, "Hit any key to return to system"));
     }
     // Waits for the terminal's modes to become raw or not; the modes change without output.
-    bool waitForRaw(bool wanted) {
-        for (int waited = 0; waited < 5000; waited += 20) {
-            if (raw() == wanted) return true;
-            terminal.settle(20);
-        }
-        return raw() == wanted;
+    ::testing::AssertionResult waitForRaw(bool wanted) {
+        return terminal.waitUntil([&] { return raw() == wanted; });
     }
-    bool raw() const {
-        termios modes = terminal.modesNow();
-        return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0;
-    }
+    bool raw() const { return testing::isRaw(terminal.modesNow()); }
 
     PtyTerminal terminal;
 
@@ -291,18 +286,15 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::Values(SIGTERM, S
 TEST(TerminalTest, CtrlBreakDoesNotEndTheKeyPromptButAKeyDoes) {
     WaitingRun run;
     run.start();
+    ASSERT_TRUE(run.terminal.waitForKeyWait());
     run.terminal.signal(SIGINT);
-    EXPECT_EQ(run.terminal.waitForExit(400), -1);
+    // Taken, and the run waits for a key again.
+    ASSERT_TRUE(run.terminal.waitUntil(
+        [&] { return !testing::signalPending(run.terminal.pid(), SIGINT); }));
+    ASSERT_TRUE(run.terminal.waitForKeyWait());
+    EXPECT_FALSE(run.terminal.exited());
     run.terminal.send("\x03");  // Ctrl-C is a key like any other here
     expectCleanEnd(run.terminal);
-}
-
-// The one child process of a process (the run under a wrapping shell).
-pid_t childOf(pid_t parent) {
-    std::string path =
-        "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-    std::string children = testing::readFile(path);
-    return children.empty() ? -1 : static_cast<pid_t>(std::stol(children));
 }
 
 // Under a job-control shell: a stop gives the terminal back in the modes of the start, with the
@@ -311,15 +303,13 @@ TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     WaitingRun run;
     run.start({"/bin/sh", "-m", "-c", "\"$0\" \"$@\"; read line; fg"});
     EXPECT_TRUE(run.raw());
-    pid_t zelto = childOf(run.terminal.pid());
+    pid_t zelto = testing::childOf(run.terminal.pid());
     ASSERT_GT(zelto, 0);
     ::kill(zelto, SIGTSTP);
-    ASSERT_TRUE(run.waitForRaw(false));
-    EXPECT_TRUE(testing::sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
-    EXPECT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorVisible(); }));
+    EXPECT_TRUE(testing::waitUntilGivenBack(run.terminal));
     run.terminal.send("\r");  // the shell's read, then fg
     ASSERT_TRUE(run.waitForRaw(true));
-    EXPECT_EQ(run.terminal.waitForExit(300), -1);
+    ASSERT_TRUE(run.terminal.waitForKeyWait(zelto));
     run.terminal.send("k");
     expectCleanEnd(run.terminal);
 }
@@ -364,11 +354,10 @@ TEST(MenuSignalTest, AStopHandsTheTerminalBackAndTheContinueRepaints) {
     MenuRun run;
     run.start({"/bin/sh", "-m", "-c", "\"$0\" \"$@\"; read line; fg >/dev/null"});
     Snapshot menu = snapshotOf(run.terminal);
-    pid_t zelto = childOf(run.terminal.pid());
+    pid_t zelto = testing::childOf(run.terminal.pid());
     ASSERT_GT(zelto, 0);
     ::kill(zelto, SIGTSTP);
-    ASSERT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorVisible(); }));
-    EXPECT_TRUE(waitForModes(run.terminal, run.terminal.modesAtStart()));
+    EXPECT_TRUE(testing::waitUntilGivenBack(run.terminal));
     scribble(run.terminal);
     run.terminal.send("\r");  // the shell's read, then fg
     EXPECT_TRUE(run.terminal.waitUntil(
@@ -400,7 +389,7 @@ TEST(FrozenClockTerminalTest, TheKeyPromptPausesThenTakesAKey) {
     terminal.start(options);
     ASSERT_TRUE(terminal.waitForText(6, "Hit any key to return to system"));
     EXPECT_EQ(terminal.rowText(2), padded("Loading, Please Wait . . ."));
-    terminal.settle(400);
+    ASSERT_TRUE(terminal.waitForKeyWait(testing::descendantNamed(terminal.pid(), "zelto")));
     terminal.send("k");
     expectCleanEnd(terminal);
     std::filesystem::remove_all(directory);
