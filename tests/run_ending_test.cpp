@@ -6,35 +6,23 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
 
 #include "support/menu_run.h"
+#include "support/process_hold.h"
 
 namespace zelto::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
+// "SIGTERM" for SIGTERM.
 std::string signalName(int number) {
-    switch (number) {
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGHUP:
-            return "SIGHUP";
-        case SIGQUIT:
-            return "SIGQUIT";
-        case SIGCONT:
-            return "SIGCONT";
-        case SIGWINCH:
-            return "SIGWINCH";
-        case SIGTSTP:
-            return "SIGTSTP";
-        default:
-            return "Signal" + std::to_string(number);
-    }
+    return std::string("SIG") + ::sigabbrev_np(number);
 }
 
 enum class Wait { CursorQuery, LineEntry, KeyPrompt };
@@ -110,29 +98,44 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitSignalTest,
                                     signalName(std::get<1>(test.param));
                          });
 
-// The library preloaded into zelto holds the process once it has ended (after main, after the
-// restore) until the test lets it go.
-class HeldAtExit {
-  public:
-    explicit HeldAtExit(const std::string& directory) : directory_(directory) {}
-    std::vector<std::string> environment() const {
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        return {"LD_PRELOAD=" ZELTO_HOLD_AT_EXIT_LIBRARY, "ZELTO_TEST_HOLD_DIRECTORY=" + directory_,
-                std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
-                    (asan != nullptr ? std::string(":") + asan : "")};
-    }
-    bool held() const { return fs::exists(directory_ + "/held"); }
-    void release() const { writeFile(directory_ + "/go", ""); }
+// A crash signal while the menu or the line entry shows: the terminal is given back as at the
+// end of a run (the restore written last after a frame), then the run dies of that signal.
+enum class Moment { Menu, LineEntry };
 
-  private:
-    std::string directory_;
-};
+class CrashSignalTest : public ::testing::TestWithParam<std::tuple<Moment, int>> {};
+
+TEST_P(CrashSignalTest, GivesTheTerminalBackAndDiesOfTheSignal) {
+    auto [moment, number] = GetParam();
+    MenuRun run;
+    run.start({"/bin/sh", "-c", "ulimit -c 0; exec \"$0\" \"$@\""});
+    if (moment == Moment::LineEntry) {
+        run.terminal.send("Eab");
+        ASSERT_TRUE(run.terminal.waitForText(11, "ab"));
+        ASSERT_TRUE(run.waitForKeyWait());
+        ASSERT_TRUE(run.terminal.cursorVisible());
+    }
+    run.terminal.signal(number);
+    EXPECT_EQ(run.terminal.waitForExit(), -1);
+    EXPECT_EQ(run.terminal.endingSignal(), number);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CrashSignalTest,
+                         ::testing::Combine(::testing::Values(Moment::Menu, Moment::LineEntry),
+                                            ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                                              SIGABRT)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param) == Moment::Menu
+                                                    ? "InTheMenu"
+                                                    : "InTheLineEntry") +
+                                    "On" + signalName(std::get<1>(test.param));
+                         });
 
 // Stop, continue and resize signals that come after the end of the run leave the terminal as the
 // end gave it back: in the modes found at the start, with nothing more written to it.
 TEST(RunEndingTest, SignalsAfterTheEndLeaveTheTerminalAsItWasGivenBack) {
     MenuRun run;
-    HeldAtExit hold(run.path(""));
+    ProcessHold hold(ProcessHold::Point::AtExit, run.path(""));
     run.start({}, hold.environment());
     run.terminal.send("\r");
     ASSERT_TRUE(run.terminal.waitUntil([&] { return hold.held(); }));

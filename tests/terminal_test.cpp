@@ -12,6 +12,7 @@
 
 #include "platform/signals.h"
 #include "support/menu_run.h"
+#include "support/process_hold.h"
 #include "support/pty_terminal.h"
 #include "support/zelto_process.h"
 
@@ -243,12 +244,14 @@ class WaitingRun {
     WaitingRun() : directory_(testing::makeTemporaryDirectory()) {}
     ~WaitingRun() { std::filesystem::remove_all(directory_); }
 
-    void start(std::vector<std::string> prefix = {}) {
+    void start(std::vector<std::string> prefix = {}, std::vector<std::string> environment = {}) {
         RunOptions options = optionsFor({"msg.txt"}, directory_);
         options.prefix = std::move(prefix);
+        options.environment = std::move(environment);
         terminal.start(options);
         ASSERT_TRUE(terminal.waitForText(5, "Hit any key to return to system"));
     }
+    std::string path(const std::string& name) const { return directory_ + "/" + name; }
     // Waits for the terminal's modes to become raw or not; the modes change without output.
     ::testing::AssertionResult waitForRaw(bool wanted) {
         return terminal.waitUntil([&] { return raw() == wanted; });
@@ -297,6 +300,23 @@ TEST(TerminalTest, CtrlBreakDoesNotEndTheKeyPromptButAKeyDoes) {
     expectCleanEnd(run.terminal);
 }
 
+// The prompt pauses before it waits, and drops what was typed until then: a key typed while
+// the pause lasts does not end the run (the hold keeps the pause from ending before the key has
+// reached the terminal).
+TEST(TerminalTest, AKeyTypedDuringThePromptsPauseIsDropped) {
+    WaitingRun run;
+    testing::ProcessHold hold(testing::ProcessHold::Point::InPause, run.path(""));
+    run.start({}, hold.environment());
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return hold.held(); }));
+    run.terminal.send("k");
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return run.terminal.inputPending(); }));
+    hold.release();
+    ASSERT_TRUE(run.terminal.waitForKeyWait());
+    EXPECT_FALSE(run.terminal.exited());
+    run.terminal.send("k");
+    expectCleanEnd(run.terminal);
+}
+
 // Under a job-control shell: a stop gives the terminal back in the modes of the start, with the
 // cursor shown; "fg" takes it again in raw mode, and the run goes on waiting for its key.
 TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
@@ -315,6 +335,49 @@ TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
 }
 
 const std::string& kSignatureOnly = testing::kMenuRunSignatureOnly;
+
+// Keys typed before the run takes the terminal (before it starts, or while the editor ends) are
+// dropped when it enters raw mode: an "E" typed ahead does not open the line entry.
+enum class TypedAhead { BeforeTheStart, WhileTheEditorRuns };
+
+class TypeAheadTest : public ::testing::TestWithParam<TypedAhead> {};
+
+TEST_P(TypeAheadTest, IsDroppedWhenTheRunTakesTheTerminal) {
+    MenuRun run;
+    if (GetParam() == TypedAhead::BeforeTheStart) {
+        run.startRun(
+            {"/bin/sh", "-c", "while [ ! -e go ]; do sleep 0.01; done; exec \"$0\" \"$@\""});
+    } else {
+        testing::writeFile(
+            run.path("wait.sh"),
+            "printf ready > ready\n"
+            "i=0; while [ ! -e go ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n");
+        run.setEditor("sh wait.sh");
+        run.startRun();
+        ASSERT_TRUE(
+            run.terminal.waitUntil([&] { return std::filesystem::exists(run.path("ready")); }));
+    }
+    // In the modes of the start the terminal echoes what it holds for the program.
+    run.terminal.readAvailable();
+    std::size_t before = run.terminal.output().size();
+    run.terminal.send("E");
+    ASSERT_TRUE(run.terminal.waitUntil(
+        [&] { return run.terminal.output().find('E', before) != std::string::npos; }));
+    testing::writeFile(run.path("go"), "");
+    ASSERT_TRUE(run.waitForMenu());
+    EXPECT_EQ(run.terminal.rowText(11).find("<=60 Chr."), std::string::npos);
+    run.terminal.send("\r");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(), testing::kMenuRunAccepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TypeAheadTest,
+                         ::testing::Values(TypedAhead::BeforeTheStart,
+                                           TypedAhead::WhileTheEditorRuns),
+                         [](const auto& test) {
+                             return test.param == TypedAhead::BeforeTheStart ? "BeforeTheStart"
+                                                                             : "WhileTheEditorRuns";
+                         });
 
 class MenuEndingSignalTest : public ::testing::TestWithParam<int> {};
 
