@@ -116,10 +116,11 @@ std::string referenceScreen() {
     RunDirectory directory("true");
     PtyTerminal terminal;
     terminal.start(directory.options());
-    waitForMenu(terminal);
+    EXPECT_TRUE(waitForMenu(terminal));
     std::string screen = screenOf(terminal);
     terminal.send("\r");
-    terminal.waitForExit();
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(terminal));
     return screen;
 }
 

@@ -246,6 +246,7 @@ TEST(RunEndingTest, OutOfMemoryIsReportedLikeAnyFailure) {
     ASSERT_GT(peak, 0);
     run.terminal.send("\r");
     ASSERT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
 
     std::string crowded = run.path("crowded");
     fs::create_directory(crowded);

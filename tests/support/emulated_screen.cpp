@@ -14,24 +14,23 @@ struct EmulatedScreenCallbacks {
         switch (property) {
             case VTERM_PROP_CURSORVISIBLE:
                 screen->cursorVisible_ = value->boolean != 0;
-                break;
+                return 1;
             case VTERM_PROP_CURSORSHAPE:
                 screen->cursorShape_ = value->number;
-                break;
+                return 1;
             case VTERM_PROP_ALTSCREEN:
                 screen->alternateScreen_ = value->boolean != 0;
-                screen->otherProperties_.push_back("property " + std::to_string(property));
                 break;
             case VTERM_PROP_MOUSE:
                 screen->mouse_ = value->number;
-                screen->otherProperties_.push_back("property " + std::to_string(property));
+                break;
+            case VTERM_PROP_TITLE:
+                if (value->string != nullptr) screen->title_ = value->string;
                 break;
             default:
-                if (property == VTERM_PROP_TITLE && value->string != nullptr) {
-                    screen->title_ = value->string;
-                }
-                screen->otherProperties_.push_back("property " + std::to_string(property));
+                break;
         }
+        screen->otherProperties_.push_back("property " + std::to_string(property));
         return 1;
     }
     static int bell(void* user) {
