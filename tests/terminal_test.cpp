@@ -326,6 +326,7 @@ TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     pid_t zelto = testing::childOf(run.terminal.pid());
     ASSERT_GT(zelto, 0);
     ::kill(zelto, SIGTSTP);
+    EXPECT_TRUE(testing::waitForState(run.terminal, zelto, 'T'));
     EXPECT_TRUE(testing::waitUntilGivenBack(run.terminal));
     run.terminal.send("\r");  // the shell's read, then fg
     ASSERT_TRUE(run.waitForRaw(true));
@@ -420,6 +421,7 @@ TEST(MenuSignalTest, AStopHandsTheTerminalBackAndTheContinueRepaints) {
     pid_t zelto = testing::childOf(run.terminal.pid());
     ASSERT_GT(zelto, 0);
     ::kill(zelto, SIGTSTP);
+    EXPECT_TRUE(testing::waitForState(run.terminal, zelto, 'T'));
     EXPECT_TRUE(testing::waitUntilGivenBack(run.terminal));
     scribble(run.terminal);
     run.terminal.send("\r");  // the shell's read, then fg
