@@ -20,13 +20,13 @@ TEST(AltKeyTest, TheMenuDropsAltEnterAndAltBackspace) {
     Snapshot menu = snapshotOf(run.terminal);
     for (const std::string& key : {kAltEnter, kAltBackspace}) {
         run.terminal.send(key);
-        run.terminal.settle(150);
+        ASSERT_TRUE(run.waitForKeyWait());
     }
     EXPECT_TRUE(snapshotOf(run.terminal) == menu);
     EXPECT_EQ(run.terminal.bells(), 1);  // the one at the start
-    EXPECT_EQ(run.terminal.waitForExit(100), -1);
     run.terminal.send("\r");
     EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
     EXPECT_EQ(run.message(), kMenuRunAccepted);
 }
 
@@ -38,16 +38,14 @@ TEST(AltKeyTest, TheLineEntryRingsForAltEnterAndAltBackspaceAndKeepsTheText) {
     ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
     run.terminal.send("abc");
     ASSERT_TRUE(run.terminal.waitForText(11, "abc"));
-    run.terminal.settle(100);
+    ASSERT_TRUE(run.waitForKeyWait());
     Snapshot typed = snapshotOf(run.terminal);
     int bells = run.terminal.bells();
     int bellsAfter[] = {1, 2};
     const std::string keys[] = {kAltEnter, kAltBackspace};
     for (std::size_t at = 0; at < std::size(keys); ++at) {
         run.terminal.send(keys[at]);
-        EXPECT_TRUE(run.terminal.waitUntil(
-            [&] { return run.terminal.bells() == bells + bellsAfter[at]; }, 1000));
-        run.terminal.settle(150);
+        ASSERT_TRUE(run.waitForKeyWait());
         EXPECT_EQ(run.terminal.bells(), bells + bellsAfter[at]) << "after key " << at;
     }
     EXPECT_TRUE(snapshotOf(run.terminal) == typed);
@@ -56,6 +54,7 @@ TEST(AltKeyTest, TheLineEntryRingsForAltEnterAndAltBackspaceAndKeepsTheText) {
     ASSERT_TRUE(run.terminal.waitForText(11, "abcd"));
     run.terminal.send("\r");
     EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
     EXPECT_EQ(run.message(), kMenuRunSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe abcd\r\n");
 }
 
@@ -71,6 +70,7 @@ TEST(AltKeyTest, EscTwiceWithTheDelayBetweenIsTwoEscKeys) {
     ASSERT_TRUE(run.terminal.waitForText(11, "Third tagline"));
     run.terminal.send("\r");
     EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
     EXPECT_EQ(run.message(),
               kMenuRunSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Third tagline\r\n");
 }

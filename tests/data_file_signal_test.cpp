@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <filesystem>
 #include <string>
 
+#include "support/process_watch.h"
 #include "support/pty_terminal.h"
+#include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
@@ -65,12 +68,15 @@ TEST_P(EndlessTaglineFileTest, AnEndingSignalEndsTheRunWithTheTerminalRestored) 
     terminal.start(options);
     ASSERT_TRUE(terminal.waitUntil(
         [&] { return terminal.output().find("Loading, Please Wait") != std::string::npos; }));
-    terminal.settle(300);  // the pick now waits in the open, or reads on and on
-    ASSERT_EQ(terminal.waitForExit(50), -1);
+    // The pick now waits in the open, or reads on and on.
+    ASSERT_TRUE(terminal.waitUntil([&] {
+        return GetParam().file == Endless::FifoWithoutWriter
+                   ? testing::blockedCall(terminal.pid()) == SYS_openat
+                   : testing::hasOpen(terminal.pid(), "/dev/zero");
+    }));
     terminal.signal(GetParam().signal);
     EXPECT_EQ(terminal.waitForExit(5000), 0);
-    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_EQ(testing::readFile(directory_ + "/msg.txt"), "Hello\r\n");
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/process_watch.h"
 #include "support/pty_terminal.h"
+#include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
 
 namespace zelto::testing {
@@ -149,8 +151,9 @@ TEST(EditorGuardTest, AtTheConsoleTheGuardWaitsForAKey) {
         return showsText(terminal, "Hit any key to return to system");
     })) << terminal.output();
     EXPECT_TRUE(showsText(terminal, "ZELTO was started as its own editor"));
-    // Past the prompt's pause, which drops keys typed ahead: the message still stands.
-    terminal.settle(600);
+    // Past the prompt's pause, which drops keys typed ahead: the inner run waits for its key and
+    // the message still stands.
+    ASSERT_TRUE(terminal.waitForKeyWait(descendantNamed(childOf(terminal.pid()), "zelto")));
     EXPECT_TRUE(showsText(terminal, "ZELTO was started as its own editor"));
     EXPECT_FALSE(showsText(terminal, "Tag"));
     terminal.send("x");
@@ -158,7 +161,7 @@ TEST(EditorGuardTest, AtTheConsoleTheGuardWaitsForAKey) {
         << terminal.output();
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+    EXPECT_TRUE(terminalGivenBack(terminal));
     EXPECT_EQ(readFile(run.path("msg.txt")), "Hello\r\n" + kAdditions);
 }
 

@@ -3,14 +3,16 @@
 // the run (what must exist before the editor starts, what is open while it runs).
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <vterm.h>
+#include <sys/syscall.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/process_watch.h"
 #include "support/pty_terminal.h"
+#include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
 
 namespace zelto::testing {
@@ -65,24 +67,13 @@ class RunDirectory {
     std::string path_;
 };
 
-// These checks need the whole run around the editor (data files, message additions, menu); a
-// build that lacks those steps skips them.
-bool wholeRunBuilt() {
-    static const bool built = [] {
-        RunDirectory directory("true");
-        runPiped(directory.options("\r"));
-        return directory.message() != kMessage;
-    }();
-    return built;
-}
-
-#define REQUIRE_WHOLE_RUN() \
-    if (!wholeRunBuilt()) GTEST_SKIP() << "this build does not run the steps around the editor"
-
 // The terminal shows nothing while these editors run, so their progress is watched in files.
-bool waitForFile(PtyTerminal& terminal, const RunDirectory& directory, const std::string& name) {
-    for (int waited = 0; waited < 5000 && !directory.has(name); waited += 20) terminal.settle(20);
-    return directory.has(name);
+::testing::AssertionResult waitForFile(PtyTerminal& terminal, const RunDirectory& directory,
+                                       const std::string& name) {
+    auto result = terminal.waitUntil([&] { return directory.has(name); });
+    if (!result) result << "\n(waited for the file " << name << ")";
+    terminal.readAvailable();  // what the run wrote before it started the editor
+    return result;
 }
 
 bool rawMode(const termios& modes) {
@@ -96,11 +87,11 @@ bool showsTagline(const PtyTerminal& terminal) {
     return false;
 }
 
-// Waits for the menu: the tagline on screen, and nothing more arriving.
-bool waitForMenu(PtyTerminal& terminal) {
-    bool shown = terminal.waitUntil([&] { return showsTagline(terminal); });
-    terminal.settle(300);
-    return shown;
+// Waits for the menu: the tagline on screen, and the run waiting for a key.
+::testing::AssertionResult waitForMenu(PtyTerminal& terminal) {
+    auto shown = terminal.waitUntil([&] { return showsTagline(terminal); });
+    if (!shown) return shown;
+    return terminal.waitForKeyWait();
 }
 
 // Every cell's glyph and colours, and the cursor.
@@ -125,36 +116,53 @@ std::string referenceScreen() {
     RunDirectory directory("true");
     PtyTerminal terminal;
     terminal.start(directory.options());
-    waitForMenu(terminal);
+    EXPECT_TRUE(waitForMenu(terminal));
     std::string screen = screenOf(terminal);
     terminal.send("\r");
-    terminal.waitForExit();
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(terminal));
     return screen;
 }
 
+bool anyRowStartsWith(const PtyTerminal& terminal, std::string_view text) {
+    for (int row = 1; row <= 24; ++row) {
+        if (terminal.rowText(row).starts_with(text)) return true;
+    }
+    return false;
+}
+
+// Typed as a user would: each key only once vim's screen shows that it took the one before and
+// vim waits for the next. Keys that reach vim while it still handles the interrupt are dropped,
+// and an Esc that arrives together with the next key could be taken for the start of a key
+// sequence.
 TEST(EditorRunTest, RealEditorEditsTheMessageAndTheMainScreenFollows) {
-    REQUIRE_WHOLE_RUN();
     RunDirectory directory("vim.tiny -u NONE -N -n -i NONE");
     PtyTerminal terminal;
     terminal.start(directory.options());
+    auto vimWaits = [&] {
+        return terminal.waitForInputWait(descendantNamed(terminal.pid(), "vim.tiny"));
+    };
     ASSERT_TRUE(terminal.waitForText(1, "Dear all,"));
     // vim hides the cursor while it draws and shows it once its screen stands.
-    EXPECT_TRUE(terminal.waitUntil([&] { return terminal.cursorVisible(); }));
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.cursorVisible(); }));
+    ASSERT_TRUE(vimWaits());
     terminal.send("\x03");  // vim takes it and says how to leave; the run is not broken
     ASSERT_TRUE(terminal.waitForText(25, ":qa"));
-    // Typed as a user would, one step after the other: an Esc that arrives together with ":"
-    // under load could be taken for the start of a key sequence.
-    terminal.send("Goadded in the editor");
-    ASSERT_TRUE(terminal.waitUntil([&] {
-        for (int row = 1; row <= 24; ++row) {
-            if (terminal.rowText(row).starts_with("added in the editor")) return true;
-        }
-        return false;
-    }));
+    ASSERT_TRUE(vimWaits());
+    terminal.send("o");
+    ASSERT_TRUE(terminal.waitForText(25, "-- INSERT --"));
+    ASSERT_TRUE(vimWaits());
+    terminal.send("added in the editor");
+    ASSERT_TRUE(
+        terminal.waitUntil([&] { return anyRowStartsWith(terminal, "added in the editor"); }));
+    ASSERT_TRUE(vimWaits());
     terminal.send("\x1b");
-    terminal.settle(200);
+    ASSERT_TRUE(terminal.waitUntil(
+        [&] { return terminal.rowText(25).find("-- INSERT --") == std::string::npos; }));
+    ASSERT_TRUE(vimWaits());
     terminal.send(":");
     ASSERT_TRUE(terminal.waitUntil([&] { return terminal.rowText(25).starts_with(":"); }));
+    ASSERT_TRUE(vimWaits());
     terminal.send("wq\r");
 
     ASSERT_TRUE(waitForMenu(terminal));
@@ -166,11 +174,10 @@ TEST(EditorRunTest, RealEditorEditsTheMessageAndTheMainScreenFollows) {
     EXPECT_EQ(terminal.waitForExit(), 0);
     EXPECT_EQ(directory.message(),
               std::string(kMessage) + "added in the editor\n" + unixAdditions());
-    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+    EXPECT_TRUE(terminalGivenBack(terminal));
 }
 
 TEST(EditorRunTest, CtrlCReachesTheEditorAndNotZelto) {
-    REQUIRE_WHOLE_RUN();
     RunDirectory directory("sh interrupt.sh");
     writeFile(directory.path("interrupt.sh"),
               "trap 'printf INT > interrupted' INT\n"
@@ -190,13 +197,13 @@ TEST(EditorRunTest, CtrlCReachesTheEditorAndNotZelto) {
     EXPECT_TRUE(directory.has("interrupted"));
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(terminal));
     EXPECT_EQ(directory.message(), std::string(kMessage) + unixAdditions());
 }
 
 // The editor's own changes to the modes are not the user's: the shell gets back the modes found
 // at the start.
 TEST(EditorRunTest, TheModesFoundAtTheStartAreTheModesAtTheEnd) {
-    REQUIRE_WHOLE_RUN();
     RunDirectory directory("stty intr ^T;:");
     PtyTerminal terminal;
     terminal.start(directory.options());
@@ -204,13 +211,34 @@ TEST(EditorRunTest, TheModesFoundAtTheStartAreTheModesAtTheEnd) {
     EXPECT_TRUE(rawMode(terminal.modesNow()));
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+    EXPECT_TRUE(terminalGivenBack(terminal));
+}
+
+// The editor finds the terminal as a shell hands it over: in the modes of the start, the whole
+// screen its scroll region, the default colours, and the cursor shown in the terminal's default
+// shape below the loading line.
+TEST(EditorRunTest, TheEditorFindsTheTerminalGivenBack) {
+    RunDirectory directory("sh wait.sh");
+    writeFile(directory.path("wait.sh"),
+              "printf ready > ready\n"
+              "i=0; while [ ! -e go ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n");
+    PtyTerminal terminal;
+    terminal.start(directory.options());
+    ASSERT_TRUE(waitForFile(terminal, directory, "ready"));
+    EXPECT_TRUE(terminalGivenBack(terminal));
+    EXPECT_EQ(terminal.cursorRow(), 2);
+    EXPECT_EQ(terminal.cursorColumn(), 1);
+    writeFile(directory.path("go"), "");
+    ASSERT_TRUE(waitForMenu(terminal));
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(terminal));
+    EXPECT_EQ(directory.message(), std::string(kMessage) + unixAdditions());
 }
 
 // SIGTERM while the editor runs: the editor keeps the terminal to its end, then the run ends
 // with nothing added to the message and the terminal as it was.
 TEST(EditorRunTest, TerminationWaitsForTheEditorThenEndsTheRun) {
-    REQUIRE_WHOLE_RUN();
     RunDirectory directory("sh wait.sh");
     writeFile(directory.path("wait.sh"),
               "printf ready > ready\n"
@@ -220,20 +248,22 @@ TEST(EditorRunTest, TerminationWaitsForTheEditorThenEndsTheRun) {
     terminal.start(directory.options());
     ASSERT_TRUE(waitForFile(terminal, directory, "ready"));
     terminal.signal(SIGTERM);
-    EXPECT_EQ(terminal.waitForExit(300), -1);
+    // The run takes the signal and goes on waiting for the editor.
+    ASSERT_TRUE(terminal.waitUntil([&] {
+        return !signalPending(terminal.pid(), SIGTERM) && blockedCall(terminal.pid()) == SYS_wait4;
+    }));
+    EXPECT_FALSE(terminal.exited());
     writeFile(directory.path("go"), "");
     EXPECT_EQ(terminal.waitForExit(), 0);
     EXPECT_TRUE(directory.has("done"));
     EXPECT_EQ(directory.message(), kMessage);
-    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(terminalGivenBack(terminal));
 }
 
 // However the editor ends, the run goes on to the additions.
 class FailingEditorRunTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(FailingEditorRunTest, LetsTheRunGoOn) {
-    REQUIRE_WHOLE_RUN();
     RunDirectory directory(GetParam());
     PipedRun run = runPiped(directory.options("\r"));
     EXPECT_EQ(run.exitStatus, 0);
@@ -258,7 +288,6 @@ INSTANTIATE_TEST_SUITE_P(Editors, FailingEditorRunTest,
 class MissingDataFileTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MissingDataFileTest, FailsBeforeTheEditorStarts) {
-    REQUIRE_WHOLE_RUN();
     RunDirectory directory("true");
     writeFile(directory.path("record.sh"),
               "#!/bin/sh\nprintf '[%s]' \"$@\" > interpreter.rec\nexec /bin/sh \"$@\"\n");
@@ -289,7 +318,6 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingDataFileTest,
 // The message is not open while the editor runs: an editor that moves it away and writes a new
 // file in its place gets the additions in the new file, under the name as typed.
 TEST(EditorRunTest, AdditionsGoToTheFileTheEditorLeft) {
-    REQUIRE_WHOLE_RUN();
     RunDirectory directory("sh swap.sh");
     fs::rename(directory.path("msg.txt"), directory.path("Msg.Txt"));
     writeFile(directory.path("swap.sh"), "mv \"$1\" old.txt && printf 'rewritten\\n' > \"$1\"\n");

@@ -10,6 +10,7 @@
 
 #include "base/failure.h"
 #include "support/pty_terminal.h"
+#include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
@@ -225,14 +226,13 @@ TEST(FailureAtTheConsoleTest, ReportThenKeyPromptThenWaitsForAKey) {
               padded("File not found in module ZELTO    at address 0005:0001"));
     EXPECT_EQ(terminal.rowText(4), padded(""));
     EXPECT_NE(terminal.output().find(kNoEditorFile + kKeyPrompt), std::string::npos);
-    EXPECT_EQ(terminal.waitForExit(600), -1) << "the run did not wait for a key";
+    ASSERT_TRUE(terminal.waitForKeyWait()) << "the run did not wait for a key";
     terminal.send("q");
     EXPECT_EQ(terminal.waitForExit(), 0);
     EXPECT_EQ(terminal.cursorRow(), 6);
     EXPECT_EQ(terminal.cursorColumn(), 1);
     EXPECT_EQ(terminal.rowText(6), padded(""));
-    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_FALSE(run.messageExists());
 }
 
@@ -244,8 +244,7 @@ TEST(FailureAtTheConsoleTest, WithStandardOutputInAFileTheReportGoesThereWithout
     EXPECT_EQ(testing::readFile(run.directory() + "/report.txt"), kNoEditorFile);
     EXPECT_EQ(terminal.rowText(1), padded("Loading, Please Wait . . ."));
     EXPECT_EQ(terminal.output().find("Hit any key"), std::string::npos);
-    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
 }
 
 TEST(FailureAtTheConsoleTest, WithStandardInputRedirectedTheReportShowsWithoutAPrompt) {
@@ -258,8 +257,7 @@ TEST(FailureAtTheConsoleTest, WithStandardInputRedirectedTheReportShowsWithoutAP
     EXPECT_EQ(terminal.output().find("Hit any key"), std::string::npos);
     EXPECT_EQ(terminal.cursorRow(), 4);
     EXPECT_EQ(terminal.cursorColumn(), 1);
-    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
 }
 
 // Standard input from a file that ends inside the typed-tagline entry: the report is written at
@@ -280,8 +278,7 @@ TEST(FailureAtTheConsoleTest, AReportDuringTheMenuStandsOverTheMainScreen) {
     EXPECT_EQ(terminal.cursorRow(), 13);
     EXPECT_EQ(terminal.cursorColumn(), 1);
     EXPECT_EQ(terminal.output().find("Hit any key"), std::string::npos);
-    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_EQ(testing::readFile(run.directory() + "/msg.txt"), "\r\nA. User\r\n");
 }
 
@@ -302,9 +299,10 @@ TEST(FailureAtTheConsoleTest, AReportAtTheCloseIsWrittenInTheConsolesColour) {
     EXPECT_EQ(terminal.backgroundAt(16, 1), 0);
     EXPECT_EQ(terminal.rowText(1).find("ZELTO 2.0"), 20u);
     ASSERT_TRUE(terminal.waitForText(18, "Hit any key to return to system"));
-    terminal.settle(400);  // keys typed during the prompt's pause are dropped
+    ASSERT_TRUE(terminal.waitForKeyWait());  // keys typed during the prompt's pause are dropped
     terminal.send("x");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // shell in a taller terminal and a resize of a wider one.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/menu_run.h"
@@ -60,13 +62,15 @@ TEST(HeldKeysTest, TenEscRepeatsThirtyMillisecondsApartAreTenNewTaglines) {
     ASSERT_EQ(field(run.terminal), noonDraw(1));
     for (int repeat = 0; repeat < 10; ++repeat) {
         run.terminal.send("\x1b");
-        run.terminal.settle(30);
+        // The spacing of a held key's repeats, which the keys are about.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        run.terminal.readAvailable();
     }
     const std::string eleventh = noonDraw(11);
     ASSERT_NE(eleventh, noonDraw(10));
     EXPECT_TRUE(run.terminal.waitUntil([&] { return field(run.terminal) == eleventh; }))
         << field(run.terminal);
-    run.terminal.settle(100);
+    ASSERT_TRUE(run.waitForKeyWait());
     run.terminal.send("\r");
     EXPECT_EQ(run.terminal.waitForExit(), 0);
     EXPECT_EQ(run.message(),
@@ -165,7 +169,7 @@ TEST(HeldKeysTest, AfterAStopTheKeyPromptIsWrittenAgain) {
     ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
     run.terminal.send("\x03");
     ASSERT_TRUE(run.terminal.waitForText(12, kPrompt));
-    run.terminal.settle(600);  // the pause before the prompt takes a key
+    ASSERT_TRUE(run.waitForKeyWait());  // past the pause before the prompt takes a key
     run.terminal.send("\x1a");
     ASSERT_TRUE(run.terminal.waitUntil([&] { return rowHolding(run.terminal, 30, "shell-line"); }));
     scribble(run.terminal);

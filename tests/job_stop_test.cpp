@@ -11,11 +11,6 @@
 namespace zelto::testing {
 namespace {
 
-std::string padded(std::string text) {
-    text.resize(80, ' ');
-    return text;
-}
-
 bool scribbledOn(const PtyTerminal& terminal) {
     for (int row = 1; row <= 25; ++row) {
         if (terminal.rowText(row).find('#') != std::string::npos) return true;
@@ -57,13 +52,7 @@ TEST_P(JobStopTest, StopsTheWholeJobAndRepaintsOnReturn) {
     }
     EXPECT_TRUE(waitForState(run.terminal, zelto, 'T'));
     EXPECT_TRUE(waitForState(run.terminal, client, 'T'));
-    EXPECT_TRUE(waitForModes(run.terminal, run.terminal.modesAtStart()));
-    EXPECT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorVisible(); }));
-    // The scroll region is the whole terminal again: a line feed on the last row scrolls row 25
-    // up into row 24.
-    run.terminal.settle(200);
-    run.terminal.feedScreen("\x1b[25Hmark\r\n");
-    EXPECT_EQ(run.terminal.rowText(24), padded("mark"));
+    EXPECT_TRUE(waitUntilGivenBack(run.terminal));
 
     scribble(run.terminal);
     run.terminal.send("\r");  // the shell's read, then fg
@@ -76,7 +65,7 @@ TEST_P(JobStopTest, StopsTheWholeJobAndRepaintsOnReturn) {
     EXPECT_EQ(run.terminal.waitForExit(), 0);
     EXPECT_EQ(run.message(), kMenuRunAccepted);
     EXPECT_EQ(readFile(run.path("client.done")), "done");
-    EXPECT_TRUE(sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, JobStopTest,
@@ -103,6 +92,7 @@ TEST(JobStopTest, WhereTheJobCannotStopCtrlZRepaintsAtOnce) {
     EXPECT_TRUE(isRaw(run.terminal.modesNow()));
     run.terminal.send("\r");
     EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
     EXPECT_EQ(run.message(), kMenuRunAccepted);
 }
 
@@ -126,6 +116,7 @@ TEST(JobStopTest, CtrlZInTheLineEntryIsNeverTyped) {
     ASSERT_TRUE(run.terminal.waitForText(11, "abc"));
     run.terminal.send("\r");
     EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
     EXPECT_EQ(run.message(), kMenuRunSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe abc\r\n");
 }
 

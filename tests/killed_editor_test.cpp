@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "support/pty_terminal.h"
+#include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
 
 namespace zelto::testing {
@@ -77,11 +78,8 @@ class KilledEditorTest : public ::testing::Test {
 
     std::string path(const std::string& name) const { return directory_ + "/" + name; }
     // The editor shows nothing while it waits: its progress is watched in a file.
-    bool waitForFile(PtyTerminal& terminal, const std::string& name) {
-        for (int waited = 0; waited < 5000 && !fs::exists(path(name)); waited += 20) {
-            terminal.settle(20);
-        }
-        return fs::exists(path(name));
+    ::testing::AssertionResult waitForFile(PtyTerminal& terminal, const std::string& name) {
+        return terminal.waitUntil([&] { return fs::exists(path(name)); });
     }
 
     std::string directory_;
@@ -113,7 +111,7 @@ TEST_F(KilledEditorTest, TheTerminalIsGivenBackAsItWasFound) {
     terminal.send("\r");
     ASSERT_EQ(terminal.waitForExit(), 0);
 
-    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
+    EXPECT_TRUE(terminalGivenBack(terminal));
     const std::string& output = terminal.output();
     Properties after = propertiesAfter(output);
     EXPECT_FALSE(after.alternateScreen);

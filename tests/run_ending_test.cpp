@@ -3,44 +3,26 @@
 // start, and memory that runs out.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <tuple>
 
 #include "support/menu_run.h"
+#include "support/process_hold.h"
 
 namespace zelto::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
+// "SIGTERM" for SIGTERM.
 std::string signalName(int number) {
-    switch (number) {
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGHUP:
-            return "SIGHUP";
-        case SIGQUIT:
-            return "SIGQUIT";
-        case SIGCONT:
-            return "SIGCONT";
-        case SIGWINCH:
-            return "SIGWINCH";
-        case SIGTSTP:
-            return "SIGTSTP";
-        default:
-            return "Signal" + std::to_string(number);
-    }
-}
-
-// The run has ended with status 0 and given the terminal back as it found it.
-void expectCleanEnd(PtyTerminal& terminal) {
-    EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_TRUE(sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
+    return std::string("SIG") + ::sigabbrev_np(number);
 }
 
 enum class Wait { CursorQuery, LineEntry, KeyPrompt };
@@ -76,10 +58,9 @@ TEST_P(WaitSignalTest, EndsTheRunWithTheTerminalRestored) {
         case Wait::CursorQuery: {
             run.startRun();
             pid_t zelto = run.terminal.pid();
-            for (int waited = 0; waited < 5000 && !catchesSignal(zelto, number()); waited += 5) {
-                ::usleep(5000);
-            }
-            ASSERT_TRUE(catchesSignal(zelto, number()));
+            ASSERT_TRUE(waitWithoutReading([&] {
+                return catchesSignal(zelto, number()) && inputWaitOf(zelto) == InputWait::WithLimit;
+            }));
             messageAtTheEnd = "Hello\r\n";
             break;
         }
@@ -98,7 +79,8 @@ TEST_P(WaitSignalTest, EndsTheRunWithTheTerminalRestored) {
             break;
     }
     run.terminal.signal(number());
-    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
     EXPECT_EQ(run.message(), messageAtTheEnd);
     if (wait() == Wait::CursorQuery) {
         // It ended where it waited: before the bell and the loading line.
@@ -116,45 +98,66 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitSignalTest,
                                     signalName(std::get<1>(test.param));
                          });
 
-// The library preloaded into zelto holds the process once it has ended (after main, after the
-// restore) until the test lets it go.
-class HeldAtExit {
-  public:
-    explicit HeldAtExit(const std::string& directory) : directory_(directory) {}
-    std::vector<std::string> environment() const {
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        return {"LD_PRELOAD=" ZELTO_HOLD_AT_EXIT_LIBRARY, "ZELTO_TEST_HOLD_DIRECTORY=" + directory_,
-                std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
-                    (asan != nullptr ? std::string(":") + asan : "")};
-    }
-    bool held() const { return fs::exists(directory_ + "/held"); }
-    void release() const { writeFile(directory_ + "/go", ""); }
+// A crash signal while the menu or the line entry shows: the terminal is given back as at the
+// end of a run (the restore written last after a frame), then the run dies of that signal.
+enum class Moment { Menu, LineEntry };
 
-  private:
-    std::string directory_;
-};
+class CrashSignalTest : public ::testing::TestWithParam<std::tuple<Moment, int>> {};
+
+TEST_P(CrashSignalTest, GivesTheTerminalBackAndDiesOfTheSignal) {
+    auto [moment, number] = GetParam();
+    MenuRun run;
+    run.start({"/bin/sh", "-c", "ulimit -c 0; exec \"$0\" \"$@\""});
+    if (moment == Moment::LineEntry) {
+        run.terminal.send("Eab");
+        ASSERT_TRUE(run.terminal.waitForText(11, "ab"));
+        ASSERT_TRUE(run.waitForKeyWait());
+        ASSERT_TRUE(run.terminal.cursorVisible());
+    }
+    run.terminal.signal(number);
+    EXPECT_EQ(run.terminal.waitForExit(), -1);
+    EXPECT_EQ(run.terminal.endingSignal(), number);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CrashSignalTest,
+                         ::testing::Combine(::testing::Values(Moment::Menu, Moment::LineEntry),
+                                            ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                                                              SIGABRT)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param) == Moment::Menu
+                                                    ? "InTheMenu"
+                                                    : "InTheLineEntry") +
+                                    "On" + signalName(std::get<1>(test.param));
+                         });
 
 // Stop, continue and resize signals that come after the end of the run leave the terminal as the
 // end gave it back: in the modes found at the start, with nothing more written to it.
 TEST(RunEndingTest, SignalsAfterTheEndLeaveTheTerminalAsItWasGivenBack) {
     MenuRun run;
-    HeldAtExit hold(run.path(""));
+    ProcessHold hold(ProcessHold::Point::AtExit, run.path(""));
     run.start({}, hold.environment());
     run.terminal.send("\r");
     ASSERT_TRUE(run.terminal.waitUntil([&] { return hold.held(); }));
-    run.terminal.settle(100);
-    ASSERT_TRUE(sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
+    run.terminal.readAvailable();
+    ASSERT_TRUE(terminalGivenBack(run.terminal));
     std::size_t written = run.terminal.output().size();
+    pid_t zelto = run.terminal.pid();
     for (int number : {SIGCONT, SIGWINCH, SIGTSTP, SIGCONT}) {
         run.terminal.signal(number);
-        run.terminal.settle(150);
-        EXPECT_TRUE(sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()))
-            << signalName(number);
+        // Taken, and whatever it caused done: the hold sleeps again.
+        ASSERT_TRUE(run.terminal.waitUntil([&] {
+            long call = blockedCall(zelto);
+            return !signalPending(zelto, number) &&
+                   (call == SYS_nanosleep || call == SYS_clock_nanosleep);
+        })) << signalName(number);
+        run.terminal.readAvailable();
+        EXPECT_TRUE(terminalGivenBack(run.terminal)) << signalName(number);
     }
     EXPECT_EQ(run.terminal.output().size(), written);
     hold.release();
     EXPECT_EQ(run.terminal.waitForExit(), 0);
-    EXPECT_TRUE(sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
     EXPECT_EQ(run.message(), kMenuRunAccepted);
 }
 
@@ -177,7 +180,7 @@ struct DescriptorRun {
     int exitStatus;
     std::string editorDescriptors;
     std::string message;
-    bool modesRestored;
+    ::testing::AssertionResult givenBack = ::testing::AssertionSuccess();
 };
 
 DescriptorRun runWith(const std::string& redirection, bool keysFromTerminal) {
@@ -188,10 +191,10 @@ DescriptorRun runWith(const std::string& redirection, bool keysFromTerminal) {
     run.startRun({"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection});
     if (keysFromTerminal && run.waitForMenu()) run.terminal.send("\r");
     DescriptorRun result;
-    result.exitStatus = run.terminal.waitForExit();
+    result.exitStatus = run.terminal.waitForExit().status;
     result.editorDescriptors = readFile(run.path("descriptors.rec"));
     result.message = run.message();
-    result.modesRestored = sameModes(run.terminal.modesNow(), run.terminal.modesAtStart());
+    result.givenBack = terminalGivenBack(run.terminal);
     return result;
 }
 
@@ -202,7 +205,7 @@ TEST_P(ClosedDescriptorTest, EndsAsWithDevNull) {
     EXPECT_EQ(closed.exitStatus, 0);
     EXPECT_EQ(closed.editorDescriptors, "0 1 2 ");
     EXPECT_EQ(closed.message, test.keysFromTerminal ? kMenuRunAccepted : kMenuRunSignatureOnly);
-    EXPECT_TRUE(closed.modesRestored);
+    EXPECT_TRUE(closed.givenBack);
     EXPECT_EQ(closed.exitStatus, devNull.exitStatus);
     EXPECT_EQ(closed.editorDescriptors, devNull.editorDescriptors);
     EXPECT_EQ(closed.message, devNull.message);
@@ -243,6 +246,7 @@ TEST(RunEndingTest, OutOfMemoryIsReportedLikeAnyFailure) {
     ASSERT_GT(peak, 0);
     run.terminal.send("\r");
     ASSERT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
 
     std::string crowded = run.path("crowded");
     fs::create_directory(crowded);

@@ -15,6 +15,7 @@
 #include "screen/glyphs.h"
 #include "support/main_screen_layout.h"
 #include "support/pty_terminal.h"
+#include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
 
 namespace zelto::testing {
@@ -110,8 +111,8 @@ TEST_F(ScreenRunTest, PaintsTheMainScreenAndClearsItOnAcceptance) {
     PtyTerminal terminal;
     terminal.feedScreen("$ zelto msg.txt\r\n");
     terminal.start(runIn(""));
-    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); })) << terminal.output();
-    terminal.settle(100);
+    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); }));
+    ASSERT_TRUE(terminal.waitForKeyWait());
     EXPECT_EQ(screenDifferences(terminal, expectedMenuScreen()), "");
     EXPECT_FALSE(terminal.cursorVisible());
 
@@ -130,8 +131,7 @@ TEST_F(ScreenRunTest, PaintsTheMainScreenAndClearsItOnAcceptance) {
     EXPECT_EQ(otherCells, 0);
     EXPECT_EQ(terminal.cursorRow(), 1);
     EXPECT_EQ(terminal.cursorColumn(), 1);
-    EXPECT_TRUE(terminal.cursorVisible());
-    EXPECT_TRUE(sameModes(terminal.modesAtStart(), terminal.modesNow()));
+    EXPECT_TRUE(terminalGivenBack(terminal));
     EXPECT_EQ(message(), kMessageAfterTheSignature + "---\r\n" + kStampPrefix + "\r\n");
 }
 
@@ -148,13 +148,13 @@ TEST_F(ScreenRunTest, ShowsTheLoadingLineAndTheMainScreenWhileTheSignatureIsSlow
     EXPECT_TRUE(terminal.waitForText(1, "Loading, Please Wait . . .", 2000));
     EXPECT_EQ(terminal.bells(), 1);
 
-    // The run prints nothing while it waits for the pipe's writer: poll for it.
+    // The run prints nothing while it waits for the pipe's writer: an open that does not wait
+    // succeeds once the run has opened the pipe for reading.
     int writer = -1;
-    for (int waited = 0; waited < 5000 && writer < 0; waited += 20) {
+    ASSERT_TRUE(terminal.waitUntil([&] {
         writer = ::open(signature.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (writer < 0) terminal.settle(20);
-    }
-    ASSERT_GE(writer, 0);
+        return writer >= 0;
+    }));
     EXPECT_TRUE(terminal.waitUntil(
         [&] { return screenDifferences(terminal, expectedMainScreen()).empty(); }, 2000))
         << screenDifferences(terminal, expectedMainScreen());
@@ -164,6 +164,7 @@ TEST_F(ScreenRunTest, ShowsTheLoadingLineAndTheMainScreenWhileTheSignatureIsSlow
     ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); }));
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(terminal));
     EXPECT_EQ(message(), kMessageAfterTheSignature + "---\r\n" + kStampPrefix + "Only tagline\r\n");
 }
 
@@ -175,8 +176,8 @@ TEST_F(ScreenRunTest, TheMainScreenShowsNoData) {
         terminal.feedScreen("\x1b[33;44mleft over by the shell\r\n");
     terminal.start(
         runIn("First tagline\r\nSecond tagline\r\n", "printf 'editor junk\\n\\n\\n'; true"));
-    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); })) << terminal.output();
-    terminal.settle(100);
+    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); }));
+    ASSERT_TRUE(terminal.waitForKeyWait());
     CellGrid expected = expectedMenuScreen();
     std::string field = cellsText(terminal, 11, 10, 69);
     for (int column = 10; column <= 69; ++column) {
@@ -186,6 +187,7 @@ TEST_F(ScreenRunTest, TheMainScreenShowsNoData) {
     EXPECT_EQ(screenDifferences(terminal, expected), "");
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(terminal));
 }
 
 struct TypedCase {
@@ -204,7 +206,7 @@ class TypedTaglineTest : public ScreenRunTest, public ::testing::WithParamInterf
 TEST_P(TypedTaglineTest, TakesTheTerminalsKeySequences) {
     PtyTerminal terminal;
     terminal.start(runIn(""));
-    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); })) << terminal.output();
+    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); }));
     terminal.send("E");
     ASSERT_TRUE(terminal.waitForText(11, "<=60 Chr."));
     EXPECT_TRUE(terminal.cursorVisible());
@@ -212,11 +214,12 @@ TEST_P(TypedTaglineTest, TakesTheTerminalsKeySequences) {
     terminal.send("\r");
     ASSERT_TRUE(terminal.waitUntil(
         [&] { return menuShown(terminal) && cellsText(terminal, 11, 70, 78) == padded("", 9); }));
-    terminal.settle(100);
+    ASSERT_TRUE(terminal.waitForKeyWait());
     EXPECT_EQ(cellsText(terminal, 11, 10, 69), padded(GetParam().field, 60));
     EXPECT_EQ(terminal.bells(), 1 + GetParam().bells);
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(terminal));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenRunTest, TheCursorShowsTheModeOnlyDuringTheEntry) {
     PtyTerminal terminal;
     terminal.start(runIn(""));
-    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); })) << terminal.output();
+    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); }));
     terminal.send("E");
     ASSERT_TRUE(terminal.waitUntil([&] { return terminal.cursorVisible(); }));
     EXPECT_EQ(terminal.cursorShape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
@@ -252,6 +255,7 @@ TEST_F(ScreenRunTest, TheCursorShowsTheModeOnlyDuringTheEntry) {
     ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); }));
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(terminal));
 }
 
 struct BreakCase {
@@ -269,7 +273,7 @@ class BreakDuringEntryTest : public ScreenRunTest,
 TEST_P(BreakDuringEntryTest, ShowsBreakAfterTheTypedTextThenTheKeyPrompt) {
     PtyTerminal terminal;
     terminal.start(runIn(""));
-    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); })) << terminal.output();
+    ASSERT_TRUE(terminal.waitUntil([&] { return menuShown(terminal); }));
     terminal.send("Eabc\x1b[D\x1b[D");
     ASSERT_TRUE(terminal.waitUntil(
         [&] { return cellsText(terminal, 11, 10, 12) == "abc" && terminal.cursorColumn() == 11; }));
@@ -278,15 +282,15 @@ TEST_P(BreakDuringEntryTest, ShowsBreakAfterTheTypedTextThenTheKeyPrompt) {
     } else {
         terminal.send("\x03");
     }
-    ASSERT_TRUE(terminal.waitForText(12, "Hit any key to return to system")) << terminal.output();
+    ASSERT_TRUE(terminal.waitForText(12, "Hit any key to return to system"));
     EXPECT_EQ(cellsText(terminal, 11, 10, 19), "abc*Break*");
     EXPECT_EQ(cellsText(terminal, 12, 1, 31), "Hit any key to return to system");
     // Every file is closed, and the message written out, before the prompt waits.
     EXPECT_EQ(message(), kMessageAfterTheSignature);
-    terminal.settle(400);
+    ASSERT_TRUE(terminal.waitForKeyWait());  // past the prompt's pause, which drops keys
     terminal.send("x");
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_TRUE(sameModes(terminal.modesAtStart(), terminal.modesNow()));
+    EXPECT_TRUE(terminalGivenBack(terminal));
     EXPECT_EQ(message(), kMessageAfterTheSignature);
 }
 

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "support/process_watch.h"
 #include "support/pty_terminal.h"
+#include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
@@ -77,12 +79,13 @@ TEST_F(FrozenNoonRunTest, TheTerminalShowsLinesSixSixAndOne) {
     const std::string lineOne = "line 1" + std::string(54, ' ');
     ASSERT_TRUE(terminal.waitUntil([&] { return field() == lineSix; })) << field();
     terminal.send("\x1b");
-    terminal.settle(400);
+    ASSERT_TRUE(terminal.waitForKeyWait(testing::descendantNamed(terminal.pid(), "zelto")));
     EXPECT_EQ(field(), lineSix);
     terminal.send("\x1b");
     ASSERT_TRUE(terminal.waitUntil([&] { return field() == lineOne; })) << field();
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_EQ(message(), kStampedLineOne);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/signals.h"
 #include "support/menu_run.h"
+#include "support/process_hold.h"
 #include "support/pty_terminal.h"
 #include "support/zelto_process.h"
 
@@ -24,7 +25,6 @@ using testing::RunOptions;
 using testing::scribble;
 using testing::Snapshot;
 using testing::snapshotOf;
-using testing::waitForModes;
 
 std::string padded(std::string text, int columns = 80) {
     text.resize(static_cast<std::size_t>(columns), ' ');
@@ -42,12 +42,10 @@ bool isEmptyDirectory(const std::string& path) {
     return std::filesystem::is_empty(std::filesystem::path(path));
 }
 
-// The run has ended with status 0, the terminal's modes are those it had at the start and the
-// cursor is visible again.
+// The run has ended with status 0 and given the terminal back.
 void expectCleanEnd(PtyTerminal& terminal) {
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_TRUE(testing::sameModes(terminal.modesNow(), terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.cursorVisible());
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
 }
 
 struct UsageCase {
@@ -133,9 +131,14 @@ TEST(TerminalTest, AResizeDuringTheCursorQueryKeepsTheStartPosition) {
     PtyTerminal terminal;
     terminal.feedScreen(numberedLines(4) + "$ ");
     terminal.start(optionsFor({}));
-    // The emulator answers only once it reads the query: hold it back while the signal lands.
+    // The emulator answers only once it reads the query: hold it back while the signals land,
+    // each once the one before has been taken and the run waits for the report again.
+    pid_t zelto = terminal.pid();
     for (int signal = 0; signal < 3; ++signal) {
-        ::usleep(30 * 1000);
+        ASSERT_TRUE(testing::waitWithoutReading([&] {
+            return !testing::signalPending(zelto, SIGWINCH) &&
+                   testing::inputWaitOf(zelto) == testing::InputWait::WithLimit;
+        }));
         terminal.signal(SIGWINCH);
     }
     expectCleanEnd(terminal);
@@ -244,24 +247,19 @@ class WaitingRun {
     WaitingRun() : directory_(testing::makeTemporaryDirectory()) {}
     ~WaitingRun() { std::filesystem::remove_all(directory_); }
 
-    void start(std::vector<std::string> prefix = {}) {
+    void start(std::vector<std::string> prefix = {}, std::vector<std::string> environment = {}) {
         RunOptions options = optionsFor({"msg.txt"}, directory_);
         options.prefix = std::move(prefix);
+        options.environment = std::move(environment);
         terminal.start(options);
         ASSERT_TRUE(terminal.waitForText(5, "Hit any key to return to system"));
     }
+    std::string path(const std::string& name) const { return directory_ + "/" + name; }
     // Waits for the terminal's modes to become raw or not; the modes change without output.
-    bool waitForRaw(bool wanted) {
-        for (int waited = 0; waited < 5000; waited += 20) {
-            if (raw() == wanted) return true;
-            terminal.settle(20);
-        }
-        return raw() == wanted;
+    ::testing::AssertionResult waitForRaw(bool wanted) {
+        return terminal.waitUntil([&] { return raw() == wanted; });
     }
-    bool raw() const {
-        termios modes = terminal.modesNow();
-        return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0;
-    }
+    bool raw() const { return testing::isRaw(terminal.modesNow()); }
 
     PtyTerminal terminal;
 
@@ -294,18 +292,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::Values(SIGTERM, S
 TEST(TerminalTest, CtrlBreakDoesNotEndTheKeyPromptButAKeyDoes) {
     WaitingRun run;
     run.start();
+    ASSERT_TRUE(run.terminal.waitForKeyWait());
     run.terminal.signal(SIGINT);
-    EXPECT_EQ(run.terminal.waitForExit(400), -1);
+    // Taken, and the run waits for a key again.
+    ASSERT_TRUE(run.terminal.waitUntil(
+        [&] { return !testing::signalPending(run.terminal.pid(), SIGINT); }));
+    ASSERT_TRUE(run.terminal.waitForKeyWait());
+    EXPECT_FALSE(run.terminal.exited());
     run.terminal.send("\x03");  // Ctrl-C is a key like any other here
     expectCleanEnd(run.terminal);
 }
 
-// The one child process of a process (the run under a wrapping shell).
-pid_t childOf(pid_t parent) {
-    std::string path =
-        "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-    std::string children = testing::readFile(path);
-    return children.empty() ? -1 : static_cast<pid_t>(std::stol(children));
+// The prompt pauses before it waits, and drops what was typed until then: a key typed while
+// the pause lasts does not end the run (the hold keeps the pause from ending before the key has
+// reached the terminal).
+TEST(TerminalTest, AKeyTypedDuringThePromptsPauseIsDropped) {
+    WaitingRun run;
+    testing::ProcessHold hold(testing::ProcessHold::Point::InPause, run.path(""));
+    run.start({}, hold.environment());
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return hold.held(); }));
+    run.terminal.send("k");
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return run.terminal.inputPending(); }));
+    hold.release();
+    ASSERT_TRUE(run.terminal.waitForKeyWait());
+    EXPECT_FALSE(run.terminal.exited());
+    run.terminal.send("k");
+    expectCleanEnd(run.terminal);
 }
 
 // Under a job-control shell: a stop gives the terminal back in the modes of the start, with the
@@ -314,20 +326,62 @@ TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
     WaitingRun run;
     run.start({"/bin/sh", "-m", "-c", "\"$0\" \"$@\"; read line; fg"});
     EXPECT_TRUE(run.raw());
-    pid_t zelto = childOf(run.terminal.pid());
+    pid_t zelto = testing::childOf(run.terminal.pid());
     ASSERT_GT(zelto, 0);
     ::kill(zelto, SIGTSTP);
-    ASSERT_TRUE(run.waitForRaw(false));
-    EXPECT_TRUE(testing::sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
-    EXPECT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorVisible(); }));
+    EXPECT_TRUE(testing::waitForState(run.terminal, zelto, 'T'));
+    EXPECT_TRUE(testing::waitUntilGivenBack(run.terminal));
     run.terminal.send("\r");  // the shell's read, then fg
     ASSERT_TRUE(run.waitForRaw(true));
-    EXPECT_EQ(run.terminal.waitForExit(300), -1);
+    ASSERT_TRUE(run.terminal.waitForKeyWait(zelto));
     run.terminal.send("k");
     expectCleanEnd(run.terminal);
 }
 
 const std::string& kSignatureOnly = testing::kMenuRunSignatureOnly;
+
+// Keys typed before the run takes the terminal (before it starts, or while the editor ends) are
+// dropped when it enters raw mode: an "E" typed ahead does not open the line entry.
+enum class TypedAhead { BeforeTheStart, WhileTheEditorRuns };
+
+class TypeAheadTest : public ::testing::TestWithParam<TypedAhead> {};
+
+TEST_P(TypeAheadTest, IsDroppedWhenTheRunTakesTheTerminal) {
+    MenuRun run;
+    if (GetParam() == TypedAhead::BeforeTheStart) {
+        run.startRun(
+            {"/bin/sh", "-c", "while [ ! -e go ]; do sleep 0.01; done; exec \"$0\" \"$@\""});
+    } else {
+        testing::writeFile(
+            run.path("wait.sh"),
+            "printf ready > ready\n"
+            "i=0; while [ ! -e go ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done\n");
+        run.setEditor("sh wait.sh");
+        run.startRun();
+        ASSERT_TRUE(
+            run.terminal.waitUntil([&] { return std::filesystem::exists(run.path("ready")); }));
+    }
+    // In the modes of the start the terminal echoes what it holds for the program.
+    run.terminal.readAvailable();
+    std::size_t before = run.terminal.output().size();
+    run.terminal.send("E");
+    ASSERT_TRUE(run.terminal.waitUntil(
+        [&] { return run.terminal.output().find('E', before) != std::string::npos; }));
+    testing::writeFile(run.path("go"), "");
+    ASSERT_TRUE(run.waitForMenu());
+    EXPECT_EQ(run.terminal.rowText(11).find("<=60 Chr."), std::string::npos);
+    run.terminal.send("\r");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(), testing::kMenuRunAccepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TypeAheadTest,
+                         ::testing::Values(TypedAhead::BeforeTheStart,
+                                           TypedAhead::WhileTheEditorRuns),
+                         [](const auto& test) {
+                             return test.param == TypedAhead::BeforeTheStart ? "BeforeTheStart"
+                                                                             : "WhileTheEditorRuns";
+                         });
 
 class MenuEndingSignalTest : public ::testing::TestWithParam<int> {};
 
@@ -367,11 +421,11 @@ TEST(MenuSignalTest, AStopHandsTheTerminalBackAndTheContinueRepaints) {
     MenuRun run;
     run.start({"/bin/sh", "-m", "-c", "\"$0\" \"$@\"; read line; fg >/dev/null"});
     Snapshot menu = snapshotOf(run.terminal);
-    pid_t zelto = childOf(run.terminal.pid());
+    pid_t zelto = testing::childOf(run.terminal.pid());
     ASSERT_GT(zelto, 0);
     ::kill(zelto, SIGTSTP);
-    ASSERT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorVisible(); }));
-    EXPECT_TRUE(waitForModes(run.terminal, run.terminal.modesAtStart()));
+    EXPECT_TRUE(testing::waitForState(run.terminal, zelto, 'T'));
+    EXPECT_TRUE(testing::waitUntilGivenBack(run.terminal));
     scribble(run.terminal);
     run.terminal.send("\r");  // the shell's read, then fg
     EXPECT_TRUE(run.terminal.waitUntil(
@@ -403,7 +457,7 @@ TEST(FrozenClockTerminalTest, TheKeyPromptPausesThenTakesAKey) {
     terminal.start(options);
     ASSERT_TRUE(terminal.waitForText(6, "Hit any key to return to system"));
     EXPECT_EQ(terminal.rowText(2), padded("Loading, Please Wait . . ."));
-    terminal.settle(400);
+    ASSERT_TRUE(terminal.waitForKeyWait(testing::descendantNamed(terminal.pid(), "zelto")));
     terminal.send("k");
     expectCleanEnd(terminal);
     std::filesystem::remove_all(directory);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "support/process_watch.h"
 #include "support/pty_terminal.h"
+#include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
@@ -89,13 +91,15 @@ class UnixRunTest : public ::testing::Test {
     RunOptions options(std::vector<std::string> environment = {}) const {
         return optionsIn(directory_, {"msg.txt"}, std::move(environment));
     }
-    // Waits for the menu: the hint on row 14 and the cursor hidden.
-    static bool waitForMenu(testing::PtyTerminal& terminal) {
-        return terminal.waitUntil([&] {
+    // Waits for the menu: the hint on row 14, the cursor hidden and the run waiting for a key.
+    static ::testing::AssertionResult waitForMenu(testing::PtyTerminal& terminal) {
+        auto shown = terminal.waitUntil([&] {
             return terminal.rowText(14).find("<E> To Enter Your Own Tagline") !=
                        std::string::npos &&
                    !terminal.cursorVisible();
         });
+        if (!shown) return shown;
+        return terminal.waitForKeyWait(testing::descendantNamed(terminal.pid(), "zelto"));
     }
 
     std::string directory_;
@@ -137,6 +141,7 @@ TEST_F(UnixRunTest, AUtf8TaglineShowsItsCharactersAndTheBoxStaysWhole) {
     for (int row : {8, 15}) EXPECT_EQ(terminal.glyphAt(row, 79), row == 8 ? U'┐' : U'┘');
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions +
                              "Na\xc3\xafve caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87 tagline\n");
 }
@@ -153,10 +158,10 @@ TEST_F(UnixRunTest, ATypedTaglineIsShownAndStampedInUtf8) {
     ASSERT_TRUE(terminal.waitForText(11, "<=60 Chr."));
     terminal.send(kTyped + "\r");
     ASSERT_TRUE(terminal.waitForText(14, "<E> To Enter"));
-    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.rowText(11) == fieldRow(kTyped, 12); }))
-        << terminal.rowText(11);
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.rowText(11) == fieldRow(kTyped, 12); }));
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + kTyped + "\n");
 }
 
@@ -197,13 +202,13 @@ TEST_F(UnixRunTest, AnLfTaglineFileOffersItsLinesOneByOne) {
     EXPECT_EQ(terminal.rowText(11), fieldRow("line 6", 6));
     EXPECT_EQ(terminal.rowText(12).substr(0, 6), "\xe2\x96\x91\xe2\x94\x82");  // nothing ran over
     terminal.send("\x1b");
-    terminal.settle(300);
+    ASSERT_TRUE(terminal.waitForKeyWait(testing::descendantNamed(terminal.pid(), "zelto")));
     EXPECT_EQ(terminal.rowText(11), fieldRow("line 6", 6));
     terminal.send("\x1b");
-    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.rowText(11) == fieldRow("line 1", 6); }))
-        << terminal.rowText(11);
+    ASSERT_TRUE(terminal.waitUntil([&] { return terminal.rowText(11) == fieldRow("line 1", 6); }));
     terminal.send("\r");
     EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + "line 1\n");
 }
 

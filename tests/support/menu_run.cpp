@@ -1,7 +1,6 @@
 #include "support/menu_run.h"
 
 #include <filesystem>
-#include <sstream>
 
 namespace zelto::testing {
 
@@ -33,14 +32,16 @@ void MenuRun::startRun(std::vector<std::string> prefix, std::vector<std::string>
 
 void MenuRun::start(std::vector<std::string> prefix, std::vector<std::string> environment) {
     startRun(std::move(prefix), std::move(environment));
-    if (waitForMenu()) terminal.settle(100);
+    EXPECT_TRUE(waitForMenu());
 }
 
-bool MenuRun::waitForMenu() {
-    return terminal.waitUntil([&] {
+::testing::AssertionResult MenuRun::waitForMenu() {
+    auto shown = terminal.waitUntil([&] {
         return terminal.rowText(14).find("<E> To Enter Your Own Tagline") != std::string::npos &&
                !terminal.cursorVisible();
     });
+    if (!shown) return shown;
+    return terminal.waitForKeyWait(zeltoPid());
 }
 
 Snapshot snapshotOf(const PtyTerminal& terminal) {
@@ -62,50 +63,14 @@ void scribble(PtyTerminal& terminal) {
     terminal.feedScreen("\x1b[0m\x1b[H");
 }
 
-bool waitForModes(PtyTerminal& terminal, const termios& modes) {
-    for (int waited = 0; waited < 5000; waited += 20) {
-        if (sameModes(terminal.modesNow(), modes)) return true;
-        terminal.settle(20);
+::testing::AssertionResult waitForState(PtyTerminal& terminal, pid_t process, char state,
+                                        bool wanted) {
+    auto result = terminal.waitUntil([&] { return (processState(process) == state) == wanted; });
+    if (!result) {
+        result << "\n(waited for process " << process << (wanted ? " to be in" : " to leave")
+               << " state " << state << ")";
     }
-    return sameModes(terminal.modesNow(), modes);
-}
-
-bool isRaw(const termios& modes) {
-    return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0;
-}
-
-pid_t childOf(pid_t parent) {
-    std::string path =
-        "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
-    std::string children = readFile(path);
-    return children.empty() ? -1 : static_cast<pid_t>(std::stol(children));
-}
-
-char processState(pid_t process) {
-    std::string stat = readFile("/proc/" + std::to_string(process) + "/stat");
-    // "pid (command) S ...": the command may hold blanks and parentheses.
-    std::size_t close = stat.rfind(')');
-    if (close == std::string::npos || close + 2 >= stat.size()) return '?';
-    return stat[close + 2];
-}
-
-bool waitForState(PtyTerminal& terminal, pid_t process, char state, bool wanted) {
-    for (int waited = 0; waited < 5000; waited += 20) {
-        if ((processState(process) == state) == wanted) return true;
-        terminal.settle(20);
-    }
-    return (processState(process) == state) == wanted;
-}
-
-bool catchesSignal(pid_t process, int number) {
-    std::istringstream status(readFile("/proc/" + std::to_string(process) + "/status"));
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-            return (caught >> (number - 1)) & 1u;
-        }
-    }
-    return false;
+    return result;
 }
 
 }  // namespace zelto::testing

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/process_watch.h"
 #include "support/pty_terminal.h"
+#include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
 
 namespace zelto::testing {
@@ -31,9 +33,14 @@ class MenuRun {
     // Runs zelto on msg.txt in the pseudo-terminal, under the wrapper command when one is given
     // ("$0" is then the program), in the DOS text form.
     void startRun(std::vector<std::string> prefix = {}, std::vector<std::string> environment = {});
-    // The same, then waits for the menu to stand with the cursor hidden.
+    // The same, then waits for the menu to stand with the cursor hidden and the run to wait for
+    // a key.
     void start(std::vector<std::string> prefix = {}, std::vector<std::string> environment = {});
-    bool waitForMenu();
+    ::testing::AssertionResult waitForMenu();
+    // The process of zelto itself, below the wrapper command when there is one.
+    pid_t zeltoPid() const { return descendantNamed(terminal.pid(), "zelto"); }
+    // Waits until zelto has taken every key sent and waits for the next (see PtyTerminal).
+    ::testing::AssertionResult waitForKeyWait() { return terminal.waitForKeyWait(zeltoPid()); }
 
     std::string path(const std::string& name) const { return directory_ + "/" + name; }
     std::string message() const { return readFile(path("msg.txt")); }
@@ -57,17 +64,8 @@ Snapshot snapshotOf(const PtyTerminal& terminal);
 // What a terminal that lost its content shows: other text in other colours everywhere.
 void scribble(PtyTerminal& terminal);
 
-// Modes change without output: polls them while reading what the program writes.
-bool waitForModes(PtyTerminal& terminal, const termios& modes);
-bool isRaw(const termios& modes);
-
-// The one child process of a process, -1 when it has none.
-pid_t childOf(pid_t parent);
-// The state letter the kernel shows for the process ('T' when it is stopped), '?' when gone.
-char processState(pid_t process);
 // Waits until the process is in that state or is no longer in it.
-bool waitForState(PtyTerminal& terminal, pid_t process, char state, bool wanted = true);
-// Whether the process has a handler for the signal.
-bool catchesSignal(pid_t process, int number);
+::testing::AssertionResult waitForState(PtyTerminal& terminal, pid_t process, char state,
+                                        bool wanted = true);
 
 }  // namespace zelto::testing

@@ -8,11 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
+
+#include "support/process_watch.h"
 
 namespace zelto::testing {
 
@@ -37,30 +40,55 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
     return pointers;
 }
 
-void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 long long nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// How often a wait looks again at what changes without output.
+constexpr int kRecheckMs = 20;
+constexpr std::size_t kDumpedBytes = 600;
+
+// Bytes as a C string literal would write them, so that the controls show.
+std::string escaped(std::string_view bytes) {
+    std::string out;
+    for (unsigned char byte : bytes) {
+        if (byte == 0x1b) {
+            out += "\\e";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            out += code;
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
+std::string inputWaitName(InputWait wait) {
+    switch (wait) {
+        case InputWait::None:
+            return "not waiting for input";
+        case InputWait::WithLimit:
+            return "waiting for input with a time limit";
+        case InputWait::WithoutLimit:
+            return "waiting for input";
+    }
+    return "";
+}
+
 }  // namespace
+
+void PrintTo(const RunExit& exit, std::ostream* out) {
+    *out << "exit status " << exit.status << "\n" << exit.report;
+}
 
 PtyTerminal::PtyTerminal(int rows, int columns)
     : rows_(rows), columns_(columns), screen_(rows, columns) {
@@ -150,6 +178,7 @@ bool PtyTerminal::pump(int timeoutMs) {
         int status = 0;
         if (::waitpid(child_, &status, 0) == child_) {
             exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         }
         exited_ = true;
         return false;
@@ -159,43 +188,89 @@ bool PtyTerminal::pump(int timeoutMs) {
     return true;
 }
 
-bool PtyTerminal::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+::testing::AssertionResult PtyTerminal::waitUntil(const std::function<bool()>& condition,
+                                                  int timeoutMs) {
     long long deadline = nowMs() + timeoutMs;
     while (!condition()) {
         long long left = deadline - nowMs();
-        if (left <= 0 || exited_) return condition();
-        pump(static_cast<int>(left));
+        if (left <= 0 || exited_) {
+            if (condition()) break;
+            return ::testing::AssertionFailure()
+                   << "the awaited condition did not come within " << timeoutMs << " ms\n"
+                   << dump();
+        }
+        pump(static_cast<int>(std::min<long long>(left, kRecheckMs)));
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
-bool PtyTerminal::waitForText(int row, std::string_view utf8Text, int timeoutMs) {
-    return waitUntil([&] { return rowText(row).find(utf8Text) != std::string::npos; }, timeoutMs);
+::testing::AssertionResult PtyTerminal::waitForText(int row, std::string_view utf8Text,
+                                                    int timeoutMs) {
+    auto result =
+        waitUntil([&] { return rowText(row).find(utf8Text) != std::string::npos; }, timeoutMs);
+    if (!result) result << "\n(waited for \"" << utf8Text << "\" on row " << row << ")";
+    return result;
 }
 
-int PtyTerminal::waitForExit(int timeoutMs) {
+::testing::AssertionResult PtyTerminal::waitForKeyWait(pid_t process, int timeoutMs) {
+    return waitForInput(process, true, timeoutMs);
+}
+
+::testing::AssertionResult PtyTerminal::waitForInputWait(pid_t process, int timeoutMs) {
+    return waitForInput(process, false, timeoutMs);
+}
+
+// The order matters: once the process is seen blocked with no input left for it, nothing it
+// wrote before can still be on the way, so a last read takes it all.
+::testing::AssertionResult PtyTerminal::waitForInput(pid_t process, bool withoutLimit,
+                                                     int timeoutMs) {
+    if (process < 0) process = child_;
+    auto waiting = [&] {
+        InputWait wait = inputWaitOf(process);
+        return withoutLimit ? wait == InputWait::WithoutLimit : wait != InputWait::None;
+    };
+    auto result = waitUntil(
+        [&] {
+            readAvailable();
+            if (inputPending() || !waiting()) return false;
+            readAvailable();
+            return true;
+        },
+        timeoutMs);
+    if (!result) {
+        result << "\n(waited for process " << process << " to wait for input; it is "
+               << inputWaitName(inputWaitOf(process))
+               << (inputPending() ? ", with input unread" : "") << ")";
+    }
+    return result;
+}
+
+RunExit PtyTerminal::waitForExit(int timeoutMs) {
     long long deadline = nowMs() + timeoutMs;
     while (!exited_) {
         long long left = deadline - nowMs();
-        if (left <= 0) return -1;
+        if (left <= 0) return RunExit{-1, dump()};
         pump(static_cast<int>(left));
     }
-    return exitStatus_;
+    return RunExit{exitStatus_, exitStatus_ == 0 ? "" : dump()};
 }
 
-void PtyTerminal::settle(int milliseconds) {
-    long long deadline = nowMs() + milliseconds;
-    for (long long left = milliseconds; left > 0 && !exited_; left = deadline - nowMs()) {
-        pump(static_cast<int>(left));
+void PtyTerminal::readAvailable() {
+    while (pump(0)) {
     }
 }
 
-std::string PtyTerminal::rowText(int row) const {
-    std::string text;
-    for (int column = 1; column <= columns_; ++column) {
-        for (char32_t character : charactersAt(row, column)) appendUtf8(text, character);
-    }
-    return text;
+// The slave side's own poll sees bytes still on their way from the master side too.
+bool PtyTerminal::inputPending() const {
+    if (master_ < 0 || exited_) return false;
+    char name[128];
+    if (::ptsname_r(master_, name, sizeof name) != 0) return false;
+    int slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0) return false;
+    pollfd watched{slave, POLLIN, 0};
+    bool pending = ::poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0;
+    ::close(slave);
+    return pending;
 }
 
 termios PtyTerminal::modesNow() const {
@@ -204,9 +279,20 @@ termios PtyTerminal::modesNow() const {
     return modes;
 }
 
-bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+std::string PtyTerminal::dump() const {
+    std::string state;
+    if (exited_) {
+        state = endingSignal_ != 0 ? "was ended by signal " + std::to_string(endingSignal_)
+                                   : "exited with status " + std::to_string(exitStatus_);
+    } else {
+        state = "still runs (state " + std::string(1, processState(child_)) + ", " +
+                inputWaitName(inputWaitOf(child_)) + ")";
+    }
+    std::string_view last = output_;
+    if (last.size() > kDumpedBytes) last = last.substr(last.size() - kDumpedBytes);
+    return "The screen:\n" + screen_.dump() + "\nThe program " + state + "; the last " +
+           std::to_string(last.size()) + " of the " + std::to_string(output_.size()) +
+           " bytes it wrote:\n" + escaped(last);
 }
 
 }  // namespace zelto::testing

@@ -3,10 +3,12 @@
 // the program as a terminal's would.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 #include <termios.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,15 @@
 #include "support/zelto_process.h"
 
 namespace zelto::testing {
+
+// How a wait for the end of the program came out: its exit status, -1 when it did not end in
+// time or a signal ended it. What the terminal showed goes with it for the failure message.
+struct RunExit {
+    int status = -1;
+    std::string report;
+    friend bool operator==(const RunExit& exit, int status) { return exit.status == status; }
+};
+void PrintTo(const RunExit& exit, std::ostream* out);
 
 class PtyTerminal {
   public:
@@ -32,17 +43,30 @@ class PtyTerminal {
     void signal(int number);
     void resize(int rows, int columns);
 
-    // Reads what the program writes until the condition holds or the time runs out.
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-    bool waitForText(int row, std::string_view utf8Text, int timeoutMs = 5000);
-    // Reads until the program has ended; its exit status, -1 on a time-out or a signal.
-    int waitForExit(int timeoutMs = 10000);
-    // Reads whatever arrives within the time, then returns.
-    void settle(int milliseconds = 200);
+    // Reads what the program writes until the condition holds or the time runs out; the
+    // condition is checked again at least every 20 ms, so it may watch things that change
+    // without output (modes, processes, files). A failure shows the screen and the last bytes.
+    ::testing::AssertionResult waitUntil(const std::function<bool()>& condition,
+                                         int timeoutMs = 5000);
+    ::testing::AssertionResult waitForText(int row, std::string_view utf8Text,
+                                           int timeoutMs = 5000);
+    // Waits until the process (the program itself unless another is named) has read every byte
+    // sent to the terminal and waits for more input with no time limit, and every byte written
+    // to the terminal has been read: whatever the keys caused is on the screen.
+    ::testing::AssertionResult waitForKeyWait(pid_t process = -1, int timeoutMs = 5000);
+    // The same for a program that waits for its keys with a time limit (an editor that wakes
+    // now and then): blocked in a wait for input, with or without a limit.
+    ::testing::AssertionResult waitForInputWait(pid_t process, int timeoutMs = 5000);
+    // Reads until the program has ended.
+    RunExit waitForExit(int timeoutMs = 10000);
+    // Reads whatever the program has written so far.
+    void readAvailable();
+    // Whether bytes sent to the terminal wait unread by the program.
+    bool inputPending() const;
 
     // UTF-8, every column (a wide character once, with the marks that join a character), rows
     // and columns from 1.
-    std::string rowText(int row) const;
+    std::string rowText(int row) const { return screen_.rowText(row); }
     char32_t glyphAt(int row, int column) const { return screen_.glyphAt(row, column); }
     std::u32string charactersAt(int row, int column) const {
         return screen_.charactersAt(row, column);
@@ -56,13 +80,20 @@ class PtyTerminal {
     int cursorShape() const { return screen_.cursorShape(); }
     int bells() const { return screen_.bells(); }
     const std::string& title() const { return screen_.title(); }
+    const EmulatedScreen& screen() const { return screen_; }
     termios modesAtStart() const { return modesAtStart_; }
     termios modesNow() const;
     const std::string& output() const { return output_; }
     pid_t pid() const { return child_; }
+    bool exited() const { return exited_; }
+    // The signal that ended the program, 0 when it exited or still runs.
+    int endingSignal() const { return endingSignal_; }
+    // The screen, the last bytes the program wrote and whether it still runs.
+    std::string dump() const;
 
   private:
     bool pump(int timeoutMs);
+    ::testing::AssertionResult waitForInput(pid_t process, bool withoutLimit, int timeoutMs);
 
     int rows_;
     int columns_;
@@ -70,12 +101,10 @@ class PtyTerminal {
     int master_ = -1;
     pid_t child_ = -1;
     int exitStatus_ = -1;
+    int endingSignal_ = 0;
     bool exited_ = false;
     termios modesAtStart_{};
     std::string output_;
 };
-
-// Whether two sets of terminal modes are the same in every field a program may change.
-bool sameModes(const termios& a, const termios& b);
 
 }  // namespace zelto::testing

@@ -30,9 +30,10 @@ EDIT
 printf '%s\n' "sh $work/edit.sh" > "$data/EDITOR.ZL"
 printf -- '-- \nJohn Doe\n' > "$data/SIGNTURE.ZL"
 printf 'Na\303\257ve caf\303\251 tagline\n' > "$data/TAGLINES.ZL"
+# The mail appears under its name only once it is whole.
 cat > "$work/save-mail" <<SAVE
 #!/bin/sh
-cat > "$work/out/mail"
+cat > "$work/out/mail.part" && mv "$work/out/mail.part" "$work/out/mail"
 SAVE
 chmod +x "$work/save-mail"
 cat > "$work/muttrc" <<RC
@@ -89,11 +90,10 @@ if ((edits == 2)); then
 fi
 tmux -S "$socket" send-keys -t "$session" y
 deadline=$((SECONDS + 15))
-until [ -s "$work/out/mail" ]; do
+until [ -e "$work/out/mail" ]; do
     ((SECONDS <= deadline)) || { echo "no mail was sent" >&2; screen >&2; exit 1; }
     sleep 0.1
 done
-sleep 0.5
 
 mail="$work/out/mail"
 body=$(sed '1,/^$/d' "$mail")
