@@ -6,65 +6,22 @@
 # missing.
 set -euo pipefail
 zelto=$(realpath "$1")
-command -v neomutt >/dev/null || { echo "neomutt is not installed" >&2; exit 77; }
-command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
-
-work=$(mktemp -d)
 session="zelto-collect-$$"
-socket="$work/tmux.sock"
-cleanup() { tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+source "$(dirname "$0")/neomutt_common.sh"
 
-mkdir -p "$work/home/.config/zelto" "$work/home/.cache/neomutt" "$work/mail" "$work/out" \
-    "$work/fresh"
-touch "$work/mail/inbox"
-data="$work/home/.config/zelto"
+mkdir -p "$work/fresh"
 printf '%s\n' "printf 'Hello\\n' >>" > "$data/EDITOR.ZL"
 printf -- '-- \nJohn Doe\n' > "$data/SIGNTURE.ZL"
 tagline=$'Na\xc3\xafve caf\xc3\xa9 tagline, worth keeping'
 printf '%s\n' "$tagline" > "$data/TAGLINES.ZL"
-cat > "$work/save-mail" <<SAVE
-#!/bin/sh
-cat > "$work/out/mail"
-SAVE
-chmod +x "$work/save-mail"
-cat > "$work/muttrc" <<RC
-set sendmail="$work/save-mail"
-set editor="$zelto"
-set from="me@example.com"
-set use_from=yes
-set charset="utf-8"
-set send_charset="utf-8"
+write_muttrc <<RC
 # No 8-bit body: it goes out quoted-printable, and so does the copy kept.
 set allow_8bit=no
 set record="$work/mail/sent"
 set copy=yes
-set edit_headers=no
-set autoedit=no
-set fast_reply=yes
-set folder="$work/mail"
-set spoolfile="$work/mail/inbox"
-set mbox_type=mbox
-set tmpdir="$work/home/.cache/neomutt"
 RC
 
-screen() { tmux -S "$socket" capture-pane -p -t "$session"; }
-wait_for() {  # text, seconds
-    local deadline=$((SECONDS + $2))
-    until screen | grep -qF -- "$1"; do
-        if ((SECONDS > deadline)); then
-            echo "timed out waiting for: $1" >&2
-            screen >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-}
-
-cd "$work"
-tmux -S "$socket" new-session -d -s "$session" -x 80 -y 25 \
-    "env -i PATH=/usr/bin:/bin HOME=$work/home LANG=C.UTF-8 TERM=xterm \
-     neomutt -n -F $work/muttrc -s 'Keep this' you@example.com; sleep 60"
+start_neomutt 'Keep this'
 wait_for "Tag: " 15
 wait_for "worth keeping" 5
 tmux -S "$socket" send-keys -t "$session" Enter

@@ -10,18 +10,9 @@ set -euo pipefail
 zelto=$(realpath "$1")
 edits=1
 [ "${2:-}" = twice ] && edits=2
-command -v neomutt >/dev/null || { echo "neomutt is not installed" >&2; exit 77; }
-command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
-
-work=$(mktemp -d)
 session="zelto-neomutt-$$"
-socket="$work/tmux.sock"
-cleanup() { tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+source "$(dirname "$0")/neomutt_common.sh"
 
-mkdir -p "$work/home/.config/zelto" "$work/home/.cache/neomutt" "$work/mail" "$work/out"
-touch "$work/mail/inbox"
-data="$work/home/.config/zelto"
 # The "editor" appends a line of text to the draft, as a user typing would, and counts its runs.
 cat > "$work/edit.sh" <<EDIT
 printf 'Caf\303\251 body\n' >> "\$1"
@@ -30,49 +21,12 @@ EDIT
 printf '%s\n' "sh $work/edit.sh" > "$data/EDITOR.ZL"
 printf -- '-- \nJohn Doe\n' > "$data/SIGNTURE.ZL"
 printf 'Na\303\257ve caf\303\251 tagline\n' > "$data/TAGLINES.ZL"
-# The mail appears under its name only once it is whole.
-cat > "$work/save-mail" <<SAVE
-#!/bin/sh
-cat > "$work/out/mail.part" && mv "$work/out/mail.part" "$work/out/mail"
-SAVE
-chmod +x "$work/save-mail"
-cat > "$work/muttrc" <<RC
-set sendmail="$work/save-mail"
-set editor="$zelto"
-set from="me@example.com"
-set use_from=yes
-set charset="utf-8"
-set send_charset="utf-8"
+write_muttrc <<RC
 set record=""
 set copy=no
-set edit_headers=no
-set fast_reply=yes
-set autoedit=no
-set folder="$work/mail"
-set spoolfile="$work/mail/inbox"
-set mbox_type=mbox
-# Its drafts under a dot folder, as a real setup keeps them.
-set tmpdir="$work/home/.cache/neomutt"
 RC
 
-screen() { tmux -S "$socket" capture-pane -p -t "$session"; }
-wait_for() {  # text, seconds
-    local deadline=$((SECONDS + $2))
-    until screen | grep -qF -- "$1"; do
-        if ((SECONDS > deadline)); then
-            echo "timed out waiting for: $1" >&2
-            screen >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-}
-
-# Started from a directory without data files: the data come from ~/.config/zelto.
-cd "$work"
-tmux -S "$socket" new-session -d -s "$session" -x 80 -y 25 \
-    "env -i PATH=/usr/bin:/bin HOME=$work/home LANG=C.UTF-8 TERM=xterm \
-     neomutt -n -F $work/muttrc -s 'Round trip' you@example.com; sleep 60"
+start_neomutt 'Round trip'
 wait_for "Tag: " 15
 wait_for "tagline" 5
 tmux -S "$socket" send-keys -t "$session" Enter

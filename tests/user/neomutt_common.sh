@@ -1,0 +1,63 @@
+# Shared by the neomutt round trips (neomutt_send.sh, neomutt_collect.sh), sourced after `zelto`
+# and `session` are set: a temporary home in a temporary folder with ZELTO's data folder and
+# neomutt's draft folder, a "sendmail" that saves the mail under its name once it is whole, the
+# settings both runs use, and the screen and wait helpers.
+command -v neomutt >/dev/null || { echo "neomutt is not installed" >&2; exit 77; }
+command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
+
+work=$(mktemp -d)
+socket="$work/tmux.sock"
+cleanup() { tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+
+mkdir -p "$work/home/.config/zelto" "$work/home/.cache/neomutt" "$work/mail" "$work/out"
+touch "$work/mail/inbox"
+data="$work/home/.config/zelto"
+cat > "$work/save-mail" <<SAVE
+#!/bin/sh
+cat > "$work/out/mail.part" && mv "$work/out/mail.part" "$work/out/mail"
+SAVE
+chmod +x "$work/save-mail"
+
+# The settings of both runs, then the caller's own lines (standard input).
+write_muttrc() {
+    cat > "$work/muttrc" <<RC
+set sendmail="$work/save-mail"
+set editor="$zelto"
+set from="me@example.com"
+set use_from=yes
+set charset="utf-8"
+set send_charset="utf-8"
+set edit_headers=no
+set autoedit=no
+set fast_reply=yes
+set folder="$work/mail"
+set spoolfile="$work/mail/inbox"
+set mbox_type=mbox
+# Its drafts under a dot folder, as a real setup keeps them.
+set tmpdir="$work/home/.cache/neomutt"
+RC
+    cat >> "$work/muttrc"
+}
+
+screen() { tmux -S "$socket" capture-pane -p -t "$session"; }
+wait_for() {  # text, seconds
+    local deadline=$((SECONDS + $2))
+    until screen | grep -qF -- "$1"; do
+        if ((SECONDS > deadline)); then
+            echo "timed out waiting for: $1" >&2
+            screen >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Composes a mail with that subject in a clean environment, started from a directory without
+# data files: the data come from ~/.config/zelto.
+start_neomutt() {  # subject
+    cd "$work"
+    tmux -S "$socket" new-session -d -s "$session" -x 80 -y 25 \
+        "env -i PATH=/usr/bin:/bin HOME=$work/home LANG=C.UTF-8 TERM=xterm \
+         neomutt -n -F $work/muttrc -s '$1' you@example.com; sleep 60"
+}
