@@ -1,43 +1,14 @@
 // Preloaded into zelto by the tests of the key prompt's pause: when the program pauses (a poll
-// on no descriptor with a time-out), it first leaves a file "held" in the directory that
-// ZELTO_TEST_HOLD_DIRECTORY names and waits until a file "go" appears there; then it pauses as
-// asked. A test can so type a key while the pause surely lasts. Programs that zelto starts
-// inherit the preload; only zelto itself is held.
+// on no descriptor with a time-out), it is held first, then pauses as asked. A test can so type
+// a key while the pause surely lasts.
 #include <dlfcn.h>
-#include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
-namespace {
-
-constexpr int kLongestHoldMilliseconds = 10000;
-constexpr long kPollNanoseconds = 10'000'000;
-
-void holdInPause() {
-    const char* directory = std::getenv("ZELTO_TEST_HOLD_DIRECTORY");
-    if (directory == nullptr || std::strcmp(program_invocation_short_name, "zelto") != 0) return;
-    std::string held = std::string(directory) + "/held";
-    std::string go = std::string(directory) + "/go";
-    int marker = ::open(held.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (marker >= 0) ::close(marker);
-    for (int waited = 0; waited < kLongestHoldMilliseconds && ::access(go.c_str(), F_OK) != 0;
-         waited += 10) {
-        timespec tick{0, kPollNanoseconds};
-        ::nanosleep(&tick, nullptr);
-    }
-}
-
-}  // namespace
+#include "hold.h"
 
 extern "C" int poll(struct pollfd* descriptors, nfds_t count, int timeout) {
     using Poll = int (*)(struct pollfd*, nfds_t, int);
     static Poll next = reinterpret_cast<Poll>(::dlsym(RTLD_NEXT, "poll"));
-    if (count == 0 && timeout > 0) holdInPause();
+    if (count == 0 && timeout > 0) holdUntilGo();
     return next(descriptors, count, timeout);
 }
