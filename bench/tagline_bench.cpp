@@ -145,14 +145,20 @@ void runTool(const std::vector<std::string>& words) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
 }
 
+// What the picks of this process learn, kept from one pick to the next as a run keeps it.
+zelto::TaglinePicker& picker() {
+    static zelto::TaglinePicker kept;
+    return kept;
+}
+
 // A pick of the middle line, checked; `fresh` makes it count the file afresh.
 enum class Count { Fresh, AsLearned };
 
 void pickMiddleLine(benchmark::State& state, Count count) {
     if (count == Count::Fresh) touchLargeFile();
     prepareMiddleDraw();
-    zelto::pickTagline();
-    if (zelto::lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
+    zelto::pickTagline(picker());
+    if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
 }
@@ -230,8 +236,8 @@ long peakKibOfPick(const fs::path& directory) {
     if (child == 0) {
         fs::current_path(directory);
         prepareMiddleDraw();
-        zelto::pickTagline();
-        ::_exit(zelto::lastDrawnLine.empty() ? 1 : 0);
+        zelto::pickTagline(picker());
+        ::_exit(picker().lastDrawnLine.empty() ? 1 : 0);
     }
     int status = 0;
     rusage usage{};
@@ -275,8 +281,8 @@ double millisecondsOfPickIn(benchmark::State& state, zelto::TextForm form,
     fs::current_path(directory);
     touchFile(directory / std::string(zelto::kTaglineFileName));
     prepareMiddleDraw();
-    const double ms = millisecondsOf([] { zelto::pickTagline(); });
-    if (zelto::lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
+    const double ms = millisecondsOf([] { zelto::pickTagline(picker()); });
+    if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
     zelto::setTextForm(zelto::TextFormChoice{});

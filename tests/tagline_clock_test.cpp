@@ -27,9 +27,9 @@ void checkNoonSeedAndPicks() {
     testing::writeFile(std::string(kTaglineFileName), lines);
     randomSource().seed(timeOfDaySeconds());
     std::string picks;
+    TaglinePicker picker;
     for (int pick = 0; pick < 3; ++pick) {
-        pickTagline();
-        picks += currentTagline.bytes() + ";";
+        picks += pickTagline(picker).bytes() + ";";
     }
     fs::current_path(previous);
     fs::remove_all(directory);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/failure_report.h"
+#include "app/run.h"
 #include "app/run_check.h"
 #include "app/tagline_commands.h"
 #include "base/failure.h"
@@ -26,11 +27,6 @@
 #include "tagline/random_source.h"
 
 namespace zelto {
-
-Text messageArgument;
-Text editorCommand;
-ProgramArguments programArguments;
-bool menuShown = false;
 
 namespace {
 
@@ -116,14 +112,14 @@ void showUsage() {
     console().printLine(kBackToDos);
 }
 
-void openDataFiles() {
+void openDataFiles(Run& run) {
     setPlace(5, 1);
     chooseDataFolder();
     TextInputFile::open(kEditorFileName, kEditorChannel, NameBase::DataFolder);
     setPlace(5, 2);
     TextInputFile::open(kSignatureFileName, kSignatureChannel, NameBase::DataFolder);
     setPlace(6, 1);
-    editorCommand = TextInputFile::readField(kEditorChannel);
+    run.editorCommand = TextInputFile::readField(kEditorChannel);
     setPlace(6, 2);
     TextInputFile::close(kEditorChannel);
 }
@@ -132,11 +128,11 @@ enum class FirstPass { Done, MessageStampedAlready };
 
 // Once per run, after the first pick: the editor, the main screen, the blank line and the
 // signature. A message that an earlier run stamped gets nothing more.
-FirstPass runFirstPass() {
+FirstPass runFirstPass(const Run& run) {
     setPlace(9, 1);
-    launchEditor(editorCommand, messageArgument, programArguments);
+    launchEditor(run.editorCommand, run.messageArgument, run.arguments);
     setPlace(10, 1);
-    if (openMessageFile(programArguments.back()) == MessageStamped::Already) {
+    if (openMessageFile(run.arguments.back()) == MessageStamped::Already) {
         return FirstPass::MessageStampedAlready;
     }
     setPlace(11, 1);
@@ -157,15 +153,15 @@ void closeFilesAndClear() {
     console().clearScreen(ClearColours::TerminalDefault);
 }
 
-void finishAccepted() {
+void finishAccepted(const Run& run) {
     setPlace(14, 1);
-    appendStamp(currentTagline);
+    appendStamp(run.tagline);
     closeFilesAndClear();
 }
 
 // The run's fixed sequence. Each operation is called at its step; a failure raised by it
 // carries that step and the operation's ordinal within the step.
-void runSequence(std::string_view tail) {
+void runSequence(Run& run, std::string_view tail) {
     setPlace(1, 1);
     randomSource().seed(timeOfDaySeconds());
     setPlace(2, 1);
@@ -175,36 +171,38 @@ void runSequence(std::string_view tail) {
     // Shown now: the data files and the tagline count may take a while.
     console().flush();
     setPlace(4, 1);
-    messageArgument = formMessageArgument(tail);
-    if (messageArgument.empty()) {
+    run.messageArgument = formMessageArgument(tail);
+    if (run.messageArgument.empty()) {
         showUsage();
         return;
     }
-    openDataFiles();
+    openDataFiles(run);
     for (;;) {
         setPlace(7, 1);
-        pickTagline();
-        if (!menuShown && runFirstPass() == FirstPass::MessageStampedAlready) {
+        run.tagline = pickTagline(run.picker);
+        if (!run.menuShown && runFirstPass(run) == FirstPass::MessageStampedAlready) {
             closeFilesAndClear();
             return;
         }
-        menuShown = true;
+        run.menuShown = true;
         setPlace(13, 1);
-        if (runTaglineMenu() == MenuChoice::Accept) break;
+        MenuOutcome outcome = runTaglineMenu(run.tagline);
+        run.tagline = outcome.tagline;
+        if (outcome.choice == MenuChoice::Accept) break;
     }
-    finishAccepted();
+    finishAccepted(run);
 }
 
 // The run from the terminal's set-up to its last step, until it is done or ends: the failure
 // that stopped it, if one did. Memory that runs out anywhere is the "Out of memory" failure of
 // the step where it ran out.
-std::optional<RunFailure> runUntilItEnds(std::string_view tail) {
+std::optional<RunFailure> runUntilItEnds(Run& run, std::string_view tail) {
     try {
         refuseAnUnknownTextForm();
         // The console first, so that the refusal to run inside the editor can wait for a key.
         startTerminalConsole();
         refuseToRunInsideItsOwnEditor();
-        runSequence(tail);
+        runSequence(run, tail);
     } catch (const RunEnd&) {
         // Ended before its last step: it closes as a run that went through does.
     } catch (const RunFailure& failure) {
@@ -307,8 +305,9 @@ int runZelto(int argumentCount, const char* const* arguments) {
     }
     if (tail == "--check") return checkRun();
     if (auto status = runTaglineCommand(argumentCount, arguments)) return *status;
-    if (argumentCount > 1) programArguments.assign(arguments + 1, arguments + argumentCount);
-    closeRun(runUntilItEnds(tail));
+    Run run;
+    if (argumentCount > 1) run.arguments.assign(arguments + 1, arguments + argumentCount);
+    closeRun(runUntilItEnds(run, tail));
     return 0;
 }
 

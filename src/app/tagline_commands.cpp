@@ -230,14 +230,16 @@ int pickCommand(const std::vector<std::string_view>& words) {
         printProblem("--pick takes no arguments");
         return 1;
     }
+    TextLine tagline;
     try {
         randomSource().seed(timeOfDaySeconds());
-        pickTagline();
+        TaglinePicker picker;
+        tagline = pickTagline(picker);
     } catch (const RunFailure& failure) {
         printProblem(taglineFilePath() + ": " + std::string(failure.text()));
         return 1;
     }
-    platform::writeStandardOutput(currentTagline.bytes() + "\n");
+    platform::writeStandardOutput(tagline.bytes() + "\n");
     return 0;
 }
 

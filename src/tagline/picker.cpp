@@ -9,22 +9,7 @@
 
 namespace zelto {
 
-TextLine currentTagline;
-TextLine lastDrawnLine;
-
 namespace {
-
-// What the last count of the tagline file learned: the file's version when it was counted, its
-// lines and where they start.
-struct TaglineCount {
-    std::optional<platform::FileVersion> version;
-    // Whether a later pick that finds the same version may take the count as it is.
-    bool reusable = false;
-    std::uint64_t lineCount = 0;
-    LineTable starts;
-};
-
-TaglineCount lastCount;
 
 // A file's time of last change may count in steps as coarse as two seconds. A change made in
 // the same step as the one before, leaving the size, would leave the version as it was; so a
@@ -37,7 +22,7 @@ bool changedLongBeforeNow(const platform::FileVersion& version) {
 
 // The count pass: the file is opened and closed every time, so that a file gone or unreadable
 // fails as always, but counted only when it is not the file last counted.
-std::uint64_t countTaglines() {
+std::uint64_t countTaglines(TaglineCount& lastCount) {
     TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
     const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
     if (!lastCount.reusable || version != lastCount.version) {
@@ -54,22 +39,22 @@ std::uint64_t countTaglines() {
 
 // Where reading up to the drawn line begins: at the nearest line start the count noted, when
 // the file reopened is the one that was counted; else at the file's first byte.
-LineStart readingStart(std::uint64_t number) {
+LineStart readingStart(const TaglineCount& lastCount, std::uint64_t number) {
     const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
     if (!version || version != lastCount.version) return {};
     return lastCount.starts.startAtOrBefore(number);
 }
 
 // Reads lines up to the `number`th with no end test between them and keeps the last one.
-void readDrawnLine(std::uint64_t number) {
+void readDrawnLine(TaglinePicker& picker, std::uint64_t number) {
     if (number == 0) return;
-    const LineStart start = readingStart(number);
+    const LineStart start = readingStart(picker.lastCount, number);
     if (start.offset != 0) TextInputFile::seek(kTaglineChannel, start.offset);
     for (std::uint64_t line = start.line; line < number; ++line) {
         TextInputFile::skipLine(kTaglineChannel);
     }
     // Only the drawn line is taken apart into characters, not every line of the file.
-    lastDrawnLine = TextLine::fromFileBytes(TextInputFile::readLine(kTaglineChannel));
+    picker.lastDrawnLine = TextLine::fromFileBytes(TextInputFile::readLine(kTaglineChannel));
 }
 
 }  // namespace
@@ -80,13 +65,13 @@ std::uint64_t drawnLineNumber(std::uint32_t state, std::uint64_t lineCount) {
     return number > lineCount ? lineCount : number;
 }
 
-void pickTagline() {
-    const std::uint64_t lineCount = countTaglines();
+TextLine pickTagline(TaglinePicker& picker) {
+    const std::uint64_t lineCount = countTaglines(picker.lastCount);
     TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
     randomSource().next();
-    readDrawnLine(drawnLineNumber(randomSource().state(), lineCount));
+    readDrawnLine(picker, drawnLineNumber(randomSource().state(), lineCount));
     TextInputFile::close(kTaglineChannel);
-    currentTagline = cutTagline(lastDrawnLine);
+    return cutTagline(picker.lastDrawnLine);
 }
 
 TextLine cutTagline(const TextLine& text) {

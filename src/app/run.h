@@ -1,0 +1,27 @@
+// The state of one run, from its entry to its end: what it was given, what it has read and
+// shown so far, and the state each part keeps for the run. Run control owns the one value and
+// hands each part its own member.
+#pragma once
+
+#include "base/text.h"
+#include "base/text_line.h"
+#include "editor/editor_launch.h"
+#include "tagline/picker.h"
+
+namespace zelto {
+
+struct Run {
+    // The program's own arguments, as they were given: the editor's words.
+    ProgramArguments arguments;
+    // The arguments as the command line's limit counts them (see formMessageArgument).
+    Text messageArgument;
+    // The first field of the editor file.
+    Text editorCommand;
+    // Set once the first pass (editor, main screen, signature) is done and the menu showed.
+    bool menuShown = false;
+    // The tagline on offer: set by every pick, replaced by a typed one, carried by the stamp.
+    TextLine tagline;
+    TaglinePicker picker;
+};
+
+}  // namespace zelto
