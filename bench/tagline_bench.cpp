@@ -157,7 +157,7 @@ enum class Count { Fresh, AsLearned };
 void pickMiddleLine(benchmark::State& state, Count count) {
     if (count == Count::Fresh) touchLargeFile();
     prepareMiddleDraw();
-    zelto::pickTagline(picker());
+    zelto::pickTagline(picker(), zelto::DataFolder{});
     if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
@@ -236,7 +236,7 @@ long peakKibOfPick(const fs::path& directory) {
     if (child == 0) {
         fs::current_path(directory);
         prepareMiddleDraw();
-        zelto::pickTagline(picker());
+        zelto::pickTagline(picker(), zelto::DataFolder{});
         ::_exit(picker().lastDrawnLine.empty() ? 1 : 0);
     }
     int status = 0;
@@ -281,7 +281,7 @@ double millisecondsOfPickIn(benchmark::State& state, zelto::TextForm form,
     fs::current_path(directory);
     touchFile(directory / std::string(zelto::kTaglineFileName));
     prepareMiddleDraw();
-    const double ms = millisecondsOf([] { zelto::pickTagline(picker()); });
+    const double ms = millisecondsOf([] { zelto::pickTagline(picker(), zelto::DataFolder{}); });
     if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }

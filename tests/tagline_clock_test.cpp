@@ -28,8 +28,9 @@ void checkNoonSeedAndPicks() {
     randomSource().seed(timeOfDaySeconds());
     std::string picks;
     TaglinePicker picker;
+    const DataFolder inWorkingDirectory;
     for (int pick = 0; pick < 3; ++pick) {
-        picks += pickTagline(picker).bytes() + ";";
+        picks += pickTagline(picker, inWorkingDirectory).bytes() + ";";
     }
     fs::current_path(previous);
     fs::remove_all(directory);

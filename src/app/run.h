@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "base/text_line.h"
 #include "editor/editor_launch.h"
+#include "files/data_folder.h"
 #include "tagline/picker.h"
 
 namespace zelto {
@@ -21,6 +22,8 @@ struct Run {
     bool menuShown = false;
     // The tagline on offer: set by every pick, replaced by a typed one, carried by the stamp.
     TextLine tagline;
+    // Chosen before any data file is opened; its files' names are resolved in it.
+    DataFolder dataFolder;
     TaglinePicker picker;
 };
 

@@ -154,10 +154,10 @@ struct DataFile {
 
 // Opens the data file as a run would; tells whether it is open. A missing file is named in the
 // fixes only when its folder is there.
-bool openDataFile(Report& report, const DataFile& file, bool folderThere) {
+bool openDataFile(Report& report, const DataFolder& folder, const DataFile& file,
+                  bool folderThere) {
     ResolvedName resolved;
-    auto unresolved =
-        failureOf([&] { resolved = resolveFileName(file.name, NameBase::DataFolder); });
+    auto unresolved = failureOf([&] { resolved = resolveFileName(file.name, folder); });
     if (unresolved) {
         report.line(file.label, "missing (" + std::string(unresolved->text()) + ")");
         report.fix("change to a directory that exists");
@@ -167,13 +167,12 @@ bool openDataFile(Report& report, const DataFile& file, bool folderThere) {
         report.line(file.label, "missing");
         if (folderThere) {
             report.fix("put " + std::string(file.name) + ", " + std::string(file.content) +
-                       ", in " + shown(folderPath(dataFolder())));
+                       ", in " + shown(folderPath(folder)));
         }
         return false;
     }
     const std::string path = shown(resolved.hostPath);
-    auto failure =
-        failureOf([&] { TextInputFile::open(file.name, file.channel, NameBase::DataFolder); });
+    auto failure = failureOf([&] { TextInputFile::open(file.name, file.channel, folder); });
     if (failure) {
         report.line(file.label, path + " (" + std::string(failure->text()) + ")");
         report.fix("make " + path + " a file you can read");
@@ -184,8 +183,8 @@ bool openDataFile(Report& report, const DataFile& file, bool folderThere) {
 }
 
 // The path of a data file that has been opened.
-std::string dataFilePath(std::string_view name) {
-    return shown(resolveFileName(name, NameBase::DataFolder).hostPath);
+std::string dataFilePath(const DataFolder& folder, std::string_view name) {
+    return shown(resolveFileName(name, folder).hostPath);
 }
 
 // The command as read; a byte-order mark before it, which would show as nothing, is named.
@@ -198,7 +197,7 @@ std::string shownCommand(std::string_view command) {
     return prefix + (command.empty() ? "(empty)" : shown(command));
 }
 
-void checkEditorCommand(Report& report, bool editorFileOpen) {
+void checkEditorCommand(Report& report, const DataFolder& folder, bool editorFileOpen) {
     if (!editorFileOpen) {
         report.line("Editor command:", "none");
         return;
@@ -209,12 +208,12 @@ void checkEditorCommand(Report& report, bool editorFileOpen) {
     if (failure) {
         report.line("Editor command:", "none (" + std::string(failure->text()) + ")");
         report.fix("write your editor command on the first line of " +
-                   dataFilePath(kEditorFileName));
+                   dataFilePath(folder, kEditorFileName));
         return;
     }
     report.line("Editor command:", shownCommand(command));
     for (const std::string& problem :
-         editorCommandProblems(command, dataFilePath(kEditorFileName))) {
+         editorCommandProblems(command, dataFilePath(folder, kEditorFileName))) {
         report.fix(problem);
     }
 }
@@ -274,7 +273,7 @@ std::uint64_t readTaglines(std::array<LineNote, kTaglineNotes>& notes) {
 
 // The lines a pick would count, and the notes on them: advice, which keeps no run from
 // starting.
-void checkTaglines(Report& report, bool taglineFileOpen) {
+void checkTaglines(Report& report, const DataFolder& folder, bool taglineFileOpen) {
     if (!taglineFileOpen) {
         report.line("Taglines:", "none");
         return;
@@ -290,7 +289,7 @@ void checkTaglines(Report& report, bool taglineFileOpen) {
     TextInputFile::close(kTaglineChannel);
     if (failure) {
         report.line("Taglines:", "none (" + std::string(failure->text()) + ")");
-        report.fix("make " + dataFilePath(kTaglineFileName) + " a file you can read");
+        report.fix("make " + dataFilePath(folder, kTaglineFileName) + " a file you can read");
         return;
     }
     report.line("Taglines:", std::to_string(count));
@@ -313,24 +312,25 @@ void checkTextForm(Report& report) {
 
 int checkRun() {
     Report report;
-    chooseDataFolder();
-    const bool folderThere = checkFolder(report, dataFolder());
+    const DataFolder folder = chooseDataFolder();
+    const bool folderThere = checkFolder(report, folder);
     const bool editorOpen = openDataFile(
-        report, {kEditorFileName, "Editor file:", "holding your editor command", kEditorChannel},
+        report, folder,
+        {kEditorFileName, "Editor file:", "holding your editor command", kEditorChannel},
         folderThere);
-    if (openDataFile(report,
+    if (openDataFile(report, folder,
                      {kSignatureFileName, "Signature file:",
                       "holding your signature (it may be empty)", kSignatureChannel},
                      folderThere)) {
         TextInputFile::close(kSignatureChannel);
     }
     const bool taglinesOpen = openDataFile(
-        report, {kTaglineFileName, "Tagline file:", "one tagline per line", kTaglineChannel},
-        folderThere);
-    checkEditorCommand(report, editorOpen);
+        report, folder,
+        {kTaglineFileName, "Tagline file:", "one tagline per line", kTaglineChannel}, folderThere);
+    checkEditorCommand(report, folder, editorOpen);
     checkInterpreter(report);
     checkTextForm(report);
-    checkTaglines(report, taglinesOpen);
+    checkTaglines(report, folder, taglinesOpen);
     if (report.fixes.empty()) {
         report.text += "A run can start.\n";
     } else {

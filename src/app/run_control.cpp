@@ -114,10 +114,10 @@ void showUsage() {
 
 void openDataFiles(Run& run) {
     setPlace(5, 1);
-    chooseDataFolder();
-    TextInputFile::open(kEditorFileName, kEditorChannel, NameBase::DataFolder);
+    run.dataFolder = chooseDataFolder();
+    TextInputFile::open(kEditorFileName, kEditorChannel, run.dataFolder);
     setPlace(5, 2);
-    TextInputFile::open(kSignatureFileName, kSignatureChannel, NameBase::DataFolder);
+    TextInputFile::open(kSignatureFileName, kSignatureChannel, run.dataFolder);
     setPlace(6, 1);
     run.editorCommand = TextInputFile::readField(kEditorChannel);
     setPlace(6, 2);
@@ -179,7 +179,7 @@ void runSequence(Run& run, std::string_view tail) {
     openDataFiles(run);
     for (;;) {
         setPlace(7, 1);
-        run.tagline = pickTagline(run.picker);
+        run.tagline = pickTagline(run.picker, run.dataFolder);
         if (!run.menuShown && runFirstPass(run) == FirstPass::MessageStampedAlready) {
             closeFilesAndClear();
             return;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "files/data_folder.h"
 
 namespace zelto {
 namespace {
@@ -167,7 +166,8 @@ std::optional<std::string> findInDirectory(const platform::HeldDirectory& direct
 // absolute name), with how many of those the name's ".." parts left.
 struct Resolver {
     char drive = kHostDrive;
-    NameBase base = NameBase::WorkingDirectory;
+    // Where a relative name is taken: the data folder, or the working directory when none.
+    const DataFolder* folder = nullptr;
     bool absolute = false;
     std::vector<Part> parts;
     std::size_t baseParts = 0;
@@ -178,8 +178,8 @@ struct Resolver {
 };
 
 bool inWorkingDirectory(const Resolver& resolver) {
-    return resolver.base == NameBase::WorkingDirectory ||
-           dataFolder().reason == DataFolderReason::WorkingDirectory;
+    return resolver.folder == nullptr ||
+           resolver.folder->reason == DataFolderReason::WorkingDirectory;
 }
 
 void takeBaseDirectory(Resolver& resolver) {
@@ -189,7 +189,7 @@ void takeBaseDirectory(Resolver& resolver) {
         if (resolver.drive != kHostDrive || !directory) fail(FailureNumber::DeviceUnavailable);
     } else {
         if (resolver.drive != kHostDrive) fail(FailureNumber::DeviceUnavailable);
-        directory = dataFolder().path;
+        directory = resolver.folder->path;
     }
     for (const auto& segment : splitWhere(*directory, isHostSeparator)) {
         if (segment.empty() || segment == ".") continue;
@@ -227,7 +227,7 @@ platform::HeldDirectory startDirectory(const Resolver& resolver, std::size_t kep
     platform::HeldDirectory directory =
         inWorkingDirectory(resolver)
             ? platform::openDirectory(platform::HeldDirectory::working(), ".")
-            : platform::openDirectory(dataFolder().directory, ".");
+            : platform::openDirectory(resolver.folder->directory, ".");
     for (std::size_t level = keptBaseParts; level < resolver.baseParts; ++level) {
         directory = platform::openDirectory(directory, "..");
     }
@@ -323,9 +323,7 @@ ResolvedName resolvedFrom(Resolver& resolver) {
     return resolved;
 }
 
-}  // namespace
-
-ResolvedName resolveFileName(std::string_view typedName, NameBase base) {
+ResolvedName resolveIn(std::string_view typedName, const DataFolder* folder) {
     if (DeviceName device = deviceNamed(typedName); device != DeviceName::None) {
         ResolvedName resolved;
         resolved.dosName = upperCase(typedName.substr(0, 5));
@@ -333,7 +331,7 @@ ResolvedName resolveFileName(std::string_view typedName, NameBase base) {
         return resolved;
     }
     Resolver resolver;
-    resolver.base = base;
+    resolver.folder = folder;
     std::string_view rest = typedName;
     if (rest.size() >= 2 && isLetter(rest[0]) && rest[1] == ':') {
         resolver.drive = upperLetter(rest[0]);
@@ -347,6 +345,16 @@ ResolvedName resolveFileName(std::string_view typedName, NameBase base) {
     if (resolver.drive != kHostDrive) fail(FailureNumber::DeviceUnavailable);
     if (resolver.pathMissing) fail(FailureNumber::PathNotFound);
     return resolvedFrom(resolver);
+}
+
+}  // namespace
+
+ResolvedName resolveFileName(std::string_view typedName) {
+    return resolveIn(typedName, nullptr);
+}
+
+ResolvedName resolveFileName(std::string_view typedName, const DataFolder& folder) {
+    return resolveIn(typedName, &folder);
 }
 
 std::optional<std::string> findEntry(const platform::HeldDirectory& directory,

@@ -246,9 +246,10 @@ Text trimmedPlainField(const Text& field) {
 
 }  // namespace
 
-void TextInputFile::open(std::string_view name, int channel, NameBase base) {
+namespace {
+
+void openResolved(int channel, ResolvedName resolved) {
     Channel& file = freeChannel(channel);
-    ResolvedName resolved = resolveFileName(name, base);
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (!resolved.exists) fail(FailureNumber::FileNotFound);
     std::unique_ptr<ReadBlock> block(new (std::nothrow) ReadBlock);
@@ -267,6 +268,18 @@ void TextInputFile::open(std::string_view name, int channel, NameBase base) {
     file.descriptor = opened.descriptor;
     file.dosName = resolved.dosName;
     file.identity = platform::descriptorIdentity(opened.descriptor);
+}
+
+}  // namespace
+
+void TextInputFile::open(std::string_view name, int channel) {
+    freeChannel(channel);
+    openResolved(channel, resolveFileName(name));
+}
+
+void TextInputFile::open(std::string_view name, int channel, const DataFolder& folder) {
+    freeChannel(channel);
+    openResolved(channel, resolveFileName(name, folder));
 }
 
 bool TextInputFile::atEnd(int channel) {

@@ -26,8 +26,8 @@ class TextInputFile {
     // A relative name is taken in the working directory, or for the data files in the data
     // folder. A signal that ends the run, pending or arriving while the open or a read waits,
     // ends it there (see base/run_end.h).
-    static void open(std::string_view name, int channel,
-                     NameBase base = NameBase::WorkingDirectory);
+    static void open(std::string_view name, int channel);
+    static void open(std::string_view name, int channel, const DataFolder& folder);
     static bool atEnd(int channel);
     static Text readLine(int channel);
     // Takes a line as readLine does, failing as it does, without keeping its bytes: for

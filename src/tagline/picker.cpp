@@ -22,8 +22,8 @@ bool changedLongBeforeNow(const platform::FileVersion& version) {
 
 // The count pass: the file is opened and closed every time, so that a file gone or unreadable
 // fails as always, but counted only when it is not the file last counted.
-std::uint64_t countTaglines(TaglineCount& lastCount) {
-    TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
+std::uint64_t countTaglines(TaglineCount& lastCount, const DataFolder& folder) {
+    TextInputFile::open(kTaglineFileName, kTaglineChannel, folder);
     const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
     if (!lastCount.reusable || version != lastCount.version) {
         lastCount.version.reset();  // nothing is known should the count fail
@@ -65,9 +65,9 @@ std::uint64_t drawnLineNumber(std::uint32_t state, std::uint64_t lineCount) {
     return number > lineCount ? lineCount : number;
 }
 
-TextLine pickTagline(TaglinePicker& picker) {
-    const std::uint64_t lineCount = countTaglines(picker.lastCount);
-    TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
+TextLine pickTagline(TaglinePicker& picker, const DataFolder& folder) {
+    const std::uint64_t lineCount = countTaglines(picker.lastCount, folder);
+    TextInputFile::open(kTaglineFileName, kTaglineChannel, folder);
     randomSource().next();
     readDrawnLine(picker, drawnLineNumber(randomSource().state(), lineCount));
     TextInputFile::close(kTaglineChannel);

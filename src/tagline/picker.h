@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "base/text_line.h"
+#include "files/data_folder.h"
 #include "files/line_table.h"
 #include "platform/file_services.h"
 
@@ -33,9 +34,9 @@ struct TaglinePicker {
     TaglineCount lastCount;
 };
 
-// Draws a line of the tagline file and gives it cut to 60 characters. A pick of an empty file
-// takes its draw and gives the line the last pick drew.
-TextLine pickTagline(TaglinePicker& picker);
+// Draws a line of the folder's tagline file and gives it cut to 60 characters. A pick of an
+// empty file takes its draw and gives the line the last pick drew.
+TextLine pickTagline(TaglinePicker& picker, const DataFolder& folder);
 TextLine cutTagline(const TextLine& text);
 
 // The line (1 to lineCount) that the generator state after a draw selects; 0 for an empty file.

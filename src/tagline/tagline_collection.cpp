@@ -25,7 +25,8 @@ std::optional<Text> bytesInForm(const std::u32string& tagline) {
 
 }  // namespace
 
-TaglineCollection::TaglineCollection() : file_(kTaglineFileName, kTaglineChannel) {
+TaglineCollection::TaglineCollection(const DataFolder& folder)
+    : file_(folder, kTaglineFileName, kTaglineChannel) {
     std::uint64_t number = 0;
     for (const Text& line : file_.lines()) {
         ++number;

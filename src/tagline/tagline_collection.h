@@ -27,7 +27,7 @@ struct OfferedTagline {
 class TaglineCollection {
   public:
     // Opens the data folder's tagline file (created when missing) and waits for its lock.
-    TaglineCollection();
+    explicit TaglineCollection(const DataFolder& folder);
 
     const std::string& hostPath() const { return file_.hostPath(); }
     bool created() const { return file_.created(); }
