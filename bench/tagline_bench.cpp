@@ -151,13 +151,18 @@ zelto::TaglinePicker& picker() {
     return kept;
 }
 
+zelto::ChannelTable& pickChannels() {
+    static zelto::ChannelTable channels;
+    return channels;
+}
+
 // A pick of the middle line, checked; `fresh` makes it count the file afresh.
 enum class Count { Fresh, AsLearned };
 
 void pickMiddleLine(benchmark::State& state, Count count) {
     if (count == Count::Fresh) touchLargeFile();
     prepareMiddleDraw();
-    zelto::pickTagline(picker(), zelto::DataFolder{});
+    zelto::pickTagline(picker(), pickChannels(), zelto::DataFolder{});
     if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
@@ -236,7 +241,7 @@ long peakKibOfPick(const fs::path& directory) {
     if (child == 0) {
         fs::current_path(directory);
         prepareMiddleDraw();
-        zelto::pickTagline(picker(), zelto::DataFolder{});
+        zelto::pickTagline(picker(), pickChannels(), zelto::DataFolder{});
         ::_exit(picker().lastDrawnLine.empty() ? 1 : 0);
     }
     int status = 0;
@@ -281,7 +286,8 @@ double millisecondsOfPickIn(benchmark::State& state, zelto::TextForm form,
     fs::current_path(directory);
     touchFile(directory / std::string(zelto::kTaglineFileName));
     prepareMiddleDraw();
-    const double ms = millisecondsOf([] { zelto::pickTagline(picker(), zelto::DataFolder{}); });
+    const double ms =
+        millisecondsOf([] { zelto::pickTagline(picker(), pickChannels(), zelto::DataFolder{}); });
     if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }

@@ -44,13 +44,14 @@ class PickerTest : public ::testing::Test {
     std::string pick() {
         RandomSource expected = randomSource();
         expected.next();
-        const TextLine tagline = pickTagline(picker, inWorkingDirectory);
+        const TextLine tagline = pickTagline(picker, channels, inWorkingDirectory);
         EXPECT_EQ(randomSource().state(), expected.state()) << "one draw per pick";
         return tagline.bytes();
     }
 
     // Fresh for each test, as for each run.
     TaglinePicker picker;
+    ChannelTable channels;
     // The tagline file is taken in the test's directory.
     const DataFolder inWorkingDirectory;
 
@@ -101,7 +102,7 @@ TEST_F(PickerTest, DrawnEmptyLineReplacesTheLastDrawnLine) {
 
 TEST_F(PickerTest, MissingFileFailsWithFileNotFound) {
     try {
-        pickTagline(picker, inWorkingDirectory);
+        pickTagline(picker, channels, inWorkingDirectory);
         FAIL() << "the pick returned";
     } catch (const RunFailure& failure) {
         EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::FileNotFound));
@@ -137,7 +138,7 @@ TEST_F(PickerTest, AFileGoneAfterAPickFailsTheNextPick) {
     ageTaglineFile();
     EXPECT_EQ(pick(), "line 6");
     fs::remove(std::string(kTaglineFileName));
-    EXPECT_EQ(testing::failureOf([this] { pickTagline(picker, inWorkingDirectory); }),
+    EXPECT_EQ(testing::failureOf([this] { pickTagline(picker, channels, inWorkingDirectory); }),
               static_cast<int>(FailureNumber::FileNotFound));
 }
 

@@ -28,9 +28,10 @@ void checkNoonSeedAndPicks() {
     randomSource().seed(timeOfDaySeconds());
     std::string picks;
     TaglinePicker picker;
+    ChannelTable channels;
     const DataFolder inWorkingDirectory;
     for (int pick = 0; pick < 3; ++pick) {
-        picks += pickTagline(picker, inWorkingDirectory).bytes() + ";";
+        picks += pickTagline(picker, channels, inWorkingDirectory).bytes() + ";";
     }
     fs::current_path(previous);
     fs::remove_all(directory);

@@ -7,6 +7,7 @@
 #include "base/text_line.h"
 #include "editor/editor_launch.h"
 #include "files/data_folder.h"
+#include "files/file_channels.h"
 #include "tagline/picker.h"
 
 namespace zelto {
@@ -25,6 +26,8 @@ struct Run {
     // Chosen before any data file is opened; its files' names are resolved in it.
     DataFolder dataFolder;
     TaglinePicker picker;
+    // The files the run has open: the data files and the message file.
+    ChannelTable channels;
 };
 
 }  // namespace zelto

@@ -115,24 +115,24 @@ void showUsage() {
 void openDataFiles(Run& run) {
     setPlace(5, 1);
     run.dataFolder = chooseDataFolder();
-    TextInputFile::open(kEditorFileName, kEditorChannel, run.dataFolder);
+    TextInputFile::open(run.channels, kEditorFileName, kEditorChannel, run.dataFolder);
     setPlace(5, 2);
-    TextInputFile::open(kSignatureFileName, kSignatureChannel, run.dataFolder);
+    TextInputFile::open(run.channels, kSignatureFileName, kSignatureChannel, run.dataFolder);
     setPlace(6, 1);
-    run.editorCommand = TextInputFile::readField(kEditorChannel);
+    run.editorCommand = TextInputFile::readField(run.channels, kEditorChannel);
     setPlace(6, 2);
-    TextInputFile::close(kEditorChannel);
+    TextInputFile::close(run.channels, kEditorChannel);
 }
 
 enum class FirstPass { Done, MessageStampedAlready };
 
 // Once per run, after the first pick: the editor, the main screen, the blank line and the
 // signature. A message that an earlier run stamped gets nothing more.
-FirstPass runFirstPass(const Run& run) {
+FirstPass runFirstPass(Run& run) {
     setPlace(9, 1);
     launchEditor(run.editorCommand, run.messageArgument, run.arguments);
     setPlace(10, 1);
-    if (openMessageFile(run.arguments.back()) == MessageStamped::Already) {
+    if (openMessageFile(run.channels, run.arguments.back()) == MessageStamped::Already) {
         return FirstPass::MessageStampedAlready;
     }
     setPlace(11, 1);
@@ -140,23 +140,23 @@ FirstPass runFirstPass(const Run& run) {
     // On display while the signature is copied, however long that takes.
     console().flush();
     setPlace(12, 1);
-    copySignature();
+    copySignature(run.channels);
     return FirstPass::Done;
 }
 
-void closeFilesAndClear() {
+void closeFilesAndClear(Run& run) {
     setPlace(15, 1);
-    TextInputFile::close(kSignatureChannel);
+    TextInputFile::close(run.channels, kSignatureChannel);
     setPlace(15, 2);
-    TextAppendFile::close(kMessageChannel);
+    TextAppendFile::close(run.channels, kMessageChannel);
     setPlace(16, 1);
     console().clearScreen(ClearColours::TerminalDefault);
 }
 
-void finishAccepted(const Run& run) {
+void finishAccepted(Run& run) {
     setPlace(14, 1);
-    appendStamp(run.tagline);
-    closeFilesAndClear();
+    appendStamp(run.channels, run.tagline);
+    closeFilesAndClear(run);
 }
 
 // The run's fixed sequence. Each operation is called at its step; a failure raised by it
@@ -179,9 +179,9 @@ void runSequence(Run& run, std::string_view tail) {
     openDataFiles(run);
     for (;;) {
         setPlace(7, 1);
-        run.tagline = pickTagline(run.picker, run.dataFolder);
+        run.tagline = pickTagline(run.picker, run.channels, run.dataFolder);
         if (!run.menuShown && runFirstPass(run) == FirstPass::MessageStampedAlready) {
-            closeFilesAndClear();
+            closeFilesAndClear(run);
             return;
         }
         run.menuShown = true;
@@ -223,15 +223,15 @@ constexpr std::uint16_t kClosingStep = 15;
 constexpr ClosingStep kClosingSteps[] = {{kSignatureChannel, 1}, {kMessageChannel, 2}};
 
 // Every file is closed, also when one fails: the first failure, if any.
-std::optional<RunFailure> closeEveryFile() {
+std::optional<RunFailure> closeEveryFile(ChannelTable& channels) {
     std::optional<RunFailure> first;
     for (const ClosingStep& step : kClosingSteps) {
         setPlace(kClosingStep, step.operation);
-        auto failure = closeChannel(channelNumbered(step.channel));
+        auto failure = channels.close(step.channel);
         if (failure && !first) first = RunFailure::numbered(*failure);
     }
     try {
-        closeAllFiles();
+        channels.closeAll();
     } catch (const RunFailure& failure) {
         if (!first) first = failure;
     }
@@ -244,9 +244,9 @@ bool atTheConsole() {
 
 // The closing steps, once, however the run ended. Writing out the last buffered bytes may fail
 // too: that is reported like any failure, unless a report that prompts came before it.
-void closeRun(std::optional<RunFailure> failure) {
+void closeRun(Run& run, std::optional<RunFailure> failure) {
     if (failure) reportFailure(*failure);
-    std::optional<RunFailure> closing = closeEveryFile();
+    std::optional<RunFailure> closing = closeEveryFile(run.channels);
     bool prompts = failure && promptsForKey(*failure);
     if (closing && !prompts) {
         reportFailure(*closing);
@@ -307,7 +307,7 @@ int runZelto(int argumentCount, const char* const* arguments) {
     if (auto status = runTaglineCommand(argumentCount, arguments)) return *status;
     Run run;
     if (argumentCount > 1) run.arguments.assign(arguments + 1, arguments + argumentCount);
-    closeRun(runUntilItEnds(run, tail));
+    closeRun(run, runUntilItEnds(run, tail));
     return 0;
 }
 

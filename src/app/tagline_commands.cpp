@@ -55,7 +55,8 @@ std::string taglineFilePath(const DataFolder& dataFolder) {
 // Runs the work on the tagline file; a failure is printed with the file's path.
 int withCollection(const DataFolder& folder, const std::function<int(TaglineCollection&)>& work) {
     try {
-        TaglineCollection collection(folder);
+        ChannelTable channels;
+        TaglineCollection collection(folder, channels);
         if (collection.created())
             printLine("Created the tagline file " + shown(collection.hostPath()));
         return work(collection);
@@ -234,7 +235,8 @@ int pickCommand(const DataFolder& folder, const std::vector<std::string_view>& w
     try {
         randomSource().seed(timeOfDaySeconds());
         TaglinePicker picker;
-        tagline = pickTagline(picker, folder);
+        ChannelTable channels;
+        tagline = pickTagline(picker, channels, folder);
     } catch (const RunFailure& failure) {
         printProblem(taglineFilePath(folder) + ": " + std::string(failure.text()));
         return 1;

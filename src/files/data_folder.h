@@ -7,10 +7,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/directory.h"
 
 namespace zelto {
+
+// The data files, found in the folder without regard to letter case.
+inline constexpr std::string_view kEditorFileName = "EDITOR.ZL";
+inline constexpr std::string_view kSignatureFileName = "SIGNTURE.ZL";
+inline constexpr std::string_view kTaglineFileName = "TAGLINES.ZL";
 
 enum class DataFolderReason { WorkingDirectory, ZeltoHome, XdgConfigHome, DotConfig };
 

@@ -130,6 +130,8 @@ std::string foldedPart(const std::string& typed) {
     return extension.empty() ? base : base + "." + extension;
 }
 
+enum class EntryWanted { Any, Directory };
+
 bool isWanted(platform::EntryKind kind, EntryWanted wanted) {
     if (kind == platform::EntryKind::Missing) return false;
     return wanted == EntryWanted::Any || kind == platform::EntryKind::Directory;
@@ -355,12 +357,6 @@ ResolvedName resolveFileName(std::string_view typedName) {
 
 ResolvedName resolveFileName(std::string_view typedName, const DataFolder& folder) {
     return resolveIn(typedName, &folder);
-}
-
-std::optional<std::string> findEntry(const platform::HeldDirectory& directory,
-                                     const std::string& name, EntryWanted wanted) {
-    Listing listing;
-    return findInDirectory(directory, name, wanted, listing);
 }
 
 }  // namespace zelto

@@ -36,11 +36,4 @@ ResolvedName resolveFileName(std::string_view typedName);
 // The same, a relative name taken in the data folder chosen for the run.
 ResolvedName resolveFileName(std::string_view typedName, const DataFolder& folder);
 
-enum class EntryWanted { Any, Directory };
-
-// The entry of the directory that the name stands for, letter case ignored: the one spelled
-// exactly so (found without listing the directory), else the first in byte order.
-std::optional<std::string> findEntry(const platform::HeldDirectory& directory,
-                                     const std::string& name, EntryWanted wanted);
-
 }  // namespace zelto

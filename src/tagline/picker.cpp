@@ -22,39 +22,45 @@ bool changedLongBeforeNow(const platform::FileVersion& version) {
 
 // The count pass: the file is opened and closed every time, so that a file gone or unreadable
 // fails as always, but counted only when it is not the file last counted.
-std::uint64_t countTaglines(TaglineCount& lastCount, const DataFolder& folder) {
-    TextInputFile::open(kTaglineFileName, kTaglineChannel, folder);
-    const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
+std::uint64_t countTaglines(TaglineCount& lastCount, ChannelTable& channels,
+                            const DataFolder& folder) {
+    TextInputFile::open(channels, kTaglineFileName, kTaglineChannel, folder);
+    const std::optional<platform::FileVersion> version =
+        TextInputFile::version(channels, kTaglineChannel);
     if (!lastCount.reusable || version != lastCount.version) {
         lastCount.version.reset();  // nothing is known should the count fail
         lastCount.reusable = false;
         lastCount.starts.clear();
-        lastCount.lineCount = TextInputFile::countLines(kTaglineChannel, lastCount.starts);
+        lastCount.lineCount =
+            TextInputFile::countLines(channels, kTaglineChannel, lastCount.starts);
         lastCount.version = version;
         lastCount.reusable = version && changedLongBeforeNow(*version);
     }
-    TextInputFile::close(kTaglineChannel);
+    TextInputFile::close(channels, kTaglineChannel);
     return lastCount.lineCount;
 }
 
 // Where reading up to the drawn line begins: at the nearest line start the count noted, when
 // the file reopened is the one that was counted; else at the file's first byte.
-LineStart readingStart(const TaglineCount& lastCount, std::uint64_t number) {
-    const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
+LineStart readingStart(const TaglineCount& lastCount, ChannelTable& channels,
+                       std::uint64_t number) {
+    const std::optional<platform::FileVersion> version =
+        TextInputFile::version(channels, kTaglineChannel);
     if (!version || version != lastCount.version) return {};
     return lastCount.starts.startAtOrBefore(number);
 }
 
 // Reads lines up to the `number`th with no end test between them and keeps the last one.
-void readDrawnLine(TaglinePicker& picker, std::uint64_t number) {
+void readDrawnLine(TaglinePicker& picker, ChannelTable& channels, std::uint64_t number) {
     if (number == 0) return;
-    const LineStart start = readingStart(picker.lastCount, number);
-    if (start.offset != 0) TextInputFile::seek(kTaglineChannel, start.offset);
+    const LineStart start = readingStart(picker.lastCount, channels, number);
+    if (start.offset != 0) TextInputFile::seek(channels, kTaglineChannel, start.offset);
     for (std::uint64_t line = start.line; line < number; ++line) {
-        TextInputFile::skipLine(kTaglineChannel);
+        TextInputFile::skipLine(channels, kTaglineChannel);
     }
     // Only the drawn line is taken apart into characters, not every line of the file.
-    picker.lastDrawnLine = TextLine::fromFileBytes(TextInputFile::readLine(kTaglineChannel));
+    picker.lastDrawnLine =
+        TextLine::fromFileBytes(TextInputFile::readLine(channels, kTaglineChannel));
 }
 
 }  // namespace
@@ -65,12 +71,12 @@ std::uint64_t drawnLineNumber(std::uint32_t state, std::uint64_t lineCount) {
     return number > lineCount ? lineCount : number;
 }
 
-TextLine pickTagline(TaglinePicker& picker, const DataFolder& folder) {
-    const std::uint64_t lineCount = countTaglines(picker.lastCount, folder);
-    TextInputFile::open(kTaglineFileName, kTaglineChannel, folder);
+TextLine pickTagline(TaglinePicker& picker, ChannelTable& channels, const DataFolder& folder) {
+    const std::uint64_t lineCount = countTaglines(picker.lastCount, channels, folder);
+    TextInputFile::open(channels, kTaglineFileName, kTaglineChannel, folder);
     randomSource().next();
-    readDrawnLine(picker, drawnLineNumber(randomSource().state(), lineCount));
-    TextInputFile::close(kTaglineChannel);
+    readDrawnLine(picker, channels, drawnLineNumber(randomSource().state(), lineCount));
+    TextInputFile::close(channels, kTaglineChannel);
     return cutTagline(picker.lastDrawnLine);
 }
 

@@ -9,13 +9,13 @@
 #include "base/text.h"
 #include "base/text_line.h"
 #include "files/data_folder.h"
+#include "files/file_channels.h"
 #include "files/line_table.h"
 #include "platform/file_services.h"
 
 namespace zelto {
 
 inline constexpr std::size_t kTaglineLength = 60;
-inline constexpr std::string_view kTaglineFileName = "TAGLINES.ZL";
 
 // What the last count of the tagline file learned: the file's version when it was counted, its
 // lines and where they start.
@@ -34,9 +34,10 @@ struct TaglinePicker {
     TaglineCount lastCount;
 };
 
-// Draws a line of the folder's tagline file and gives it cut to 60 characters. A pick of an
-// empty file takes its draw and gives the line the last pick drew.
-TextLine pickTagline(TaglinePicker& picker, const DataFolder& folder);
+// Draws a line of the folder's tagline file, read on the tagline channel of the table, and gives it
+// cut to 60 characters. A pick of an empty file takes its draw and gives the line the last pick
+// drew.
+TextLine pickTagline(TaglinePicker& picker, ChannelTable& channels, const DataFolder& folder);
 TextLine cutTagline(const TextLine& text);
 
 // The line (1 to lineCount) that the generator state after a draw selects; 0 for an empty file.
