@@ -133,6 +133,18 @@ TEST_F(PickerTest, ALaterPickOfTheUnchangedFileReadsOnlyFromTheDrawnLine) {
     EXPECT_EQ(platform::fileReadCalls() - before, 2u) << "one block for each line";
 }
 
+TEST_F(PickerTest, AFreshPickerCountsTheFileAgain) {
+    writeTaglines(tenLines());
+    ageTaglineFile();
+    EXPECT_EQ(pick(), "line 6");
+    picker = TaglinePicker();
+    const std::uint64_t before = platform::fileReadCalls();
+    EXPECT_EQ(pick(), "line 6");
+    EXPECT_EQ(platform::fileReadCalls() - before, 3u) << "counted afresh: a block and the end, "
+                                                         "then a block";
+    EXPECT_EQ(picker.lastDrawnLine.bytes(), "line 6");
+}
+
 TEST_F(PickerTest, AFileGoneAfterAPickFailsTheNextPick) {
     writeTaglines(tenLines());
     ageTaglineFile();
