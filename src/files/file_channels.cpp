@@ -1,6 +1,7 @@
 #include "files/file_channels.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/failure.h"
 #include "base/text.h"
@@ -54,6 +55,28 @@ ChannelTable::~ChannelTable() {
 Channel& ChannelTable::freeChannel(int number) {
     Channel& channel = numbered(number);
     if (channel.use != ChannelUse::Free) fail(FailureNumber::FileAlreadyOpen);
+    return channel;
+}
+
+Channel& ChannelTable::takeForReading(int number, int descriptor, const Text& dosName,
+                                      std::unique_ptr<ReadBlock> block) {
+    Channel& channel = freeChannel(number);
+    channel = Channel{};
+    channel.use = ChannelUse::Reading;
+    channel.block = std::move(block);
+    channel.descriptor = descriptor;
+    channel.dosName = dosName;
+    channel.identity = platform::descriptorIdentity(descriptor);
+    return channel;
+}
+
+Channel& ChannelTable::takeForAppending(int number, int descriptor,
+                                        const std::optional<platform::FileIdentity>& identity) {
+    Channel& channel = freeChannel(number);
+    channel = Channel{};
+    channel.use = ChannelUse::Appending;
+    channel.descriptor = descriptor;
+    channel.identity = identity;
     return channel;
 }
 

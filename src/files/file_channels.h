@@ -82,6 +82,13 @@ class ChannelTable {
     // The channel, which must hold no open file ("File already open").
     Channel& freeChannel(int number);
 
+    // Puts a file just opened on its channel, which must be free: for reading, with its block,
+    // known by its DOS name and host identity; for appending, known by its host identity only.
+    Channel& takeForReading(int number, int descriptor, const Text& dosName,
+                            std::unique_ptr<ReadBlock> block);
+    Channel& takeForAppending(int number, int descriptor,
+                              const std::optional<platform::FileIdentity>& identity);
+
     // Whether any open file has this DOS name (none when it is empty) or is this host file.
     bool isOpenAlready(const Text& dosName,
                        const std::optional<platform::FileIdentity>& identity) const;

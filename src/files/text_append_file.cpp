@@ -104,7 +104,7 @@ std::string_view lastLineEndOf(std::string_view bytes) {
 }
 
 void TextAppendFile::open(ChannelTable& channels, std::string_view path, int channel) {
-    Channel& file = channels.freeChannel(channel);
+    channels.freeChannel(channel);
     const platform::HeldDirectory& working = platform::HeldDirectory::working();
     const std::string name(path);
     // No DOS name: the file is the one the host names, the same file as an open data file only
@@ -121,10 +121,7 @@ void TextAppendFile::open(ChannelTable& channels, std::string_view path, int cha
         platform::closeFile(opened.descriptor);
         fail(FailureNumber::FileAlreadyOpen);
     }
-    file = Channel{};
-    file.use = ChannelUse::Appending;
-    file.descriptor = opened.descriptor;
-    file.identity = identity;
+    Channel& file = channels.takeForAppending(channel, opened.descriptor, identity);
     file.writePosition = appendPosition(file);
     file.additionsStart = file.writePosition;
     file.lineEndOnDisk = file.writePosition;

@@ -249,7 +249,7 @@ Text trimmedPlainField(const Text& field) {
 namespace {
 
 void openResolved(ChannelTable& channels, int channel, ResolvedName resolved) {
-    Channel& file = channels.freeChannel(channel);
+    channels.freeChannel(channel);
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (!resolved.exists) fail(FailureNumber::FileNotFound);
     std::unique_ptr<ReadBlock> block(new (std::nothrow) ReadBlock);
@@ -262,12 +262,7 @@ void openResolved(ChannelTable& channels, int channel, ResolvedName resolved) {
         endRun();
     }
     if (opened.error != 0) fail(openFailure(opened.error, OpenPurpose::Reading));
-    file = Channel{};
-    file.use = ChannelUse::Reading;
-    file.block = std::move(block);
-    file.descriptor = opened.descriptor;
-    file.dosName = resolved.dosName;
-    file.identity = platform::descriptorIdentity(opened.descriptor);
+    channels.takeForReading(channel, opened.descriptor, resolved.dosName, std::move(block));
 }
 
 }  // namespace
