@@ -92,7 +92,18 @@ fs::path largeFile() {
     return directories().large / std::string(zelto::kTaglineFileName);
 }
 
-// Sets the run's generator so that its next draw leaves `wanted`: the state before it is found
+// What the picks of this process learn, kept from one pick to the next as a run keeps it.
+zelto::TaglinePicker& picker() {
+    static zelto::TaglinePicker kept;
+    return kept;
+}
+
+zelto::ChannelTable& pickChannels() {
+    static zelto::ChannelTable channels;
+    return channels;
+}
+
+// Sets the picker's generator so that its next draw leaves `wanted`: the state before it is found
 // by running the step backwards, its low byte reached by stepping, its upper bits by seeding.
 void prepareNextState(std::uint32_t wanted) {
     std::uint32_t inverse = 1;
@@ -102,7 +113,7 @@ void prepareNextState(std::uint32_t wanted) {
     RandomSource generator;
     while ((generator.state() & 0xFF) != (before & 0xFF)) generator.next();
     generator.seed(std::bit_cast<double>(static_cast<std::uint64_t>(before >> 8) << 32));
-    zelto::randomSource() = generator;
+    picker().random = generator;
 }
 
 // The middle state draws line n / 2 + 1.
@@ -143,17 +154,6 @@ void runTool(const std::vector<std::string>& words) {
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
-}
-
-// What the picks of this process learn, kept from one pick to the next as a run keeps it.
-zelto::TaglinePicker& picker() {
-    static zelto::TaglinePicker kept;
-    return kept;
-}
-
-zelto::ChannelTable& pickChannels() {
-    static zelto::ChannelTable channels;
-    return channels;
 }
 
 // A pick of the middle line, checked; `fresh` makes it count the file afresh.

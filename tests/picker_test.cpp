@@ -29,8 +29,7 @@ class PickerTest : public ::testing::Test {
         previous_ = fs::current_path();
         directory_ = testing::makeTemporaryDirectory();
         fs::current_path(directory_);
-        randomSource() = RandomSource{};
-        randomSource().seed(43200.0);
+        picker.random.seed(43200.0);
     }
     void TearDown() override {
         fs::current_path(previous_);
@@ -42,10 +41,10 @@ class PickerTest : public ::testing::Test {
     }
     // Picks and checks that exactly one draw was taken.
     std::string pick() {
-        RandomSource expected = randomSource();
+        RandomSource expected = picker.random;
         expected.next();
         const TextLine tagline = pickTagline(picker, channels, inWorkingDirectory);
-        EXPECT_EQ(randomSource().state(), expected.state()) << "one draw per pick";
+        EXPECT_EQ(picker.random.state(), expected.state()) << "one draw per pick";
         return tagline.bytes();
     }
 
@@ -137,7 +136,9 @@ TEST_F(PickerTest, AFreshPickerCountsTheFileAgain) {
     writeTaglines(tenLines());
     ageTaglineFile();
     EXPECT_EQ(pick(), "line 6");
+    const RandomSource generator = picker.random;
     picker = TaglinePicker();
+    picker.random = generator;  // the draws go on; only what the count learned is gone
     const std::uint64_t before = platform::fileReadCalls();
     EXPECT_EQ(pick(), "line 6");
     EXPECT_EQ(platform::fileReadCalls() - before, 3u) << "counted afresh: a block and the end, "

@@ -99,7 +99,7 @@ void finishAccepted(Run& run) {
 // carries that step and the operation's ordinal within the step.
 void runSequence(Run& run, std::string_view tail) {
     setPlace(RunStep::SeedRandomSource, 1);
-    randomSource().seed(timeOfDaySeconds());
+    run.picker.random.seed(timeOfDaySeconds());
     setPlace(RunStep::RingBell, 1);
     console().bell();
     setPlace(RunStep::ShowLoadingLine, 1);

@@ -233,8 +233,8 @@ int pickCommand(const DataFolder& folder, const std::vector<std::string_view>& w
     }
     TextLine tagline;
     try {
-        randomSource().seed(timeOfDaySeconds());
         TaglinePicker picker;
+        picker.random.seed(timeOfDaySeconds());
         ChannelTable channels;
         tagline = pickTagline(picker, channels, folder);
     } catch (const RunFailure& failure) {

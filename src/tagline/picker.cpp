@@ -74,8 +74,8 @@ std::uint64_t drawnLineNumber(std::uint32_t state, std::uint64_t lineCount) {
 TextLine pickTagline(TaglinePicker& picker, ChannelTable& channels, const DataFolder& folder) {
     const std::uint64_t lineCount = countTaglines(picker.lastCount, channels, folder);
     TextInputFile::open(channels, kTaglineFileName, kTaglineChannel, folder);
-    randomSource().next();
-    readDrawnLine(picker, channels, drawnLineNumber(randomSource().state(), lineCount));
+    picker.random.next();
+    readDrawnLine(picker, channels, drawnLineNumber(picker.random.state(), lineCount));
     TextInputFile::close(channels, kTaglineChannel);
     return cutTagline(picker.lastDrawnLine);
 }

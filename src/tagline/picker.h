@@ -12,6 +12,7 @@
 #include "files/file_channels.h"
 #include "files/line_table.h"
 #include "platform/file_services.h"
+#include "tagline/random_source.h"
 
 namespace zelto {
 
@@ -29,6 +30,8 @@ struct TaglineCount {
 
 // What the picks of one run keep from one to the next; a fresh value knows nothing yet.
 struct TaglinePicker {
+    // Seeded once at the start of the run; each pick takes one draw.
+    RandomSource random;
     // The line the last pick that read one drew; empty at start.
     TextLine lastDrawnLine;
     TaglineCount lastCount;
