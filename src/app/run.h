@@ -1,6 +1,8 @@
 // The state of one run, from its entry to its end: what it was given, what it has read and
 // shown so far, and the state each part keeps for the run. Run control owns the one value and
-// hands each part its own member.
+// hands each part its own member. Not here: the text form, chosen once at the entry and read by
+// every text conversion of the layers below (base/text_form.h), and the failure place
+// (base/failure.h).
 #pragma once
 
 #include "base/text.h"
