@@ -84,21 +84,22 @@ enum class LineUse { Read, Skip, Count };
 // Counting lines the way a count pass does: the end test before each line, or all of them in
 // the one call that notes where they start.
 std::size_t countLines(const std::string& path, LineUse use) {
-    TextInputFile::open(path, kTaglineChannel);
+    ChannelTable channels;
+    TextInputFile::open(channels, path, kTaglineChannel);
     std::size_t lines = 0;
     if (use == LineUse::Count) {
         LineTable starts;
-        lines = TextInputFile::countLines(kTaglineChannel, starts);
+        lines = TextInputFile::countLines(channels, kTaglineChannel, starts);
     }
-    while (use != LineUse::Count && !TextInputFile::atEnd(kTaglineChannel)) {
+    while (use != LineUse::Count && !TextInputFile::atEnd(channels, kTaglineChannel)) {
         if (use == LineUse::Read) {
-            benchmark::DoNotOptimize(TextInputFile::readLine(kTaglineChannel));
+            benchmark::DoNotOptimize(TextInputFile::readLine(channels, kTaglineChannel));
         } else {
-            TextInputFile::skipLine(kTaglineChannel);
+            TextInputFile::skipLine(channels, kTaglineChannel);
         }
         ++lines;
     }
-    TextInputFile::close(kTaglineChannel);
+    TextInputFile::close(channels, kTaglineChannel);
     return lines;
 }
 

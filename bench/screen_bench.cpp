@@ -70,22 +70,24 @@ std::size_t floorBytes(const Console& screen) {
     return bytes;
 }
 
-void paintFirstScreen() {
+constexpr std::string_view kSixtyCharacters =
+    "A tagline of exactly sixty characters, to fill the field...";
+
+void paintFirstScreen(const TextLine& tagline) {
     drawMainScreen();
-    paintMenu();
+    paintMenu(tagline);
     console().flush();
 }
 
 void BM_MainScreenAndFirstMenu(benchmark::State& state) {
-    currentTagline =
-        TextLine::fromCodePage437("A tagline of exactly sixty characters, to fill the field...");
+    const TextLine tagline = TextLine::fromCodePage437(kSixtyCharacters);
     std::size_t sent = 0, least = 0;
     int writes = 0;
     for (auto _ : state) {
         CapturingDisplay display;
         console() = Console();
         console().attach(&display, nullptr);
-        paintFirstScreen();
+        paintFirstScreen(tagline);
         sent = display.bytes.size();
         writes = display.writes;
         least = floorBytes(console());
@@ -107,14 +109,14 @@ void BM_MenuRepaint(benchmark::State& state) {
     CapturingDisplay display;
     console() = Console();
     console().attach(&display, nullptr);
-    paintFirstScreen();
+    paintFirstScreen(TextLine::fromCodePage437(kSixtyCharacters));
     std::size_t before = display.bytes.size();
     bool flip = false;
     for (auto _ : state) {
-        currentTagline = TextLine::fromCodePage437(flip ? "Short one"
-                                                        : "A somewhat longer tagline on offer now");
+        const TextLine tagline = TextLine::fromCodePage437(
+            flip ? "Short one" : "A somewhat longer tagline on offer now");
         flip = !flip;
-        paintMenu();
+        paintMenu(tagline);
         console().flush();
     }
     state.counters["bytes_per_repaint"] = static_cast<double>(display.bytes.size() - before) /

@@ -92,7 +92,18 @@ fs::path largeFile() {
     return directories().large / std::string(zelto::kTaglineFileName);
 }
 
-// Sets the run's generator so that its next draw leaves `wanted`: the state before it is found
+// What the picks of this process learn, kept from one pick to the next as a run keeps it.
+zelto::TaglinePicker& picker() {
+    static zelto::TaglinePicker kept;
+    return kept;
+}
+
+zelto::ChannelTable& pickChannels() {
+    static zelto::ChannelTable channels;
+    return channels;
+}
+
+// Sets the picker's generator so that its next draw leaves `wanted`: the state before it is found
 // by running the step backwards, its low byte reached by stepping, its upper bits by seeding.
 void prepareNextState(std::uint32_t wanted) {
     std::uint32_t inverse = 1;
@@ -102,7 +113,7 @@ void prepareNextState(std::uint32_t wanted) {
     RandomSource generator;
     while ((generator.state() & 0xFF) != (before & 0xFF)) generator.next();
     generator.seed(std::bit_cast<double>(static_cast<std::uint64_t>(before >> 8) << 32));
-    zelto::randomSource() = generator;
+    picker().random = generator;
 }
 
 // The middle state draws line n / 2 + 1.
@@ -151,8 +162,8 @@ enum class Count { Fresh, AsLearned };
 void pickMiddleLine(benchmark::State& state, Count count) {
     if (count == Count::Fresh) touchLargeFile();
     prepareMiddleDraw();
-    zelto::pickTagline();
-    if (zelto::lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
+    zelto::pickTagline(picker(), pickChannels(), zelto::DataFolder{});
+    if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
 }
@@ -230,8 +241,8 @@ long peakKibOfPick(const fs::path& directory) {
     if (child == 0) {
         fs::current_path(directory);
         prepareMiddleDraw();
-        zelto::pickTagline();
-        ::_exit(zelto::lastDrawnLine.empty() ? 1 : 0);
+        zelto::pickTagline(picker(), pickChannels(), zelto::DataFolder{});
+        ::_exit(picker().lastDrawnLine.empty() ? 1 : 0);
     }
     int status = 0;
     rusage usage{};
@@ -275,8 +286,9 @@ double millisecondsOfPickIn(benchmark::State& state, zelto::TextForm form,
     fs::current_path(directory);
     touchFile(directory / std::string(zelto::kTaglineFileName));
     prepareMiddleDraw();
-    const double ms = millisecondsOf([] { zelto::pickTagline(); });
-    if (zelto::lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
+    const double ms =
+        millisecondsOf([] { zelto::pickTagline(picker(), pickChannels(), zelto::DataFolder{}); });
+    if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
     zelto::setTextForm(zelto::TextFormChoice{});

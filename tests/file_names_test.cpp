@@ -11,6 +11,8 @@
 #include <string>
 
 #include "base/failure.h"
+#include "files/data_folder.h"
+#include "platform/directory.h"
 #include "support/file_fixture.h"
 
 namespace zelto {
@@ -175,6 +177,24 @@ TEST_F(FileNamesTest, LongWorkingDirectoryNeverMakesNamesFail) {
     // Named by the name itself, the dot folder is found as the host holds it; a new one is not.
     EXPECT_EQ(resolveFileName("../.zelto/x").hostPath, work_ + "/x");
     EXPECT_EQ(outcomeOf("../.other/x"), kBadFileName);
+}
+
+// A data file's name is taken in the folder handed to the resolution, whatever the working
+// directory holds; a folder made without a choice is the working directory.
+TEST_F(FileNamesTest, ADataFileNameIsTakenInTheFolderGiven) {
+    touch("SIGNTURE.ZL");
+    const fs::path other = root_ / "data";
+    fs::create_directories(other);
+    std::ofstream(other / "Signture.zl");
+    DataFolder folder;
+    folder.reason = DataFolderReason::ZeltoHome;
+    folder.path = other.string();
+    folder.directory = platform::openDirectory(platform::HeldDirectory::working(), folder.path);
+    const ResolvedName inFolder = resolveFileName("SIGNTURE.ZL", folder);
+    EXPECT_EQ(inFolder.hostPath, other.string() + "/Signture.zl");
+    EXPECT_EQ(inFolder.dosName, dosFormOf(other.string()) + "\\SIGNTURE.ZL");
+    EXPECT_TRUE(inFolder.exists);
+    EXPECT_EQ(resolveFileName("SIGNTURE.ZL", DataFolder{}).hostPath, work_ + "/SIGNTURE.ZL");
 }
 
 TEST_F(FileNamesTest, AWorkingDirectoryThatIsGoneLeavesOnlyAbsoluteNames) {

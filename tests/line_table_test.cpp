@@ -63,23 +63,23 @@ class LineTableTest : public testing::FileFixture, public ::testing::WithParamIn
         testing::writeFile(path("DATA.ZL"), bytes);
     }
 
-    void open() { TextInputFile::open(path("DATA.ZL"), kTaglineChannel); }
-    void close() { TextInputFile::close(kTaglineChannel); }
+    void open() { TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel); }
+    void close() { TextInputFile::close(channels, kTaglineChannel); }
 };
 
 TEST_P(LineTableTest, ASeekToTheNearestStartThenReadingOnGivesTheLineOfAFullRead) {
     open();
     Lines fullRead;
-    while (!TextInputFile::atEnd(kTaglineChannel)) {
-        fullRead.push_back(TextInputFile::readLine(kTaglineChannel));
+    while (!TextInputFile::atEnd(channels, kTaglineChannel)) {
+        fullRead.push_back(TextInputFile::readLine(channels, kTaglineChannel));
     }
     close();
     ASSERT_EQ(fullRead.size(), GetParam().lineCount);
 
     LineTable starts(kCapacity, kSpacing);
     open();
-    EXPECT_EQ(TextInputFile::countLines(kTaglineChannel, starts), GetParam().lineCount);
-    EXPECT_TRUE(TextInputFile::atEnd(kTaglineChannel));
+    EXPECT_EQ(TextInputFile::countLines(channels, kTaglineChannel, starts), GetParam().lineCount);
+    EXPECT_TRUE(TextInputFile::atEnd(channels, kTaglineChannel));
     close();
     EXPECT_EQ(starts.spacing(), GetParam().spacingAfterCount);
 
@@ -88,11 +88,12 @@ TEST_P(LineTableTest, ASeekToTheNearestStartThenReadingOnGivesTheLineOfAFullRead
         EXPECT_LE(start.line, line);
         EXPECT_LT(line - start.line, starts.spacing()) << "line " << line;
         open();
-        TextInputFile::seek(kTaglineChannel, start.offset);
+        TextInputFile::seek(channels, kTaglineChannel, start.offset);
         for (std::uint64_t skipped = start.line; skipped < line; ++skipped) {
-            TextInputFile::skipLine(kTaglineChannel);
+            TextInputFile::skipLine(channels, kTaglineChannel);
         }
-        EXPECT_EQ(TextInputFile::readLine(kTaglineChannel), fullRead[line - 1]) << "line " << line;
+        EXPECT_EQ(TextInputFile::readLine(channels, kTaglineChannel), fullRead[line - 1])
+            << "line " << line;
         close();
     }
 }
@@ -127,10 +128,11 @@ class LineCountTest : public testing::FileFixture {};
 
 TEST_F(LineCountTest, FailsAsTheLineSkipOnALineOutgrowingTheLongestText) {
     testing::writeFile(path("DATA.ZL"), "short\r\n" + std::string(32766, 't') + "\n\r\r\n");
-    TextInputFile::open(path("DATA.ZL"), kTaglineChannel);
+    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel);
     LineTable starts;
-    EXPECT_EQ(testing::failureOf([&] { TextInputFile::countLines(kTaglineChannel, starts); }),
-              kIllegalFunctionCall);
+    EXPECT_EQ(
+        testing::failureOf([&] { TextInputFile::countLines(channels, kTaglineChannel, starts); }),
+        kIllegalFunctionCall);
 }
 
 }  // namespace

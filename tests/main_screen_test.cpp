@@ -6,9 +6,9 @@
 #include <string>
 
 #include "screen/console.h"
+#include "screen/tagline_menu.h"
 #include "support/cell_compare.h"
 #include "support/main_screen_layout.h"
-#include "tagline/picker.h"
 
 namespace zelto::testing {
 namespace {
@@ -25,7 +25,6 @@ void PrintTo(const Before& before, std::ostream* out) {
 class MainScreenTest : public ::testing::TestWithParam<Before> {
   protected:
     void SetUp() override { console() = Console(); }
-    void TearDown() override { currentTagline = TextLine(); }
 };
 
 // Whatever the screen and the data held, the main screen comes out the same.
@@ -57,11 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainScreenTest,
                                                           "Loading, Please Wait . . .");
                                                   }},
                                            Before{"AfterAnEditorFilledTheScreen", fillEveryRow},
-                                           Before{"WithATagline",
+                                           Before{"AfterTheMenuShowedATagline",
                                                   [] {
-                                                      currentTagline = TextLine::fromCodePage437(
-                                                          "A tagline\nwith a line feed");
-                                                      fillEveryRow();
+                                                      paintMenu(TextLine::fromCodePage437(
+                                                          "A tagline\nwith a line feed"));
                                                   }}),
                          [](const auto& testCase) { return testCase.param.name; });
 

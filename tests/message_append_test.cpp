@@ -38,11 +38,11 @@ class MessageTest : public testing::FileFixture {
                          const std::string& tagline) {
         if (message) writeFile(path("MSG.TXT"), *message);
         writeFile(path("SIGNTURE.ZL"), signature);
-        TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
-        openMessageFile(path("MSG.TXT"));
-        copySignature();
-        appendStamp(TextLine::fromFileBytes(tagline));
-        closeAllFiles();
+        TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
+        openMessageFile(channels, path("MSG.TXT"));
+        copySignature(channels);
+        appendStamp(channels, TextLine::fromFileBytes(tagline));
+        channels.closeAll();
         return readFile(path("MSG.TXT"));
     }
 };
@@ -96,29 +96,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MessageTest, CopiesAtMost32767SignatureLinesAndLeavesTheRestUnread) {
     writeFile(path("SIGNTURE.ZL"), signatureLines(32768));
-    TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
-    openMessageFile(path("MSG.TXT"));
-    copySignature();
-    EXPECT_EQ(TextInputFile::readLine(kSignatureChannel), "L32768");
-    closeAllFiles();
+    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
+    openMessageFile(channels, path("MSG.TXT"));
+    copySignature(channels);
+    EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "L32768");
+    channels.closeAll();
     EXPECT_EQ(readFile(path("MSG.TXT")), "\r\n" + signatureLines(32767));
 }
 
 TEST_F(MessageTest, WritesReachTheFileOnlyWhenTheBufferIsFullOrClosed) {
     writeFile(path("MSG.TXT"), "Hi\r\n");
-    TextAppendFile::open(path("MSG.TXT"), kMessageChannel);
-    TextAppendFile::write(std::string(512, 'a'), kMessageChannel);
+    TextAppendFile::open(channels, path("MSG.TXT"), kMessageChannel);
+    TextAppendFile::write(channels, std::string(512, 'a'), kMessageChannel);
     EXPECT_EQ(readFile(path("MSG.TXT")), "Hi\r\n");
-    TextAppendFile::write("b", kMessageChannel);
+    TextAppendFile::write(channels, "b", kMessageChannel);
     EXPECT_EQ(readFile(path("MSG.TXT")), "Hi\r\n" + std::string(512, 'a'));
-    TextAppendFile::close(kMessageChannel);
+    TextAppendFile::close(channels, kMessageChannel);
     EXPECT_EQ(readFile(path("MSG.TXT")), "Hi\r\n" + std::string(512, 'a') + "b");
-    TextAppendFile::close(kMessageChannel);  // nothing left open: does nothing
+    TextAppendFile::close(channels, kMessageChannel);  // nothing left open: does nothing
 }
 
 TEST_F(MessageTest, AMissingFileIsCreatedUnderTheNameAsTyped) {
-    TextAppendFile::open(path("new.txt"), kMessageChannel);
-    TextAppendFile::close(kMessageChannel);
+    TextAppendFile::open(channels, path("new.txt"), kMessageChannel);
+    TextAppendFile::close(channels, kMessageChannel);
     EXPECT_TRUE(std::filesystem::exists(path("new.txt")));
     EXPECT_FALSE(std::filesystem::exists(path("NEW.TXT")));
 }
@@ -134,11 +134,12 @@ class SameFileTest : public MessageTest, public ::testing::WithParamInterface<Sa
 TEST_P(SameFileTest, TheSignatureFileCannotBeTheMessage) {
     writeFile(path("SIGNTURE.ZL"), "S1\r\n");
     if (GetParam().link) GetParam().link(path("SIGNTURE.ZL"), path(GetParam().messageName));
-    TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
-    EXPECT_EQ(
-        failureOf([this] { TextAppendFile::open(path(GetParam().messageName), kMessageChannel); }),
-        kFileAlreadyOpen);
-    closeAllFiles();
+    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
+    EXPECT_EQ(failureOf([this] {
+                  TextAppendFile::open(channels, path(GetParam().messageName), kMessageChannel);
+              }),
+              kFileAlreadyOpen);
+    channels.closeAll();
     EXPECT_EQ(readFile(path("SIGNTURE.ZL")), "S1\r\n");
 }
 
@@ -157,26 +158,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MessageTest, ABusyChannelRefusesTheMessage) {
     writeFile(path("SIGNTURE.ZL"), "S1\r\n");
-    TextInputFile::open(path("SIGNTURE.ZL"), kMessageChannel);
-    EXPECT_EQ(failureOf([this] { TextAppendFile::open(path("MSG.TXT"), kMessageChannel); }),
-              kFileAlreadyOpen);
+    TextInputFile::open(channels, path("SIGNTURE.ZL"), kMessageChannel);
+    EXPECT_EQ(
+        failureOf([this] { TextAppendFile::open(channels, path("MSG.TXT"), kMessageChannel); }),
+        kFileAlreadyOpen);
     EXPECT_FALSE(std::filesystem::exists(path("MSG.TXT")));
 }
 
 // The message is the host's own name: what DOS took for a device is an ordinary file here.
 TEST_F(MessageTest, DeviceNamesAreFileNames) {
     for (const std::string name : {"KYBD:", "scrn:", "PIPE:"}) {
-        TextAppendFile::open(path(name), kMessageChannel);
-        TextAppendFile::writeLine("x", kMessageChannel);
-        TextAppendFile::close(kMessageChannel);
+        TextAppendFile::open(channels, path(name), kMessageChannel);
+        TextAppendFile::writeLine(channels, "x", kMessageChannel);
+        TextAppendFile::close(channels, kMessageChannel);
         EXPECT_EQ(readFile(path(name)), "x\r\n") << name;
     }
 }
 
 TEST_F(MessageTest, ADirectoryIsNoMessageFile) {
     std::filesystem::create_directory(path("MSG.TXT"));
-    EXPECT_EQ(failureOf([this] { TextAppendFile::open(path("MSG.TXT"), kMessageChannel); }),
-              kPathFileAccess);
+    EXPECT_EQ(
+        failureOf([this] { TextAppendFile::open(channels, path("MSG.TXT"), kMessageChannel); }),
+        kPathFileAccess);
 }
 
 }  // namespace

@@ -32,10 +32,10 @@ class EndMarkTest : public testing::FileFixture,
 
 TEST_P(EndMarkTest, TheAdditionsOverwriteOnlyTheEndPadding) {
     testing::writeFile(path("MSG.TXT"), GetParam().message);
-    TextAppendFile::open(path("MSG.TXT"), kMessageChannel);
-    TextAppendFile::writeLine("", kMessageChannel);
-    TextAppendFile::writeLine("---", kMessageChannel);
-    TextAppendFile::close(kMessageChannel);
+    TextAppendFile::open(channels, path("MSG.TXT"), kMessageChannel);
+    TextAppendFile::writeLine(channels, "", kMessageChannel);
+    TextAppendFile::writeLine(channels, "---", kMessageChannel);
+    TextAppendFile::close(channels, kMessageChannel);
     EXPECT_EQ(testing::readFile(path("MSG.TXT")), GetParam().after);
 }
 

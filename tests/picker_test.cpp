@@ -29,10 +29,7 @@ class PickerTest : public ::testing::Test {
         previous_ = fs::current_path();
         directory_ = testing::makeTemporaryDirectory();
         fs::current_path(directory_);
-        currentTagline = TextLine();
-        lastDrawnLine = TextLine();
-        randomSource() = RandomSource{};
-        randomSource().seed(43200.0);
+        picker.random.seed(43200.0);
     }
     void TearDown() override {
         fs::current_path(previous_);
@@ -43,13 +40,19 @@ class PickerTest : public ::testing::Test {
         testing::writeFile(std::string(kTaglineFileName), bytes);
     }
     // Picks and checks that exactly one draw was taken.
-    static std::string pick() {
-        RandomSource expected = randomSource();
+    std::string pick() {
+        RandomSource expected = picker.random;
         expected.next();
-        pickTagline();
-        EXPECT_EQ(randomSource().state(), expected.state()) << "one draw per pick";
-        return currentTagline.bytes();
+        const TextLine tagline = pickTagline(picker, channels, inWorkingDirectory);
+        EXPECT_EQ(picker.random.state(), expected.state()) << "one draw per pick";
+        return tagline.bytes();
     }
+
+    // Fresh for each test, as for each run.
+    TaglinePicker picker;
+    ChannelTable channels;
+    // The tagline file is taken in the test's directory.
+    const DataFolder inWorkingDirectory;
 
   private:
     fs::path previous_;
@@ -68,7 +71,7 @@ TEST_F(PickerTest, TenLinesSeededAtNoonGiveLinesSixSixAndOne) {
 TEST_F(PickerTest, EmptyFileStillTakesADrawAndGivesAnEmptyTagline) {
     writeTaglines("");
     EXPECT_EQ(pick(), "");
-    EXPECT_EQ(lastDrawnLine.bytes(), "");
+    EXPECT_EQ(picker.lastDrawnLine.bytes(), "");
     writeTaglines(
         "\x1A"
         "after the end mark\r\n");
@@ -78,10 +81,9 @@ TEST_F(PickerTest, EmptyFileStillTakesADrawAndGivesAnEmptyTagline) {
 TEST_F(PickerTest, FileEmptiedLaterBringsBackTheLastDrawnLine) {
     writeTaglines("first\r\nsecond\r\n");
     EXPECT_EQ(pick(), "second");
-    currentTagline = cutTagline(TextLine::fromCodePage437("typed by the user"));
     writeTaglines("");
     EXPECT_EQ(pick(), "second");
-    EXPECT_EQ(lastDrawnLine.bytes(), "second");
+    EXPECT_EQ(picker.lastDrawnLine.bytes(), "second");
 }
 
 TEST_F(PickerTest, OneLineFileGivesThatLineEveryTime) {
@@ -94,12 +96,12 @@ TEST_F(PickerTest, DrawnEmptyLineReplacesTheLastDrawnLine) {
     EXPECT_EQ(pick(), "kept");
     writeTaglines("first\r\n\r\n");
     EXPECT_EQ(pick(), "");
-    EXPECT_EQ(lastDrawnLine.bytes(), "");
+    EXPECT_EQ(picker.lastDrawnLine.bytes(), "");
 }
 
 TEST_F(PickerTest, MissingFileFailsWithFileNotFound) {
     try {
-        pickTagline();
+        pickTagline(picker, channels, inWorkingDirectory);
         FAIL() << "the pick returned";
     } catch (const RunFailure& failure) {
         EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::FileNotFound));
@@ -130,12 +132,26 @@ TEST_F(PickerTest, ALaterPickOfTheUnchangedFileReadsOnlyFromTheDrawnLine) {
     EXPECT_EQ(platform::fileReadCalls() - before, 2u) << "one block for each line";
 }
 
+TEST_F(PickerTest, AFreshPickerCountsTheFileAgain) {
+    writeTaglines(tenLines());
+    ageTaglineFile();
+    EXPECT_EQ(pick(), "line 6");
+    const RandomSource generator = picker.random;
+    picker = TaglinePicker();
+    picker.random = generator;  // the draws go on; only what the count learned is gone
+    const std::uint64_t before = platform::fileReadCalls();
+    EXPECT_EQ(pick(), "line 6");
+    EXPECT_EQ(platform::fileReadCalls() - before, 3u) << "counted afresh: a block and the end, "
+                                                         "then a block";
+    EXPECT_EQ(picker.lastDrawnLine.bytes(), "line 6");
+}
+
 TEST_F(PickerTest, AFileGoneAfterAPickFailsTheNextPick) {
     writeTaglines(tenLines());
     ageTaglineFile();
     EXPECT_EQ(pick(), "line 6");
     fs::remove(std::string(kTaglineFileName));
-    EXPECT_EQ(testing::failureOf([] { pickTagline(); }),
+    EXPECT_EQ(testing::failureOf([this] { pickTagline(picker, channels, inWorkingDirectory); }),
               static_cast<int>(FailureNumber::FileNotFound));
 }
 
@@ -227,7 +243,7 @@ class PickedLineCutTest : public PickerTest, public ::testing::WithParamInterfac
 TEST_P(PickedLineCutTest, KeepsTheFirstSixtyBytesUnchanged) {
     writeTaglines(GetParam().line + "\r\n");
     EXPECT_EQ(pick(), GetParam().tagline);
-    EXPECT_EQ(lastDrawnLine.bytes(), GetParam().line);
+    EXPECT_EQ(picker.lastDrawnLine.bytes(), GetParam().line);
     EXPECT_EQ(cutTagline(TextLine::fromFileBytes(GetParam().line)).bytes(), GetParam().tagline);
 }
 
@@ -273,7 +289,7 @@ TEST_P(FormCutTest, CutsSixtyCharactersOfTheForm) {
     }
     testing::ScopedTextForm unix(TextForm::Unix);
     EXPECT_EQ(pick(), GetParam().unix);
-    EXPECT_EQ(lastDrawnLine.length(), TextLine::fromFileBytes(GetParam().line).length());
+    EXPECT_EQ(picker.lastDrawnLine.length(), TextLine::fromFileBytes(GetParam().line).length());
 }
 
 const std::string kE = "\xc3\xa9", kEuro = "\xe2\x82\xac", kFace = "\xf0\x9f\x98\x80";

@@ -25,11 +25,13 @@ void checkNoonSeedAndPicks() {
     std::string lines;
     for (int line = 1; line <= 10; ++line) lines += "line " + std::to_string(line) + "\r\n";
     testing::writeFile(std::string(kTaglineFileName), lines);
-    randomSource().seed(timeOfDaySeconds());
     std::string picks;
+    TaglinePicker picker;
+    picker.random.seed(timeOfDaySeconds());
+    ChannelTable channels;
+    const DataFolder inWorkingDirectory;
     for (int pick = 0; pick < 3; ++pick) {
-        pickTagline();
-        picks += currentTagline.bytes() + ";";
+        picks += pickTagline(picker, channels, inWorkingDirectory).bytes() + ";";
     }
     fs::current_path(previous);
     fs::remove_all(directory);

@@ -73,16 +73,15 @@ class TaglineMenuTest : public ::testing::Test {
         drawMainScreen();
         mainScreen = console().cells();
     }
-    void TearDown() override {
-        console().attach(nullptr, nullptr);
-        currentTagline = TextLine();
-    }
+    void TearDown() override { console().attach(nullptr, nullptr); }
 
+    // Runs the menu over the tagline on offer; the tagline it ended with is left in `tagline`.
     MenuChoice runMenu(const Keys& script) {
         keys.add(script);
-        MenuChoice choice = runTaglineMenu();
+        MenuOutcome outcome = runTaglineMenu(tagline);
         EXPECT_EQ(keys.remaining(), 0u);
-        return choice;
+        tagline = outcome.tagline;
+        return outcome.choice;
     }
 
     void expectMenuPollState() {
@@ -94,6 +93,7 @@ class TaglineMenuTest : public ::testing::Test {
 
     ScriptedKeys keys;
     CellGrid mainScreen;
+    TextLine tagline;
 };
 
 struct PaintCase {
@@ -109,8 +109,7 @@ void PrintTo(const PaintCase& paint, std::ostream* out) {
 class MenuPaintTest : public TaglineMenuTest, public ::testing::WithParamInterface<PaintCase> {};
 
 TEST_P(MenuPaintTest, PaintsTheFieldAndTheHintOverTheMainScreen) {
-    currentTagline = TextLine::fromCodePage437(GetParam().tagline);
-    paintMenu();
+    paintMenu(TextLine::fromCodePage437(GetParam().tagline));
     EXPECT_EQ(cellDifferences(withOverlays(mainScreen, GetParam().overlays), console().cells()),
               "");
     expectMenuPollState();
@@ -147,13 +146,13 @@ void PrintTo(const ChoiceCase& choice, std::ostream* out) {
 class MenuChoiceTest : public TaglineMenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(MenuChoiceTest, GivesTheChoiceAndTakesATypedTagline) {
-    currentTagline = TextLine::fromCodePage437("on offer");
+    tagline = TextLine::fromCodePage437("on offer");
     EXPECT_EQ(runMenu(GetParam().keys), GetParam().choice);
-    EXPECT_EQ(currentTagline.bytes(), GetParam().tagline);
+    EXPECT_EQ(tagline.bytes(), GetParam().tagline);
     EXPECT_EQ(console().bellCount(), 0);
-    EXPECT_EQ(cellDifferences(withOverlays(mainScreen, menuShowing(currentTagline.bytes())),
-                              console().cells()),
-              "");
+    EXPECT_EQ(
+        cellDifferences(withOverlays(mainScreen, menuShowing(tagline.bytes())), console().cells()),
+        "");
     expectMenuPollState();
 }
 
@@ -190,7 +189,7 @@ TEST_F(TaglineMenuTest, ABreakWhileTheMenuWaitsIsIgnored) {
 }
 
 TEST_F(TaglineMenuTest, ShowsTheEntryMarkWhileATaglineIsTyped) {
-    currentTagline = TextLine::fromCodePage437("on offer");
+    tagline = TextLine::fromCodePage437("on offer");
     runMenu(Keys{"E", "H", "i", kEnter, kEnter});
     const WaitSnapshot& entering = keys.waits()[1];
     CellGrid expected = withOverlays(
@@ -200,7 +199,7 @@ TEST_F(TaglineMenuTest, ShowsTheEntryMarkWhileATaglineIsTyped) {
     EXPECT_EQ(entering.row, 11);
     EXPECT_EQ(entering.column, 10);
     EXPECT_EQ(entering.shape, CursorShape::Underline);
-    EXPECT_EQ(currentTagline.bytes(), "Hi");
+    EXPECT_EQ(tagline.bytes(), "Hi");
 }
 
 std::string hundredCharacters() {
@@ -212,7 +211,7 @@ std::string hundredCharacters() {
 TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
     std::string typed = hundredCharacters();
     runMenu(Keys{"E"} + characters(typed) + kEnter + kEnter);
-    EXPECT_EQ(currentTagline.bytes(), typed.substr(0, 60));
+    EXPECT_EQ(tagline.bytes(), typed.substr(0, 60));
     CellGrid expected =
         withOverlays(mainScreen, menuShowing(typed.substr(0, 60)) +
                                      std::vector<Overlay>{{11, 79, typed.substr(69, 2), 14, 1},
@@ -222,7 +221,7 @@ TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
 
 TEST_F(TaglineMenuTest, ErasedCharactersLeaveYellowOnBlueBlanks) {
     runMenu(Keys{"E"} + characters(hundredCharacters()) + kEsc + kEnter + kEnter);
-    EXPECT_EQ(currentTagline.bytes(), "");
+    EXPECT_EQ(tagline.bytes(), "");
     CellGrid expected = withOverlays(
         mainScreen, menuShowing("") + std::vector<Overlay>{{11, 79, "  ", 14, 1},
                                                            {12, 1, padded("", 29), 14, 1}});

@@ -36,29 +36,31 @@ class FormFileTest : public testing::FileFixture {
     Lines readLines(TextForm form, const std::string& bytes) {
         ScopedTextForm scope(form);
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(path("DATA.ZL"), kTaglineChannel);
+        TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel);
         Lines lines;
-        while (!TextInputFile::atEnd(kTaglineChannel)) {
-            TextLine line = TextLine::fromFileBytes(TextInputFile::readLine(kTaglineChannel));
+        while (!TextInputFile::atEnd(channels, kTaglineChannel)) {
+            TextLine line =
+                TextLine::fromFileBytes(TextInputFile::readLine(channels, kTaglineChannel));
             lines.push_back(encodeUtf8(line.characters()));
         }
-        TextInputFile::close(kTaglineChannel);
+        TextInputFile::close(channels, kTaglineChannel);
         return lines;
     }
 
     std::size_t countLines(TextForm form, const std::string& bytes) {
         ScopedTextForm scope(form);
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(path("DATA.ZL"), kTaglineChannel);
+        TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel);
         std::size_t count = 0;
-        for (; !TextInputFile::atEnd(kTaglineChannel); ++count) {
-            TextInputFile::skipLine(kTaglineChannel);
+        for (; !TextInputFile::atEnd(channels, kTaglineChannel); ++count) {
+            TextInputFile::skipLine(channels, kTaglineChannel);
         }
-        TextInputFile::close(kTaglineChannel);
-        TextInputFile::open(path("DATA.ZL"), kTaglineChannel);
+        TextInputFile::close(channels, kTaglineChannel);
+        TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel);
         LineTable starts;
-        EXPECT_EQ(TextInputFile::countLines(kTaglineChannel, starts), count) << "the count pass";
-        TextInputFile::close(kTaglineChannel);
+        EXPECT_EQ(TextInputFile::countLines(channels, kTaglineChannel, starts), count)
+            << "the count pass";
+        TextInputFile::close(channels, kTaglineChannel);
         return count;
     }
 };
@@ -161,13 +163,13 @@ class FormFieldReadTest : public FormFileTest, public ::testing::WithParamInterf
     std::pair<std::string, Lines> readFieldAndRest(TextForm form) {
         ScopedTextForm scope(form);
         writeFile(path("EDITOR.ZL"), GetParam().bytes);
-        TextInputFile::open(path("EDITOR.ZL"), kEditorChannel);
-        std::string field = TextInputFile::readField(kEditorChannel);
+        TextInputFile::open(channels, path("EDITOR.ZL"), kEditorChannel);
+        std::string field = TextInputFile::readField(channels, kEditorChannel);
         Lines rest;
-        while (!TextInputFile::atEnd(kEditorChannel)) {
-            rest.push_back(TextInputFile::readLine(kEditorChannel));
+        while (!TextInputFile::atEnd(channels, kEditorChannel)) {
+            rest.push_back(TextInputFile::readLine(channels, kEditorChannel));
         }
-        TextInputFile::close(kEditorChannel);
+        TextInputFile::close(channels, kEditorChannel);
         return {field, rest};
     }
 };
@@ -217,11 +219,11 @@ class FormAppendTest : public FormFileTest, public ::testing::WithParamInterface
         std::filesystem::remove(path("MSG.TXT"));
         if (test.message) writeFile(path("MSG.TXT"), *test.message);
         writeFile(path("SIGNTURE.ZL"), test.signature);
-        TextInputFile::open(path("SIGNTURE.ZL"), kSignatureChannel);
-        openMessageFile(path("MSG.TXT"));
-        copySignature();
-        appendStamp(TextLine::fromFileBytes(test.tagline));
-        closeAllFiles();
+        TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
+        openMessageFile(channels, path("MSG.TXT"));
+        copySignature(channels);
+        appendStamp(channels, TextLine::fromFileBytes(test.tagline));
+        channels.closeAll();
         return readFile(path("MSG.TXT"));
     }
 };

@@ -30,12 +30,13 @@ class InputFileTest : public testing::FileFixture {
   protected:
     void openWith(const std::string& bytes, int channel = kTaglineChannel) {
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(path("DATA.ZL"), channel);
+        TextInputFile::open(channels, path("DATA.ZL"), channel);
     }
 
     Lines readAllLines(int channel = kTaglineChannel) {
         Lines lines;
-        while (!TextInputFile::atEnd(channel)) lines.push_back(TextInputFile::readLine(channel));
+        while (!TextInputFile::atEnd(channels, channel))
+            lines.push_back(TextInputFile::readLine(channels, channel));
         return lines;
     }
 };
@@ -55,16 +56,18 @@ class LineReadTest : public InputFileTest, public ::testing::WithParamInterface<
 TEST_P(LineReadTest, ReadsTheLinesOfTheFile) {
     openWith(GetParam().bytes);
     EXPECT_EQ(readAllLines(), GetParam().lines);
-    EXPECT_EQ(failureOf([] { TextInputFile::readLine(kTaglineChannel); }), kInputPastEnd);
+    EXPECT_EQ(failureOf([this] { TextInputFile::readLine(channels, kTaglineChannel); }),
+              kInputPastEnd);
 }
 
 TEST_P(LineReadTest, SkipsAsManyLines) {
     openWith(GetParam().bytes);
     std::size_t count = 0;
-    for (; !TextInputFile::atEnd(kTaglineChannel); ++count)
-        TextInputFile::skipLine(kTaglineChannel);
+    for (; !TextInputFile::atEnd(channels, kTaglineChannel); ++count)
+        TextInputFile::skipLine(channels, kTaglineChannel);
     EXPECT_EQ(count, GetParam().lines.size());
-    EXPECT_EQ(failureOf([] { TextInputFile::skipLine(kTaglineChannel); }), kInputPastEnd);
+    EXPECT_EQ(failureOf([this] { TextInputFile::skipLine(channels, kTaglineChannel); }),
+              kInputPastEnd);
 }
 
 std::string repeated(char byte, std::size_t count) {
@@ -97,7 +100,7 @@ TEST_P(LineReadTest, ReadsTheSameLinesWhereverTheBlockEdgeFalls) {
         file.lines.insert(file.lines.end(), GetParam().lines.begin(), GetParam().lines.end());
         openWith(file.bytes + bytes);
         EXPECT_EQ(readAllLines(), file.lines) << "split " << split;
-        TextInputFile::close(kTaglineChannel);
+        TextInputFile::close(channels, kTaglineChannel);
     }
 }
 
@@ -162,10 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InputFileTest, ALineOutgrowingTheLongestTextFails) {
     openWith(std::string(32768, 't') + "\r\n");
-    EXPECT_EQ(failureOf([] { TextInputFile::readLine(kTaglineChannel); }), kIllegalFunctionCall);
-    TextInputFile::close(kTaglineChannel);
+    EXPECT_EQ(failureOf([this] { TextInputFile::readLine(channels, kTaglineChannel); }),
+              kIllegalFunctionCall);
+    TextInputFile::close(channels, kTaglineChannel);
     openWith(std::string(32766, 't') + "\n\r\r\n");
-    EXPECT_EQ(failureOf([] { TextInputFile::skipLine(kTaglineChannel); }), kIllegalFunctionCall);
+    EXPECT_EQ(failureOf([this] { TextInputFile::skipLine(channels, kTaglineChannel); }),
+              kIllegalFunctionCall);
 }
 
 TEST_F(InputFileTest, AsksTheHostOncePerBlockAndNotForTheEndTest) {
@@ -177,13 +182,13 @@ TEST_F(InputFileTest, AsksTheHostOncePerBlockAndNotForTheEndTest) {
         for (std::size_t end = 999; end < bytes.size(); end += 1000) bytes[end] = '\r';
         openWith(bytes + "\r");
         std::uint64_t before = platform::fileReadCalls();
-        EXPECT_FALSE(TextInputFile::atEnd(kTaglineChannel));
+        EXPECT_FALSE(TextInputFile::atEnd(channels, kTaglineChannel));
         EXPECT_EQ(platform::fileReadCalls() - before, 1u);
-        for (int test = 0; test < 5; ++test) TextInputFile::atEnd(kTaglineChannel);
+        for (int test = 0; test < 5; ++test) TextInputFile::atEnd(channels, kTaglineChannel);
         EXPECT_EQ(readAllLines().size(), (size + 999) / 1000);
         std::uint64_t fills = (size + kBlock - 1) / kBlock;
         EXPECT_EQ(platform::fileReadCalls() - before, fills + 1) << size;
-        TextInputFile::close(kTaglineChannel);
+        TextInputFile::close(channels, kTaglineChannel);
     }
 }
 
@@ -191,7 +196,7 @@ TEST_F(InputFileTest, NothingBehindTheFirstSubIsRead) {
     openWith("A\r\n\x1A" + std::string(5000, 'x'));
     std::uint64_t before = platform::fileReadCalls();
     readAllLines();
-    EXPECT_TRUE(TextInputFile::atEnd(kTaglineChannel));
+    EXPECT_TRUE(TextInputFile::atEnd(channels, kTaglineChannel));
     EXPECT_EQ(platform::fileReadCalls() - before, 1u);
 }
 
@@ -206,7 +211,7 @@ class FieldReadTest : public InputFileTest, public ::testing::WithParamInterface
 
 TEST_P(FieldReadTest, ReadsTheFirstFieldAndLeavesTheRest) {
     openWith(GetParam().bytes, kEditorChannel);
-    EXPECT_EQ(TextInputFile::readField(kEditorChannel), GetParam().field);
+    EXPECT_EQ(TextInputFile::readField(channels, kEditorChannel), GetParam().field);
     EXPECT_EQ(readAllLines(kEditorChannel), GetParam().rest);
 }
 
@@ -239,9 +244,10 @@ TEST_F(InputFileTest, AFieldWithoutAnyByteFails) {
                                  "  \x1A"};
     for (const std::string& bytes : files) {
         openWith(bytes, kEditorChannel);
-        EXPECT_EQ(failureOf([] { TextInputFile::readField(kEditorChannel); }), kInputPastEnd)
+        EXPECT_EQ(failureOf([this] { TextInputFile::readField(channels, kEditorChannel); }),
+                  kInputPastEnd)
             << bytes.size();
-        TextInputFile::close(kEditorChannel);
+        TextInputFile::close(channels, kEditorChannel);
     }
 }
 
@@ -249,54 +255,56 @@ TEST_F(InputFileTest, AFieldOutgrowingTheLongestTextFails) {
     const std::string files[] = {std::string(32768, 'f'), "\"" + std::string(32768, 'f')};
     for (const std::string& bytes : files) {
         openWith(bytes, kEditorChannel);
-        EXPECT_EQ(failureOf([] { TextInputFile::readField(kEditorChannel); }),
+        EXPECT_EQ(failureOf([this] { TextInputFile::readField(channels, kEditorChannel); }),
                   kIllegalFunctionCall);
-        TextInputFile::close(kEditorChannel);
+        TextInputFile::close(channels, kEditorChannel);
     }
 }
 
 TEST_F(InputFileTest, ABusyChannelRefusesASecondFile) {
     openWith("A\r\n", kSignatureChannel);
-    EXPECT_EQ(failureOf([this] { TextInputFile::open(path("DATA.ZL"), kSignatureChannel); }),
-              kFileAlreadyOpen);
-    EXPECT_EQ(TextInputFile::readLine(kSignatureChannel), "A");
+    EXPECT_EQ(
+        failureOf([this] { TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel); }),
+        kFileAlreadyOpen);
+    EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "A");
 }
 
 TEST_F(InputFileTest, ClosingAChannelWithoutAFileDoesNothing) {
     openWith("A\r\n", kSignatureChannel);
-    TextInputFile::close(4);
-    TextInputFile::close(kEditorChannel);
-    TextInputFile::close(kSignatureChannel);
-    TextInputFile::close(kSignatureChannel);
-    EXPECT_EQ(failureOf([] { TextInputFile::atEnd(kSignatureChannel); }), kIllegalFunctionCall);
+    TextInputFile::close(channels, 4);
+    TextInputFile::close(channels, kEditorChannel);
+    TextInputFile::close(channels, kSignatureChannel);
+    TextInputFile::close(channels, kSignatureChannel);
+    EXPECT_EQ(failureOf([this] { TextInputFile::atEnd(channels, kSignatureChannel); }),
+              kIllegalFunctionCall);
 }
 
 TEST_F(InputFileTest, ReopeningStartsAtTheFirstByte) {
     openWith("A\r\nB\r\n");
-    EXPECT_EQ(TextInputFile::readLine(kTaglineChannel), "A");
-    TextInputFile::close(kTaglineChannel);
+    EXPECT_EQ(TextInputFile::readLine(channels, kTaglineChannel), "A");
+    TextInputFile::close(channels, kTaglineChannel);
     writeFile(path("DATA.ZL"), "C\r\n");
-    TextInputFile::open(path("DATA.ZL"), kTaglineChannel);
+    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel);
     EXPECT_EQ(readAllLines(), Lines{"C"});
 }
 
 TEST_F(InputFileTest, CloseAllFilesFreesEveryChannel) {
     openWith("A\r\n", kEditorChannel);
-    TextInputFile::open(path("DATA.ZL"), kSignatureChannel);
-    closeAllFiles();
-    TextInputFile::open(path("DATA.ZL"), kEditorChannel);
-    TextInputFile::open(path("DATA.ZL"), kSignatureChannel);
-    EXPECT_EQ(TextInputFile::readLine(kSignatureChannel), "A");
+    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel);
+    channels.closeAll();
+    TextInputFile::open(channels, path("DATA.ZL"), kEditorChannel);
+    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel);
+    EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "A");
 }
 
 TEST_F(InputFileTest, OpeningWhatIsNoReadableFileFails) {
     std::filesystem::create_directory(path("DIR.ZL"));
-    EXPECT_EQ(failureOf([this] { TextInputFile::open(path("NONE.ZL"), kEditorChannel); }),
+    EXPECT_EQ(failureOf([this] { TextInputFile::open(channels, path("NONE.ZL"), kEditorChannel); }),
               kFileNotFound);
-    EXPECT_EQ(failureOf([this] { TextInputFile::open(path("DIR.ZL"), kEditorChannel); }),
+    EXPECT_EQ(failureOf([this] { TextInputFile::open(channels, path("DIR.ZL"), kEditorChannel); }),
               kPathFileAccess);
     openWith("A\r\n", kEditorChannel);  // the channel stayed free
-    EXPECT_EQ(TextInputFile::readField(kEditorChannel), "A");
+    EXPECT_EQ(TextInputFile::readField(channels, kEditorChannel), "A");
 }
 
 }  // namespace

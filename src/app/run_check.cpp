@@ -154,10 +154,10 @@ struct DataFile {
 
 // Opens the data file as a run would; tells whether it is open. A missing file is named in the
 // fixes only when its folder is there.
-bool openDataFile(Report& report, const DataFile& file, bool folderThere) {
+bool openDataFile(Report& report, ChannelTable& channels, const DataFolder& folder,
+                  const DataFile& file, bool folderThere) {
     ResolvedName resolved;
-    auto unresolved =
-        failureOf([&] { resolved = resolveFileName(file.name, NameBase::DataFolder); });
+    auto unresolved = failureOf([&] { resolved = resolveFileName(file.name, folder); });
     if (unresolved) {
         report.line(file.label, "missing (" + std::string(unresolved->text()) + ")");
         report.fix("change to a directory that exists");
@@ -167,13 +167,13 @@ bool openDataFile(Report& report, const DataFile& file, bool folderThere) {
         report.line(file.label, "missing");
         if (folderThere) {
             report.fix("put " + std::string(file.name) + ", " + std::string(file.content) +
-                       ", in " + shown(folderPath(dataFolder())));
+                       ", in " + shown(folderPath(folder)));
         }
         return false;
     }
     const std::string path = shown(resolved.hostPath);
     auto failure =
-        failureOf([&] { TextInputFile::open(file.name, file.channel, NameBase::DataFolder); });
+        failureOf([&] { TextInputFile::open(channels, file.name, file.channel, folder); });
     if (failure) {
         report.line(file.label, path + " (" + std::string(failure->text()) + ")");
         report.fix("make " + path + " a file you can read");
@@ -184,8 +184,8 @@ bool openDataFile(Report& report, const DataFile& file, bool folderThere) {
 }
 
 // The path of a data file that has been opened.
-std::string dataFilePath(std::string_view name) {
-    return shown(resolveFileName(name, NameBase::DataFolder).hostPath);
+std::string dataFilePath(const DataFolder& folder, std::string_view name) {
+    return shown(resolveFileName(name, folder).hostPath);
 }
 
 // The command as read; a byte-order mark before it, which would show as nothing, is named.
@@ -198,23 +198,24 @@ std::string shownCommand(std::string_view command) {
     return prefix + (command.empty() ? "(empty)" : shown(command));
 }
 
-void checkEditorCommand(Report& report, bool editorFileOpen) {
+void checkEditorCommand(Report& report, ChannelTable& channels, const DataFolder& folder,
+                        bool editorFileOpen) {
     if (!editorFileOpen) {
         report.line("Editor command:", "none");
         return;
     }
     Text command;
-    auto failure = failureOf([&] { command = TextInputFile::readField(kEditorChannel); });
-    TextInputFile::close(kEditorChannel);
+    auto failure = failureOf([&] { command = TextInputFile::readField(channels, kEditorChannel); });
+    TextInputFile::close(channels, kEditorChannel);
     if (failure) {
         report.line("Editor command:", "none (" + std::string(failure->text()) + ")");
         report.fix("write your editor command on the first line of " +
-                   dataFilePath(kEditorFileName));
+                   dataFilePath(folder, kEditorFileName));
         return;
     }
     report.line("Editor command:", shownCommand(command));
     for (const std::string& problem :
-         editorCommandProblems(command, dataFilePath(kEditorFileName))) {
+         editorCommandProblems(command, dataFilePath(folder, kEditorFileName))) {
         report.fix(problem);
     }
 }
@@ -253,11 +254,11 @@ struct LineNote {
 enum TaglineNote { kLong, kEmpty, kRepeated, kNotUtf8, kTaglineNotes };
 
 // Reads every line that a pick would count, noting what each is.
-std::uint64_t readTaglines(std::array<LineNote, kTaglineNotes>& notes) {
+std::uint64_t readTaglines(ChannelTable& channels, std::array<LineNote, kTaglineNotes>& notes) {
     std::set<std::u32string> seen;
     std::uint64_t count = 0;
-    while (!TextInputFile::atEnd(kTaglineChannel)) {
-        const Text bytes = TextInputFile::readLine(kTaglineChannel);
+    while (!TextInputFile::atEnd(channels, kTaglineChannel)) {
+        const Text bytes = TextInputFile::readLine(channels, kTaglineChannel);
         ++count;
         const TextLine line = TextLine::fromFileBytes(bytes);
         if (line.length() > kTaglineLength) notes[kLong].note(count);
@@ -274,7 +275,8 @@ std::uint64_t readTaglines(std::array<LineNote, kTaglineNotes>& notes) {
 
 // The lines a pick would count, and the notes on them: advice, which keeps no run from
 // starting.
-void checkTaglines(Report& report, bool taglineFileOpen) {
+void checkTaglines(Report& report, ChannelTable& channels, const DataFolder& folder,
+                   bool taglineFileOpen) {
     if (!taglineFileOpen) {
         report.line("Taglines:", "none");
         return;
@@ -286,11 +288,11 @@ void checkTaglines(Report& report, bool taglineFileOpen) {
         {"not valid UTF-8, read as code page 437", {}},
     }};
     std::uint64_t count = 0;
-    auto failure = failureOf([&] { count = readTaglines(notes); });
-    TextInputFile::close(kTaglineChannel);
+    auto failure = failureOf([&] { count = readTaglines(channels, notes); });
+    TextInputFile::close(channels, kTaglineChannel);
     if (failure) {
         report.line("Taglines:", "none (" + std::string(failure->text()) + ")");
-        report.fix("make " + dataFilePath(kTaglineFileName) + " a file you can read");
+        report.fix("make " + dataFilePath(folder, kTaglineFileName) + " a file you can read");
         return;
     }
     report.line("Taglines:", std::to_string(count));
@@ -313,24 +315,26 @@ void checkTextForm(Report& report) {
 
 int checkRun() {
     Report report;
-    chooseDataFolder();
-    const bool folderThere = checkFolder(report, dataFolder());
+    const DataFolder folder = chooseDataFolder();
+    ChannelTable channels;
+    const bool folderThere = checkFolder(report, folder);
     const bool editorOpen = openDataFile(
-        report, {kEditorFileName, "Editor file:", "holding your editor command", kEditorChannel},
+        report, channels, folder,
+        {kEditorFileName, "Editor file:", "holding your editor command", kEditorChannel},
         folderThere);
-    if (openDataFile(report,
+    if (openDataFile(report, channels, folder,
                      {kSignatureFileName, "Signature file:",
                       "holding your signature (it may be empty)", kSignatureChannel},
                      folderThere)) {
-        TextInputFile::close(kSignatureChannel);
+        TextInputFile::close(channels, kSignatureChannel);
     }
     const bool taglinesOpen = openDataFile(
-        report, {kTaglineFileName, "Tagline file:", "one tagline per line", kTaglineChannel},
-        folderThere);
-    checkEditorCommand(report, editorOpen);
+        report, channels, folder,
+        {kTaglineFileName, "Tagline file:", "one tagline per line", kTaglineChannel}, folderThere);
+    checkEditorCommand(report, channels, folder, editorOpen);
     checkInterpreter(report);
     checkTextForm(report);
-    checkTaglines(report, taglinesOpen);
+    checkTaglines(report, channels, folder, taglinesOpen);
     if (report.fixes.empty()) {
         report.text += "A run can start.\n";
     } else {

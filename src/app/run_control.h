@@ -1,5 +1,5 @@
-// The run: one fixed sequence from entry to end, the run-wide state it owns, and the closing
-// steps that every ending goes through.
+// The run: one fixed sequence from entry to end, over the run's state (app/run.h), and the
+// closing steps that every ending goes through.
 #pragma once
 
 #include <optional>
@@ -11,13 +11,6 @@
 #include "editor/editor_launch.h"
 
 namespace zelto {
-
-// Run-wide state.
-extern Text messageArgument;
-extern Text editorCommand;
-// The program's own arguments, as they were given: the editor's words.
-extern ProgramArguments programArguments;
-extern bool menuShown;
 
 // Chooses the text form from ZELTO_TEXT and the locale's character set and sets it for the run;
 // nothing, the form left as it was, when ZELTO_TEXT holds a value that names no form.

@@ -40,27 +40,28 @@ std::string counted(std::uint64_t count, std::string_view thing) {
 }
 
 // The tagline file's path for a failure that came before it was found.
-std::string taglineFilePath() {
+std::string taglineFilePath(const DataFolder& dataFolder) {
     try {
-        ResolvedName resolved = resolveFileName(kTaglineFileName, NameBase::DataFolder);
+        ResolvedName resolved = resolveFileName(kTaglineFileName, dataFolder);
         if (!resolved.hostPath.empty()) return shown(resolved.hostPath);
     } catch (const RunFailure&) {
         // The folder's path says enough.
     }
-    const std::string& folder = dataFolder().path;
+    const std::string& folder = dataFolder.path;
     return shown(folder.empty() ? std::string(kTaglineFileName)
                                 : folder + "/" + std::string(kTaglineFileName));
 }
 
 // Runs the work on the tagline file; a failure is printed with the file's path.
-int withCollection(const std::function<int(TaglineCollection&)>& work) {
+int withCollection(const DataFolder& folder, const std::function<int(TaglineCollection&)>& work) {
     try {
-        TaglineCollection collection;
+        ChannelTable channels;
+        TaglineCollection collection(folder, channels);
         if (collection.created())
             printLine("Created the tagline file " + shown(collection.hostPath()));
         return work(collection);
     } catch (const RunFailure& failure) {
-        printProblem(taglineFilePath() + ": " + std::string(failure.text()));
+        printProblem(taglineFilePath(folder) + ": " + std::string(failure.text()));
     }
     return 1;
 }
@@ -83,7 +84,7 @@ std::string joinedText(const std::vector<std::string_view>& words) {
     return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
-int addCommand(const std::vector<std::string_view>& words) {
+int addCommand(const DataFolder& folder, const std::vector<std::string_view>& words) {
     const std::string text = joinedText(words);
     if (text.empty()) {
         printProblem("an empty tagline is not added");
@@ -98,7 +99,7 @@ int addCommand(const std::vector<std::string_view>& words) {
         printProblem("a tagline holding a control character is not added");
         return 1;
     }
-    return withCollection([&](TaglineCollection& collection) {
+    return withCollection(folder, [&](TaglineCollection& collection) {
         const OfferedTagline offered = collection.offer(*tagline);
         collection.write();
         const std::string where =
@@ -192,7 +193,7 @@ void printTallies(const std::vector<FileRead>& files) {
               sum.outcomes());
 }
 
-int collectCommand(const std::vector<std::string_view>& given) {
+int collectCommand(const DataFolder& folder, const std::vector<std::string_view>& given) {
     std::vector<std::string_view> names = given;
     if (names.empty()) names.push_back(kStandardInputName);
     bool allRead = true;
@@ -209,7 +210,7 @@ int collectCommand(const std::vector<std::string_view>& given) {
     }
     // Without a tagline to add, the tagline file is not even opened.
     if (anyFound) {
-        const int status = withCollection([&](TaglineCollection& collection) {
+        const int status = withCollection(folder, [&](TaglineCollection& collection) {
             for (FileRead& file : files) {
                 for (const std::u32string& tagline : file.taglines) {
                     file.tally.count(collection.offer(tagline).outcome);
@@ -225,25 +226,28 @@ int collectCommand(const std::vector<std::string_view>& given) {
 }
 
 // What a run started now would offer first: the same seed, draw, line and cut.
-int pickCommand(const std::vector<std::string_view>& words) {
+int pickCommand(const DataFolder& folder, const std::vector<std::string_view>& words) {
     if (!words.empty()) {
         printProblem("--pick takes no arguments");
         return 1;
     }
+    TextLine tagline;
     try {
-        randomSource().seed(timeOfDaySeconds());
-        pickTagline();
+        TaglinePicker picker;
+        picker.random.seed(timeOfDaySeconds());
+        ChannelTable channels;
+        tagline = pickTagline(picker, channels, folder);
     } catch (const RunFailure& failure) {
-        printProblem(taglineFilePath() + ": " + std::string(failure.text()));
+        printProblem(taglineFilePath(folder) + ": " + std::string(failure.text()));
         return 1;
     }
-    platform::writeStandardOutput(currentTagline.bytes() + "\n");
+    platform::writeStandardOutput(tagline.bytes() + "\n");
     return 0;
 }
 
 struct TaglineCommand {
     std::string_view option;
-    int (*run)(const std::vector<std::string_view>& words);
+    int (*run)(const DataFolder& folder, const std::vector<std::string_view>& words);
 };
 
 constexpr TaglineCommand kTaglineCommands[] = {
@@ -262,8 +266,8 @@ std::optional<int> runTaglineCommand(int argumentCount, const char* const* argum
             printProblem(std::string(kUnknownTextFormText));
             return 1;
         }
-        chooseDataFolder();
-        return command.run(std::vector<std::string_view>(arguments + 2, arguments + argumentCount));
+        return command.run(chooseDataFolder(),
+                           std::vector<std::string_view>(arguments + 2, arguments + argumentCount));
     }
     return std::nullopt;
 }

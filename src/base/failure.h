@@ -71,8 +71,9 @@ class RunFailure {
 // The message text for a failure number; "Unprintable error" for a number without one.
 std::string_view failureText(int number);
 
-// The run sets the place before each operation it calls; a failure raised by that operation
-// carries it.
+// The run sets the place before each operation it calls (by step name, app/run_steps.h); a
+// failure raised by that operation carries it. The place is kept for the process, not in the
+// run's state: a failure is raised deep in any layer, which knows nothing of the run's steps.
 void setPlace(std::uint16_t step, std::uint16_t operation);
 Place currentPlace();
 

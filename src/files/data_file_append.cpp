@@ -72,23 +72,26 @@ std::uint64_t appendPosition(const std::string& bytes) {
     return mark;
 }
 
-std::vector<Text> linesAsRead(std::string_view name, int channel) {
+std::vector<Text> linesAsRead(const DataFolder& folder, std::string_view name,
+                              ChannelTable& channels, int channel) {
     std::vector<Text> lines;
-    TextInputFile::open(name, channel, NameBase::DataFolder);
+    TextInputFile::open(channels, name, channel, folder);
     try {
-        while (!TextInputFile::atEnd(channel)) lines.push_back(TextInputFile::readLine(channel));
+        while (!TextInputFile::atEnd(channels, channel))
+            lines.push_back(TextInputFile::readLine(channels, channel));
     } catch (const RunFailure&) {
-        TextInputFile::close(channel);
+        TextInputFile::close(channels, channel);
         throw;
     }
-    TextInputFile::close(channel);
+    TextInputFile::close(channels, channel);
     return lines;
 }
 
 }  // namespace
 
-DataFileAppend::DataFileAppend(std::string_view name, int readingChannel) {
-    ResolvedName resolved = resolveFileName(name, NameBase::DataFolder);
+DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name,
+                               ChannelTable& channels, int readingChannel) {
+    ResolvedName resolved = resolveFileName(name, folder);
     hostPath_ = resolved.hostPath;
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (resolved.directory.isNone()) fail(FailureNumber::PathNotFound);
@@ -106,7 +109,7 @@ DataFileAppend::DataFileAppend(std::string_view name, int readingChannel) {
     const std::string_view text = std::string_view(bytes_).substr(0, appendAt_);
     lineEnd_ = unixText() ? lastLineEndOf(text) : kCrLf;
     lastLineEnded_ = endsInLineEnd(text);
-    lines_ = linesAsRead(name, readingChannel);
+    lines_ = linesAsRead(folder, name, channels, readingChannel);
 }
 
 DataFileAppend::~DataFileAppend() {

@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "base/text.h"
+#include "files/data_folder.h"
+#include "files/file_channels.h"
 
 namespace zelto {
 
 class DataFileAppend {
   public:
-    // Opens the file for appending, creating it when it is missing, waits for its lock and reads
-    // its lines as a run reads them (through the channel given). Fails as the file names do
+    // Opens the folder's file for appending, creating it when it is missing, waits for its lock and
+    // reads its lines as a run reads them (through the channel given). Fails as the file names do
     // ("Path not found", "Path/File access error" and the like), and with a start-up failure
     // when a Ctrl-Z that other bytes follow would hide every added line from a run.
-    DataFileAppend(std::string_view name, int readingChannel);
+    DataFileAppend(const DataFolder& folder, std::string_view name, ChannelTable& channels,
+                   int readingChannel);
     ~DataFileAppend();
     DataFileAppend(const DataFileAppend&) = delete;
     DataFileAppend& operator=(const DataFileAppend&) = delete;

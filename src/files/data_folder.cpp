@@ -7,8 +7,6 @@
 namespace zelto {
 namespace {
 
-DataFolder chosenFolder;
-
 std::string absolutePath(const std::string& path) {
     if (path.starts_with('/')) return path;
     auto working = platform::workingDirectory();
@@ -30,22 +28,19 @@ DataFolder folderAt(DataFolderReason reason, const std::string& path) {
 
 }  // namespace
 
-void chooseDataFolder() {
+DataFolder chooseDataFolder() {
     if (auto zeltoHome = platform::environmentValue("ZELTO_HOME")) {
-        chosenFolder = folderAt(DataFolderReason::ZeltoHome, *zeltoHome);
-    } else if (auto config = platform::environmentValue("XDG_CONFIG_HOME");
-               config && config->starts_with('/')) {
-        chosenFolder = folderAt(DataFolderReason::XdgConfigHome, *config + "/zelto");
-    } else if (auto userHome = platform::homeDirectory()) {
-        chosenFolder = folderAt(DataFolderReason::DotConfig, *userHome + "/.config/zelto");
-    } else {
-        // No home to look in: the folder is missing.
-        chosenFolder = DataFolder{DataFolderReason::DotConfig, "~/.config/zelto", {}, ENOENT};
+        return folderAt(DataFolderReason::ZeltoHome, *zeltoHome);
     }
-}
-
-const DataFolder& dataFolder() {
-    return chosenFolder;
+    if (auto config = platform::environmentValue("XDG_CONFIG_HOME");
+        config && config->starts_with('/')) {
+        return folderAt(DataFolderReason::XdgConfigHome, *config + "/zelto");
+    }
+    if (auto userHome = platform::homeDirectory()) {
+        return folderAt(DataFolderReason::DotConfig, *userHome + "/.config/zelto");
+    }
+    // No home to look in: the folder is missing.
+    return DataFolder{DataFolderReason::DotConfig, "~/.config/zelto", {}, ENOENT};
 }
 
 }  // namespace zelto

@@ -7,10 +7,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/directory.h"
 
 namespace zelto {
+
+// The data files, found in the folder without regard to letter case.
+inline constexpr std::string_view kEditorFileName = "EDITOR.ZL";
+inline constexpr std::string_view kSignatureFileName = "SIGNTURE.ZL";
+inline constexpr std::string_view kTaglineFileName = "TAGLINES.ZL";
 
 enum class DataFolderReason { WorkingDirectory, ZeltoHome, XdgConfigHome, DotConfig };
 
@@ -24,10 +30,9 @@ struct DataFolder {
     int openError = 0;  // the host's reason when it cannot be opened
 };
 
-// Chooses the data folder and holds it for the rest of the run. Until then (and in a process
-// that never chooses, such as a test of the readers) the data files are taken in the working
-// directory.
-void chooseDataFolder();
-const DataFolder& dataFolder();
+// Chooses the data folder from the environment, held open for as long as the value is kept:
+// the run keeps it and resolves the data files' names in it. A DataFolder made without a
+// choice (as a test of the readers makes it) is the working directory.
+DataFolder chooseDataFolder();
 
 }  // namespace zelto

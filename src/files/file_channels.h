@@ -1,5 +1,7 @@
-// The channel table shared by the files read and the file appended to: which file each channel
-// holds, its buffer and where it stands.
+// The channels of a run: which file each holds, opened for reading or for appending, its block
+// or buffer and where it stands. This module owns what both directions share: taking a free
+// channel, the test for a file open already, writing out an appending channel's buffer, and
+// closing. Reading (text_input_file.h) and appending (text_append_file.h) build on it.
 #pragma once
 
 #include <array>
@@ -14,6 +16,12 @@
 #include "platform/file_services.h"
 
 namespace zelto {
+
+// The channel of each file a run opens.
+inline constexpr int kMessageChannel = 1;
+inline constexpr int kTaglineChannel = 2;
+inline constexpr int kSignatureChannel = 3;
+inline constexpr int kEditorChannel = 5;
 
 // The buffer of a file appended to.
 inline constexpr std::size_t kFileBufferSize = 512;
@@ -48,37 +56,57 @@ struct Channel {
 
 inline constexpr int kHighestChannel = 5;
 
-// Channels 1 to 5; the line reads look them up for every line, so the lookup is inline.
-extern std::array<Channel, kHighestChannel + 1> channelTable;
+// Channels 1 to 5, all free in a fresh table. The run owns one; a table that goes away closes
+// the descriptors still open without writing anything out (the run closes its files itself).
+class ChannelTable {
+  public:
+    ChannelTable() = default;
+    ChannelTable(const ChannelTable&) = delete;
+    ChannelTable& operator=(const ChannelTable&) = delete;
+    ~ChannelTable();
 
-// The channel with that number; a number without a channel is an illegal call.
-inline Channel& channelNumbered(int number) {
-    if (number < 1 || number > kHighestChannel) fail(FailureNumber::IllegalFunctionCall);
-    return channelTable[static_cast<std::size_t>(number)];
-}
+    // The channel with that number; a number without a channel is an illegal call. The line
+    // reads look their channel up for every line, so the lookup is inline.
+    Channel& numbered(int number) {
+        if (number < 1 || number > kHighestChannel) fail(FailureNumber::IllegalFunctionCall);
+        return channels_[static_cast<std::size_t>(number)];
+    }
 
-// The channel, which must hold a file opened for that use.
-inline Channel& channelInUse(int number, ChannelUse use) {
-    Channel& channel = channelNumbered(number);
-    if (channel.use != use) fail(FailureNumber::IllegalFunctionCall);
-    return channel;
-}
+    // The channel, which must hold a file opened for that use.
+    Channel& inUse(int number, ChannelUse use) {
+        Channel& channel = numbered(number);
+        if (channel.use != use) fail(FailureNumber::IllegalFunctionCall);
+        return channel;
+    }
 
-// The channel, which must hold no open file ("File already open").
-Channel& freeChannel(int number);
+    // The channel, which must hold no open file ("File already open").
+    Channel& freeChannel(int number);
 
-// Whether any open file has this DOS name (none when it is empty) or is this host file.
-bool isOpenAlready(const Text& dosName, const std::optional<platform::FileIdentity>& identity);
+    // Puts a file just opened on its channel, which must be free: for reading, with its block,
+    // known by its DOS name and host identity; for appending, known by its host identity only.
+    Channel& takeForReading(int number, int descriptor, const Text& dosName,
+                            std::unique_ptr<ReadBlock> block);
+    Channel& takeForAppending(int number, int descriptor,
+                              const std::optional<platform::FileIdentity>& identity);
 
-// Closes what the channel holds, writing out what is buffered for appending; the channel is
-// free afterwards, also when that failed.
-std::optional<FailureNumber> closeChannel(Channel& channel);
-// Frees the channel and closes its descriptor without writing anything out.
-void abandonChannel(Channel& channel);
+    // Whether any open file has this DOS name (none when it is empty) or is this host file.
+    bool isOpenAlready(const Text& dosName,
+                       const std::optional<platform::FileIdentity>& identity) const;
 
-// Defined with the appending: writes the buffer at the write position. When that fails the
-// file is cut back to the last line end that reached it (never into what it held before) and
-// closed at once, and the failure is returned.
+    // Closes what the channel holds, writing out what is buffered for appending; the channel
+    // is free afterwards, also when that failed. Nothing for a free channel.
+    std::optional<FailureNumber> close(int number);
+    // Closes every open file on every channel, even when one fails; the first failure is then
+    // raised.
+    void closeAll();
+
+  private:
+    std::array<Channel, kHighestChannel + 1> channels_;
+};
+
+// Writes an appending channel's buffer at the write position. When that fails the file is cut
+// back to the last line end that reached it (never into what it held before), the channel is
+// freed and its file closed at once, and the failure is returned.
 std::optional<FailureNumber> writeOutBuffer(Channel& channel);
 
 }  // namespace zelto

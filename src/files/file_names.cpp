@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "files/data_folder.h"
 
 namespace zelto {
 namespace {
@@ -131,6 +130,8 @@ std::string foldedPart(const std::string& typed) {
     return extension.empty() ? base : base + "." + extension;
 }
 
+enum class EntryWanted { Any, Directory };
+
 bool isWanted(platform::EntryKind kind, EntryWanted wanted) {
     if (kind == platform::EntryKind::Missing) return false;
     return wanted == EntryWanted::Any || kind == platform::EntryKind::Directory;
@@ -167,7 +168,8 @@ std::optional<std::string> findInDirectory(const platform::HeldDirectory& direct
 // absolute name), with how many of those the name's ".." parts left.
 struct Resolver {
     char drive = kHostDrive;
-    NameBase base = NameBase::WorkingDirectory;
+    // Where a relative name is taken: the data folder, or the working directory when none.
+    const DataFolder* folder = nullptr;
     bool absolute = false;
     std::vector<Part> parts;
     std::size_t baseParts = 0;
@@ -178,8 +180,8 @@ struct Resolver {
 };
 
 bool inWorkingDirectory(const Resolver& resolver) {
-    return resolver.base == NameBase::WorkingDirectory ||
-           dataFolder().reason == DataFolderReason::WorkingDirectory;
+    return resolver.folder == nullptr ||
+           resolver.folder->reason == DataFolderReason::WorkingDirectory;
 }
 
 void takeBaseDirectory(Resolver& resolver) {
@@ -189,7 +191,7 @@ void takeBaseDirectory(Resolver& resolver) {
         if (resolver.drive != kHostDrive || !directory) fail(FailureNumber::DeviceUnavailable);
     } else {
         if (resolver.drive != kHostDrive) fail(FailureNumber::DeviceUnavailable);
-        directory = dataFolder().path;
+        directory = resolver.folder->path;
     }
     for (const auto& segment : splitWhere(*directory, isHostSeparator)) {
         if (segment.empty() || segment == ".") continue;
@@ -227,7 +229,7 @@ platform::HeldDirectory startDirectory(const Resolver& resolver, std::size_t kep
     platform::HeldDirectory directory =
         inWorkingDirectory(resolver)
             ? platform::openDirectory(platform::HeldDirectory::working(), ".")
-            : platform::openDirectory(dataFolder().directory, ".");
+            : platform::openDirectory(resolver.folder->directory, ".");
     for (std::size_t level = keptBaseParts; level < resolver.baseParts; ++level) {
         directory = platform::openDirectory(directory, "..");
     }
@@ -323,9 +325,7 @@ ResolvedName resolvedFrom(Resolver& resolver) {
     return resolved;
 }
 
-}  // namespace
-
-ResolvedName resolveFileName(std::string_view typedName, NameBase base) {
+ResolvedName resolveIn(std::string_view typedName, const DataFolder* folder) {
     if (DeviceName device = deviceNamed(typedName); device != DeviceName::None) {
         ResolvedName resolved;
         resolved.dosName = upperCase(typedName.substr(0, 5));
@@ -333,7 +333,7 @@ ResolvedName resolveFileName(std::string_view typedName, NameBase base) {
         return resolved;
     }
     Resolver resolver;
-    resolver.base = base;
+    resolver.folder = folder;
     std::string_view rest = typedName;
     if (rest.size() >= 2 && isLetter(rest[0]) && rest[1] == ':') {
         resolver.drive = upperLetter(rest[0]);
@@ -349,10 +349,14 @@ ResolvedName resolveFileName(std::string_view typedName, NameBase base) {
     return resolvedFrom(resolver);
 }
 
-std::optional<std::string> findEntry(const platform::HeldDirectory& directory,
-                                     const std::string& name, EntryWanted wanted) {
-    Listing listing;
-    return findInDirectory(directory, name, wanted, listing);
+}  // namespace
+
+ResolvedName resolveFileName(std::string_view typedName) {
+    return resolveIn(typedName, nullptr);
+}
+
+ResolvedName resolveFileName(std::string_view typedName, const DataFolder& folder) {
+    return resolveIn(typedName, &folder);
 }
 
 }  // namespace zelto

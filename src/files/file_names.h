@@ -7,14 +7,12 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "files/data_folder.h"
 #include "platform/directory.h"
 
 namespace zelto {
 
 enum class DeviceName { None, Kybd, Scrn, Cons, Com1, Com2, Lpt1, Lpt2, Lpt3, Pipe };
-
-// Where a relative name is taken: the working directory, or the data folder (data_folder.h).
-enum class NameBase { WorkingDirectory, DataFolder };
 
 // Two open files are the same file when their DOS names are equal (or the host says they are
 // one file). A part found on the host as typed shows whole in the DOS name, a long one
@@ -32,15 +30,10 @@ struct ResolvedName {
 };
 
 // Resolves a name in the letter case it was typed (the case reaches the host when a file is
-// created). Fails with "Bad file name", "Device unavailable" or "Path not found".
-ResolvedName resolveFileName(std::string_view typedName,
-                             NameBase base = NameBase::WorkingDirectory);
-
-enum class EntryWanted { Any, Directory };
-
-// The entry of the directory that the name stands for, letter case ignored: the one spelled
-// exactly so (found without listing the directory), else the first in byte order.
-std::optional<std::string> findEntry(const platform::HeldDirectory& directory,
-                                     const std::string& name, EntryWanted wanted);
+// created), a relative one in the working directory. Fails with "Bad file name", "Device
+// unavailable" or "Path not found".
+ResolvedName resolveFileName(std::string_view typedName);
+// The same, a relative name taken in the data folder chosen for the run.
+ResolvedName resolveFileName(std::string_view typedName, const DataFolder& folder);
 
 }  // namespace zelto

@@ -70,13 +70,13 @@ class StampScan {
     bool found_ = false;
 };
 
-bool holdsStamp() {
+bool holdsStamp(ChannelTable& channels) {
     StampScan scan;
-    const std::uint64_t held = TextAppendFile::heldLength(kMessageChannel);
+    const std::uint64_t held = TextAppendFile::heldLength(channels, kMessageChannel);
     for (std::uint64_t start = 0; start < held; start += kScanBlock) {
         const std::uint64_t end = std::min<std::uint64_t>(start + kScanBlock, held);
-        std::string block =
-            TextAppendFile::readHeld(kMessageChannel, end, static_cast<std::size_t>(end - start));
+        std::string block = TextAppendFile::readHeld(channels, kMessageChannel, end,
+                                                     static_cast<std::size_t>(end - start));
         for (char byte : block) scan.take(byte);
         if (block.size() < end - start) break;
     }
@@ -98,49 +98,51 @@ std::string addedSignature(std::vector<std::string> lines, std::string_view line
 
 // Whether the message ends, trailing line ends aside, with the added signature, its blank line
 // standing on a line of its own.
-bool endsWith(const std::string& added) {
-    std::uint64_t end = TextAppendFile::heldLength(kMessageChannel);
+bool endsWith(ChannelTable& channels, const std::string& added) {
+    std::uint64_t end = TextAppendFile::heldLength(channels, kMessageChannel);
     for (;;) {
-        std::string last = TextAppendFile::readHeld(kMessageChannel, end, 1);
+        std::string last = TextAppendFile::readHeld(channels, kMessageChannel, end, 1);
         if (last.size() != 1 || !isLineEndByte(last[0])) break;
         --end;
     }
     if (end < added.size()) return false;
     const bool atStart = end == added.size();
-    std::string tail = TextAppendFile::readHeld(kMessageChannel, end, added.size() + 1);
+    std::string tail = TextAppendFile::readHeld(channels, kMessageChannel, end, added.size() + 1);
     if (!atStart && (tail.size() != added.size() + 1 || !isLineEndByte(tail[0]))) return false;
     return std::string_view(tail).ends_with(added);
 }
 
-std::vector<std::string> readSignatureLines() {
+std::vector<std::string> readSignatureLines(ChannelTable& channels) {
     std::vector<std::string> lines;
     for (int copied = 0; copied < kMostSignatureLines; ++copied) {
-        if (TextInputFile::atEnd(kSignatureChannel)) break;
+        if (TextInputFile::atEnd(channels, kSignatureChannel)) break;
         lines.push_back(
-            TextLine::fromFileBytes(TextInputFile::readLine(kSignatureChannel)).bytes());
+            TextLine::fromFileBytes(TextInputFile::readLine(channels, kSignatureChannel)).bytes());
     }
     return lines;
 }
 
 }  // namespace
 
-MessageStamped openMessageFile(std::string_view path) {
-    TextAppendFile::open(path, kMessageChannel);
-    return holdsStamp() ? MessageStamped::Already : MessageStamped::No;
+MessageStamped openMessageFile(ChannelTable& channels, std::string_view path) {
+    TextAppendFile::open(channels, path, kMessageChannel);
+    return holdsStamp(channels) ? MessageStamped::Already : MessageStamped::No;
 }
 
-void copySignature() {
-    std::vector<std::string> lines = readSignatureLines();
-    std::string added = addedSignature(lines, TextAppendFile::lineEnd(kMessageChannel));
-    if (!added.empty() && endsWith(added)) return;
-    TextAppendFile::writeLine("", kMessageChannel);
-    for (const std::string& line : lines) TextAppendFile::writeLine(line, kMessageChannel);
+void copySignature(ChannelTable& channels) {
+    std::vector<std::string> lines = readSignatureLines(channels);
+    std::string added = addedSignature(lines, TextAppendFile::lineEnd(channels, kMessageChannel));
+    if (!added.empty() && endsWith(channels, added)) return;
+    TextAppendFile::writeLine(channels, "", kMessageChannel);
+    for (const std::string& line : lines)
+        TextAppendFile::writeLine(channels, line, kMessageChannel);
 }
 
-void appendStamp(const TextLine& tagline) {
-    TextAppendFile::writeLine(kSeparatorLine, kMessageChannel);
-    TextAppendFile::write(TextLine::fromCodePage437(kStampPrefix).bytes(), kMessageChannel);
-    TextAppendFile::writeLine(tagline.bytes(), kMessageChannel);
+void appendStamp(ChannelTable& channels, const TextLine& tagline) {
+    TextAppendFile::writeLine(channels, kSeparatorLine, kMessageChannel);
+    TextAppendFile::write(channels, TextLine::fromCodePage437(kStampPrefix).bytes(),
+                          kMessageChannel);
+    TextAppendFile::writeLine(channels, tagline.bytes(), kMessageChannel);
 }
 
 }  // namespace zelto

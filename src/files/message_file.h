@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/text_line.h"
+#include "files/file_channels.h"
 
 namespace zelto {
 
@@ -15,12 +16,12 @@ enum class MessageStamped { No, Already };
 
 // Opens the message file on channel 1, the file the host names by the path (the one the editor
 // was given), and looks for a stamp that an earlier run wrote.
-MessageStamped openMessageFile(std::string_view path);
+MessageStamped openMessageFile(ChannelTable& channels, std::string_view path);
 // Writes the blank line and copies the signature file (channel 3), at most 32767 lines; nothing
 // when the message ends with exactly that blank line and signature already (an earlier run that
 // ended before its stamp, or a message edited again), trailing blank lines ignored.
-void copySignature();
+void copySignature(ChannelTable& channels);
 // Writes the separator line and the stamp line with the tagline.
-void appendStamp(const TextLine& tagline);
+void appendStamp(ChannelTable& channels, const TextLine& tagline);
 
 }  // namespace zelto

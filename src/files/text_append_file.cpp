@@ -93,24 +93,6 @@ OpenPurpose purposeOf(platform::OpenStep step) {
     return step == platform::OpenStep::Create ? OpenPurpose::Creating : OpenPurpose::Appending;
 }
 
-// The end of the last LF among the first `count` bytes of the buffer, as a file offset; none
-// when they hold no LF. An LF is a whole character in either text form, so what ends there
-// ends on a character boundary.
-std::optional<std::uint64_t> lastLineEndIn(const Channel& file, std::size_t count) {
-    for (std::size_t at = count; at-- > 0;) {
-        if (file.buffer[at] == kLF) return file.writePosition + at + 1;
-    }
-    return std::nullopt;
-}
-
-// A write that failed may have left part of a line, even part of a character, in the file:
-// the additions are cut back to their last whole line. The user's bytes are never cut.
-void cutBackToLastLineEnd(Channel& file, std::size_t landed) {
-    std::uint64_t keep = lastLineEndIn(file, landed).value_or(file.lineEndOnDisk);
-    keep = std::max(keep, file.additionsStart);
-    if (keep < file.writePosition + landed) platform::truncateFile(file.descriptor, keep);
-}
-
 }  // namespace
 
 std::string_view lastLineEndOf(std::string_view bytes) {
@@ -121,52 +103,33 @@ std::string_view lastLineEndOf(std::string_view bytes) {
     return scan.lineEnd();
 }
 
-std::optional<FailureNumber> writeOutBuffer(Channel& file) {
-    if (file.count == 0) return std::nullopt;
-    platform::TransferResult wrote =
-        platform::writeFileAt(file.descriptor, file.buffer.data(), file.count, file.writePosition);
-    // A write the host completes only in part is a full disk.
-    if (wrote.error != 0 || wrote.count < file.count) {
-        cutBackToLastLineEnd(file, wrote.count);
-        abandonChannel(file);
-        return wrote.error != 0 ? transferFailure(wrote.error) : FailureNumber::DiskFull;
-    }
-    if (auto lineEnd = lastLineEndIn(file, file.count)) file.lineEndOnDisk = *lineEnd;
-    file.writePosition += wrote.count;
-    file.count = 0;
-    return std::nullopt;
-}
-
-void TextAppendFile::open(std::string_view path, int channel) {
-    Channel& file = freeChannel(channel);
+void TextAppendFile::open(ChannelTable& channels, std::string_view path, int channel) {
+    channels.freeChannel(channel);
     const platform::HeldDirectory& working = platform::HeldDirectory::working();
     const std::string name(path);
     // No DOS name: the file is the one the host names, the same file as an open data file only
     // when the host says so.
     const Text noDosName;
-    if (isOpenAlready(noDosName, platform::entryIdentity(working, name))) {
+    if (channels.isOpenAlready(noDosName, platform::entryIdentity(working, name))) {
         fail(FailureNumber::FileAlreadyOpen);
     }
     platform::OpenResult opened = platform::openForAppending(working, name);
     if (opened.error != 0) fail(openFailure(opened.error, purposeOf(opened.step)));
     std::optional<platform::FileIdentity> identity =
         platform::descriptorIdentity(opened.descriptor);
-    if (identity && isOpenAlready(noDosName, identity)) {
+    if (identity && channels.isOpenAlready(noDosName, identity)) {
         platform::closeFile(opened.descriptor);
         fail(FailureNumber::FileAlreadyOpen);
     }
-    file = Channel{};
-    file.use = ChannelUse::Appending;
-    file.descriptor = opened.descriptor;
-    file.identity = identity;
+    Channel& file = channels.takeForAppending(channel, opened.descriptor, identity);
     file.writePosition = appendPosition(file);
     file.additionsStart = file.writePosition;
     file.lineEndOnDisk = file.writePosition;
     file.lineEnd = unixText() ? messageLineEnd(file) : kCrLf;
 }
 
-void TextAppendFile::write(std::string_view text, int channel) {
-    Channel& file = channelInUse(channel, ChannelUse::Appending);
+void TextAppendFile::write(ChannelTable& channels, std::string_view text, int channel) {
+    Channel& file = channels.inUse(channel, ChannelUse::Appending);
     while (!text.empty()) {
         if (file.count == file.buffer.size()) {
             if (auto failure = writeOutBuffer(file)) fail(*failure);
@@ -178,21 +141,22 @@ void TextAppendFile::write(std::string_view text, int channel) {
     }
 }
 
-void TextAppendFile::writeLine(std::string_view text, int channel) {
-    write(text, channel);
-    write(channelInUse(channel, ChannelUse::Appending).lineEnd, channel);
+void TextAppendFile::writeLine(ChannelTable& channels, std::string_view text, int channel) {
+    write(channels, text, channel);
+    write(channels, channels.inUse(channel, ChannelUse::Appending).lineEnd, channel);
 }
 
-void TextAppendFile::close(int channel) {
-    if (auto failure = closeChannel(channelNumbered(channel))) fail(*failure);
+void TextAppendFile::close(ChannelTable& channels, int channel) {
+    if (auto failure = channels.close(channel)) fail(*failure);
 }
 
-std::uint64_t TextAppendFile::heldLength(int channel) {
-    return channelInUse(channel, ChannelUse::Appending).additionsStart;
+std::uint64_t TextAppendFile::heldLength(ChannelTable& channels, int channel) {
+    return channels.inUse(channel, ChannelUse::Appending).additionsStart;
 }
 
-std::string TextAppendFile::readHeld(int channel, std::uint64_t end, std::size_t length) {
-    Channel& file = channelInUse(channel, ChannelUse::Appending);
+std::string TextAppendFile::readHeld(ChannelTable& channels, int channel, std::uint64_t end,
+                                     std::size_t length) {
+    Channel& file = channels.inUse(channel, ChannelUse::Appending);
     end = std::min(end, file.additionsStart);
     length = static_cast<std::size_t>(std::min<std::uint64_t>(length, end));
     std::string bytes(length, '\0');
@@ -203,8 +167,8 @@ std::string TextAppendFile::readHeld(int channel, std::uint64_t end, std::size_t
     return bytes;
 }
 
-std::string_view TextAppendFile::lineEnd(int channel) {
-    return channelInUse(channel, ChannelUse::Appending).lineEnd;
+std::string_view TextAppendFile::lineEnd(ChannelTable& channels, int channel) {
+    return channels.inUse(channel, ChannelUse::Appending).lineEnd;
 }
 
 }  // namespace zelto

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "files/file_channels.h"
 
 namespace zelto {
 
@@ -19,18 +20,19 @@ std::string_view lastLineEndOf(std::string_view bytes);
 class TextAppendFile {
   public:
     // The file the host names by the path, relative to the working directory; a missing file is
-    // created under exactly that name.
-    static void open(std::string_view path, int channel);
-    static void write(std::string_view text, int channel);
-    static void writeLine(std::string_view text, int channel);
-    static void close(int channel);
+    // created under exactly that name. Each file is known by its channel in the table.
+    static void open(ChannelTable& channels, std::string_view path, int channel);
+    static void write(ChannelTable& channels, std::string_view text, int channel);
+    static void writeLine(ChannelTable& channels, std::string_view text, int channel);
+    static void close(ChannelTable& channels, int channel);
 
     // What the file held before the additions start: its length, and up to `length` bytes of it
     // that end at `end`.
-    static std::uint64_t heldLength(int channel);
-    static std::string readHeld(int channel, std::uint64_t end, std::size_t length);
+    static std::uint64_t heldLength(ChannelTable& channels, int channel);
+    static std::string readHeld(ChannelTable& channels, int channel, std::uint64_t end,
+                                std::size_t length);
     // What ends each line written.
-    static std::string_view lineEnd(int channel);
+    static std::string_view lineEnd(ChannelTable& channels, int channel);
 };
 
 }  // namespace zelto

@@ -22,8 +22,8 @@ constexpr char kBlank = ' ';
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
 
-Channel& readingChannel(int number) {
-    return channelInUse(number, ChannelUse::Reading);
+Channel& readingChannel(ChannelTable& channels, int number) {
+    return channels.inUse(number, ChannelUse::Reading);
 }
 
 // Editors of other systems begin a UTF-8 file with a byte-order mark. In the Unix form it is no
@@ -246,9 +246,10 @@ Text trimmedPlainField(const Text& field) {
 
 }  // namespace
 
-void TextInputFile::open(std::string_view name, int channel, NameBase base) {
-    Channel& file = freeChannel(channel);
-    ResolvedName resolved = resolveFileName(name, base);
+namespace {
+
+void openResolved(ChannelTable& channels, int channel, ResolvedName resolved) {
+    channels.freeChannel(channel);
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
     if (!resolved.exists) fail(FailureNumber::FileNotFound);
     std::unique_ptr<ReadBlock> block(new (std::nothrow) ReadBlock);
@@ -261,39 +262,49 @@ void TextInputFile::open(std::string_view name, int channel, NameBase base) {
         endRun();
     }
     if (opened.error != 0) fail(openFailure(opened.error, OpenPurpose::Reading));
-    file = Channel{};
-    file.use = ChannelUse::Reading;
-    file.block = std::move(block);
-    file.descriptor = opened.descriptor;
-    file.dosName = resolved.dosName;
-    file.identity = platform::descriptorIdentity(opened.descriptor);
+    channels.takeForReading(channel, opened.descriptor, resolved.dosName, std::move(block));
 }
 
-bool TextInputFile::atEnd(int channel) {
-    return peekByte(readingChannel(channel)) < 0;
+}  // namespace
+
+void TextInputFile::open(ChannelTable& channels, std::string_view name, int channel) {
+    channels.freeChannel(channel);
+    openResolved(channels, channel, resolveFileName(name));
 }
 
-Text TextInputFile::readLine(int channel) {
+void TextInputFile::open(ChannelTable& channels, std::string_view name, int channel,
+                         const DataFolder& folder) {
+    channels.freeChannel(channel);
+    openResolved(channels, channel, resolveFileName(name, folder));
+}
+
+bool TextInputFile::atEnd(ChannelTable& channels, int channel) {
+    return peekByte(readingChannel(channels, channel)) < 0;
+}
+
+Text TextInputFile::readLine(ChannelTable& channels, int channel) {
     Text line;
-    takeLinesInForm<LineBytes::Kept>(readingChannel(channel), 1, AtFileEnd::Fail, line, noStarts);
+    takeLinesInForm<LineBytes::Kept>(readingChannel(channels, channel), 1, AtFileEnd::Fail, line,
+                                     noStarts);
     return line;
 }
 
-void TextInputFile::skipLine(int channel) {
+void TextInputFile::skipLine(ChannelTable& channels, int channel) {
     Text unused;
-    takeLinesInForm<LineBytes::Skipped>(readingChannel(channel), 1, AtFileEnd::Fail, unused,
-                                        noStarts);
+    takeLinesInForm<LineBytes::Skipped>(readingChannel(channels, channel), 1, AtFileEnd::Fail,
+                                        unused, noStarts);
 }
 
-std::uint64_t TextInputFile::countLines(int channel, LineTable& starts) {
+std::uint64_t TextInputFile::countLines(ChannelTable& channels, int channel, LineTable& starts) {
     Text unused;
     return takeLinesInForm<LineBytes::Skipped>(
-        readingChannel(channel), std::numeric_limits<std::uint64_t>::max(), AtFileEnd::Stop, unused,
+        readingChannel(channels, channel), std::numeric_limits<std::uint64_t>::max(),
+        AtFileEnd::Stop, unused,
         [&starts](std::uint64_t number, std::uint64_t offset) { starts.noteLine(number, offset); });
 }
 
-void TextInputFile::seek(int channel, std::uint64_t offset) {
-    Channel& file = readingChannel(channel);
+void TextInputFile::seek(ChannelTable& channels, int channel, std::uint64_t offset) {
+    Channel& file = readingChannel(channels, channel);
     if (int error = platform::seekFile(file.descriptor, offset)) fail(transferFailure(error));
     file.blockOffset = offset;
     file.count = 0;
@@ -301,12 +312,12 @@ void TextInputFile::seek(int channel, std::uint64_t offset) {
     file.ended = false;
 }
 
-std::optional<platform::FileVersion> TextInputFile::version(int channel) {
-    return platform::descriptorVersion(readingChannel(channel).descriptor);
+std::optional<platform::FileVersion> TextInputFile::version(ChannelTable& channels, int channel) {
+    return platform::descriptorVersion(readingChannel(channels, channel).descriptor);
 }
 
-Text TextInputFile::readField(int channel) {
-    Channel& file = readingChannel(channel);
+Text TextInputFile::readField(ChannelTable& channels, int channel) {
+    Channel& file = readingChannel(channels, channel);
     while (peekByte(file) == kBlank) ++file.next;
     int first = peekByte(file);
     if (first < 0) fail(FailureNumber::InputPastEndOfFile);
@@ -317,8 +328,8 @@ Text TextInputFile::readField(int channel) {
     return trimmedPlainField(plainField(file));
 }
 
-void TextInputFile::close(int channel) {
-    if (auto failure = closeChannel(channelNumbered(channel))) fail(*failure);
+void TextInputFile::close(ChannelTable& channels, int channel) {
+    if (auto failure = channels.close(channel)) fail(*failure);
 }
 
 }  // namespace zelto

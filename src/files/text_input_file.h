@@ -1,5 +1,5 @@
 // Reading the data files: open, end test, line read, field read and close, each file known by
-// its channel number and read through its own block of 128 KiB.
+// its channel number in the run's channel table and read through its own block of 128 KiB.
 #pragma once
 
 #include <cstdint>
@@ -7,47 +7,38 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "files/file_names.h"
+#include "files/data_folder.h"
+#include "files/file_channels.h"
 #include "files/line_table.h"
 #include "platform/file_services.h"
 
 namespace zelto {
-
-inline constexpr int kMessageChannel = 1;
-inline constexpr int kTaglineChannel = 2;
-inline constexpr int kSignatureChannel = 3;
-inline constexpr int kEditorChannel = 5;
-
-inline constexpr std::string_view kEditorFileName = "EDITOR.ZL";
-inline constexpr std::string_view kSignatureFileName = "SIGNTURE.ZL";
 
 class TextInputFile {
   public:
     // A relative name is taken in the working directory, or for the data files in the data
     // folder. A signal that ends the run, pending or arriving while the open or a read waits,
     // ends it there (see base/run_end.h).
-    static void open(std::string_view name, int channel,
-                     NameBase base = NameBase::WorkingDirectory);
-    static bool atEnd(int channel);
-    static Text readLine(int channel);
+    static void open(ChannelTable& channels, std::string_view name, int channel);
+    static void open(ChannelTable& channels, std::string_view name, int channel,
+                     const DataFolder& folder);
+    static bool atEnd(ChannelTable& channels, int channel);
+    static Text readLine(ChannelTable& channels, int channel);
     // Takes a line as readLine does, failing as it does, without keeping its bytes: for
     // counting and skipping lines.
-    static void skipLine(int channel);
+    static void skipLine(ChannelTable& channels, int channel);
     // Skips lines as long as the end test is false, as a loop of atEnd and skipLine would and
     // failing as it would, and gives how many there were. Each line is noted in `starts`, as
     // line 1 and on, with the offset in the file where its read began.
-    static std::uint64_t countLines(int channel, LineTable& starts);
+    static std::uint64_t countLines(ChannelTable& channels, int channel, LineTable& starts);
     // Goes to an offset in the file, such as a line start that countLines noted; the reads
     // that follow take the bytes from there on.
-    static void seek(int channel, std::uint64_t offset);
+    static void seek(ChannelTable& channels, int channel, std::uint64_t offset);
     // Which file the channel holds and its size and time of last change; none when the host
     // cannot tell.
-    static std::optional<platform::FileVersion> version(int channel);
-    static Text readField(int channel);
-    static void close(int channel);
+    static std::optional<platform::FileVersion> version(ChannelTable& channels, int channel);
+    static Text readField(ChannelTable& channels, int channel);
+    static void close(ChannelTable& channels, int channel);
 };
-
-// Closes every open file on every channel, writing out what is buffered for it.
-void closeAllFiles();
 
 }  // namespace zelto

@@ -23,7 +23,7 @@ void blankField() {
 
 }  // namespace
 
-void paintMenu() {
+void paintMenu(const TextLine& tagline) {
     blankField();
     console().moveCursor(kFieldRow, kMarkColumn);
     console().setColour(7, 7);
@@ -32,7 +32,7 @@ void paintMenu() {
     console().moveCursor(kFieldRow, kFieldColumn);
     // However many cells its characters take, the tagline stays inside its field.
     console().beginField(kFieldColumn + static_cast<int>(kTaglineLength) - 1);
-    console().printLine(currentTagline);
+    console().printLine(tagline);
     console().endField();
     console().setColour(7, 0);
     console().moveCursor(kHintRow, kHintColumn);
@@ -41,7 +41,7 @@ void paintMenu() {
     console().setColour(7, 0);
 }
 
-void enterOwnTagline() {
+TextLine enterOwnTagline() {
     console().moveCursor(kFieldRow, kMarkColumn);
     console().setColour(4, 7);
     console().printLine(kEntryMark);
@@ -49,23 +49,34 @@ void enterOwnTagline() {
     console().moveCursor(kFieldRow, kFieldColumn);
     console().setColour(14, 1);
     TextLine typed = readLine(console());
-    currentTagline = cutTagline(typed);
+    return cutTagline(typed);
 }
 
-// Waits for the next key rather than polling in a loop; keys keep their order and meaning.
-MenuChoice runTaglineMenu() {
+namespace {
+
+// Waits for the next key rather than polling in a loop; keys keep their order and meaning. A
+// typed tagline replaces the one on offer.
+MenuChoice chooseFromMenu(TextLine& tagline) {
     for (;;) {
-        paintMenu();
+        paintMenu(tagline);
         for (;;) {
             Text key = console().waitKey();
             if (key == "E" || key == "e") {
-                enterOwnTagline();
+                tagline = enterOwnTagline();
                 break;
             }
             if (key == "\r") return MenuChoice::Accept;
             if (key == "\x1b") return MenuChoice::AnotherTagline;
         }
     }
+}
+
+}  // namespace
+
+MenuOutcome runTaglineMenu(const TextLine& offered) {
+    MenuOutcome outcome{MenuChoice::Accept, offered};
+    outcome.choice = chooseFromMenu(outcome.tagline);
+    return outcome;
 }
 
 }  // namespace zelto

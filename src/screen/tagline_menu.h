@@ -1,12 +1,22 @@
 // The tagline menu over the main screen.
 #pragma once
 
+#include "base/text_line.h"
+
 namespace zelto {
 
 enum class MenuChoice { Accept, AnotherTagline };
 
-MenuChoice runTaglineMenu();
-void paintMenu();
-void enterOwnTagline();
+// What the menu ended with: the choice, and the tagline then on offer (the one offered, or the
+// last one typed).
+struct MenuOutcome {
+    MenuChoice choice = MenuChoice::Accept;
+    TextLine tagline;
+};
+
+MenuOutcome runTaglineMenu(const TextLine& offered);
+void paintMenu(const TextLine& tagline);
+// The tagline typed, cut to 60 characters.
+TextLine enterOwnTagline();
 
 }  // namespace zelto

@@ -9,22 +9,7 @@
 
 namespace zelto {
 
-TextLine currentTagline;
-TextLine lastDrawnLine;
-
 namespace {
-
-// What the last count of the tagline file learned: the file's version when it was counted, its
-// lines and where they start.
-struct TaglineCount {
-    std::optional<platform::FileVersion> version;
-    // Whether a later pick that finds the same version may take the count as it is.
-    bool reusable = false;
-    std::uint64_t lineCount = 0;
-    LineTable starts;
-};
-
-TaglineCount lastCount;
 
 // A file's time of last change may count in steps as coarse as two seconds. A change made in
 // the same step as the one before, leaving the size, would leave the version as it was; so a
@@ -37,39 +22,45 @@ bool changedLongBeforeNow(const platform::FileVersion& version) {
 
 // The count pass: the file is opened and closed every time, so that a file gone or unreadable
 // fails as always, but counted only when it is not the file last counted.
-std::uint64_t countTaglines() {
-    TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
-    const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
+std::uint64_t countTaglines(TaglineCount& lastCount, ChannelTable& channels,
+                            const DataFolder& folder) {
+    TextInputFile::open(channels, kTaglineFileName, kTaglineChannel, folder);
+    const std::optional<platform::FileVersion> version =
+        TextInputFile::version(channels, kTaglineChannel);
     if (!lastCount.reusable || version != lastCount.version) {
         lastCount.version.reset();  // nothing is known should the count fail
         lastCount.reusable = false;
         lastCount.starts.clear();
-        lastCount.lineCount = TextInputFile::countLines(kTaglineChannel, lastCount.starts);
+        lastCount.lineCount =
+            TextInputFile::countLines(channels, kTaglineChannel, lastCount.starts);
         lastCount.version = version;
         lastCount.reusable = version && changedLongBeforeNow(*version);
     }
-    TextInputFile::close(kTaglineChannel);
+    TextInputFile::close(channels, kTaglineChannel);
     return lastCount.lineCount;
 }
 
 // Where reading up to the drawn line begins: at the nearest line start the count noted, when
 // the file reopened is the one that was counted; else at the file's first byte.
-LineStart readingStart(std::uint64_t number) {
-    const std::optional<platform::FileVersion> version = TextInputFile::version(kTaglineChannel);
+LineStart readingStart(const TaglineCount& lastCount, ChannelTable& channels,
+                       std::uint64_t number) {
+    const std::optional<platform::FileVersion> version =
+        TextInputFile::version(channels, kTaglineChannel);
     if (!version || version != lastCount.version) return {};
     return lastCount.starts.startAtOrBefore(number);
 }
 
 // Reads lines up to the `number`th with no end test between them and keeps the last one.
-void readDrawnLine(std::uint64_t number) {
+void readDrawnLine(TaglinePicker& picker, ChannelTable& channels, std::uint64_t number) {
     if (number == 0) return;
-    const LineStart start = readingStart(number);
-    if (start.offset != 0) TextInputFile::seek(kTaglineChannel, start.offset);
+    const LineStart start = readingStart(picker.lastCount, channels, number);
+    if (start.offset != 0) TextInputFile::seek(channels, kTaglineChannel, start.offset);
     for (std::uint64_t line = start.line; line < number; ++line) {
-        TextInputFile::skipLine(kTaglineChannel);
+        TextInputFile::skipLine(channels, kTaglineChannel);
     }
     // Only the drawn line is taken apart into characters, not every line of the file.
-    lastDrawnLine = TextLine::fromFileBytes(TextInputFile::readLine(kTaglineChannel));
+    picker.lastDrawnLine =
+        TextLine::fromFileBytes(TextInputFile::readLine(channels, kTaglineChannel));
 }
 
 }  // namespace
@@ -80,13 +71,13 @@ std::uint64_t drawnLineNumber(std::uint32_t state, std::uint64_t lineCount) {
     return number > lineCount ? lineCount : number;
 }
 
-void pickTagline() {
-    const std::uint64_t lineCount = countTaglines();
-    TextInputFile::open(kTaglineFileName, kTaglineChannel, NameBase::DataFolder);
-    randomSource().next();
-    readDrawnLine(drawnLineNumber(randomSource().state(), lineCount));
-    TextInputFile::close(kTaglineChannel);
-    currentTagline = cutTagline(lastDrawnLine);
+TextLine pickTagline(TaglinePicker& picker, ChannelTable& channels, const DataFolder& folder) {
+    const std::uint64_t lineCount = countTaglines(picker.lastCount, channels, folder);
+    TextInputFile::open(channels, kTaglineFileName, kTaglineChannel, folder);
+    picker.random.next();
+    readDrawnLine(picker, channels, drawnLineNumber(picker.random.state(), lineCount));
+    TextInputFile::close(channels, kTaglineChannel);
+    return cutTagline(picker.lastDrawnLine);
 }
 
 TextLine cutTagline(const TextLine& text) {

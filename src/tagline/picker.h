@@ -3,22 +3,44 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/text.h"
 #include "base/text_line.h"
+#include "files/data_folder.h"
+#include "files/file_channels.h"
+#include "files/line_table.h"
+#include "platform/file_services.h"
+#include "tagline/random_source.h"
 
 namespace zelto {
 
 inline constexpr std::size_t kTaglineLength = 60;
-inline constexpr std::string_view kTaglineFileName = "TAGLINES.ZL";
 
-// The tagline on offer: set by every pick, replaced by a typed one, carried by the stamp line.
-extern TextLine currentTagline;
-// The line the last pick that read one drew; empty at start.
-extern TextLine lastDrawnLine;
+// What the last count of the tagline file learned: the file's version when it was counted, its
+// lines and where they start.
+struct TaglineCount {
+    std::optional<platform::FileVersion> version;
+    // Whether a later pick that finds the same version may take the count as it is.
+    bool reusable = false;
+    std::uint64_t lineCount = 0;
+    LineTable starts;
+};
 
-void pickTagline();
+// What the picks of one run keep from one to the next; a fresh value knows nothing yet.
+struct TaglinePicker {
+    // Seeded once at the start of the run; each pick takes one draw.
+    RandomSource random;
+    // The line the last pick that read one drew; empty at start.
+    TextLine lastDrawnLine;
+    TaglineCount lastCount;
+};
+
+// Draws a line of the folder's tagline file, read on the tagline channel of the table, and gives it
+// cut to 60 characters. A pick of an empty file takes its draw and gives the line the last pick
+// drew.
+TextLine pickTagline(TaglinePicker& picker, ChannelTable& channels, const DataFolder& folder);
 TextLine cutTagline(const TextLine& text);
 
 // The line (1 to lineCount) that the generator state after a draw selects; 0 for an empty file.

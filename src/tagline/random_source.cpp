@@ -20,11 +20,6 @@ float RandomSource::next() {
     return static_cast<float>(state_) * 0x1p-24f;
 }
 
-RandomSource& randomSource() {
-    static RandomSource generator;
-    return generator;
-}
-
 float secondsSinceMidnight(const platform::TimeOfDay& time) {
     const std::int32_t hundredths =
         ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;

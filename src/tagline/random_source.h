@@ -1,4 +1,5 @@
-// The run's pseudo-random generator: a linear congruential generator with a 24-bit state.
+// The pseudo-random generator of the tagline picks: a linear congruential generator with a
+// 24-bit state.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,6 @@ class RandomSource {
   private:
     std::uint32_t state_ = kInitialState;
 };
-
-// The run's one generator.
-RandomSource& randomSource();
 
 // The local time of day in seconds since midnight, hundredths included, in single precision.
 float timeOfDaySeconds();

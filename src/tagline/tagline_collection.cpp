@@ -25,7 +25,8 @@ std::optional<Text> bytesInForm(const std::u32string& tagline) {
 
 }  // namespace
 
-TaglineCollection::TaglineCollection() : file_(kTaglineFileName, kTaglineChannel) {
+TaglineCollection::TaglineCollection(const DataFolder& folder, ChannelTable& channels)
+    : file_(folder, kTaglineFileName, channels, kTaglineChannel) {
     std::uint64_t number = 0;
     for (const Text& line : file_.lines()) {
         ++number;

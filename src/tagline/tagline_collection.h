@@ -26,8 +26,9 @@ struct OfferedTagline {
 
 class TaglineCollection {
   public:
-    // Opens the data folder's tagline file (created when missing) and waits for its lock.
-    TaglineCollection();
+    // Opens the data folder's tagline file (created when missing) and waits for its lock; its
+    // lines are read on the tagline channel of the table.
+    TaglineCollection(const DataFolder& folder, ChannelTable& channels);
 
     const std::string& hostPath() const { return file_.hostPath(); }
     bool created() const { return file_.created(); }

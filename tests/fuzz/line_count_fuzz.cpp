@@ -46,9 +46,9 @@ Lines referenceLines(bool withLinesInFront, std::string_view bytes, TextForm for
     return result;
 }
 
-int countFailure(LineTable& starts, std::uint64_t& count) {
+int countFailure(ChannelTable& channels, LineTable& starts, std::uint64_t& count) {
     try {
-        count = TextInputFile::countLines(kChannel, starts);
+        count = TextInputFile::countLines(channels, kChannel, starts);
     } catch (const RunFailure& failure) {
         return failure.number();
     }
@@ -56,17 +56,18 @@ int countFailure(LineTable& starts, std::uint64_t& count) {
 }
 
 // Up to 64 lines spread over the file, the last one among them.
-void checkLookUps(const LineTable& starts, const std::vector<std::string>& lines) {
+void checkLookUps(ChannelTable& channels, const LineTable& starts,
+                  const std::vector<std::string>& lines) {
     const std::size_t step = lines.size() / kMostLinesLookedUp + 1;
     for (std::size_t line = lines.size(); line >= 1; line = line > step ? line - step : 0) {
         LineStart start = starts.startAtOrBefore(line);
         require(start.line >= 1 && start.line <= line, "the start is of that line or before");
-        TextInputFile::seek(kChannel, start.offset);
+        TextInputFile::seek(channels, kChannel, start.offset);
         for (std::uint64_t before = start.line; before < line; ++before) {
-            require(TextInputFile::readLine(kChannel) == lines[before - 1],
+            require(TextInputFile::readLine(channels, kChannel) == lines[before - 1],
                     "the lines read on from a start are the reference's");
         }
-        require(TextInputFile::readLine(kChannel) == lines[line - 1],
+        require(TextInputFile::readLine(channels, kChannel) == lines[line - 1],
                 "a seek to a noted start and a read on give the line");
     }
 }
@@ -88,16 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
-    TextInputFile::open(kDataFileName, kChannel);
+    ChannelTable channels;
+    TextInputFile::open(channels, kDataFileName, kChannel);
     LineTable starts(1 + (data[0] & kOwnBits));
     std::uint64_t count = 0;
-    int failure = countFailure(starts, count);
+    int failure = countFailure(channels, starts, count);
     require(failure == expected.failure, "the count fails as the reference's reads do");
     if (failure == 0) {
         require(count == expected.lines.size(), "the count is the reference's count of lines");
-        require(TextInputFile::atEnd(kChannel), "the count ends at the end of the file");
-        checkLookUps(starts, expected.lines);
+        require(TextInputFile::atEnd(channels, kChannel), "the count ends at the end of the file");
+        checkLookUps(channels, starts, expected.lines);
     }
-    TextInputFile::close(kChannel);
+    TextInputFile::close(channels, kChannel);
     return 0;
 }

@@ -28,15 +28,16 @@ ReadResult realRead(Call call) {
 }
 
 // Compares one read; false when it failed, which ends a run and so the comparison.
-bool sameRead(Read read, ReferenceTextReader& reference) {
+bool sameRead(ChannelTable& channels, Read read, ReferenceTextReader& reference) {
     if (read == Read::EndTest) {
-        require(TextInputFile::atEnd(kChannel) == reference.atEnd(), "the end test agrees");
+        require(TextInputFile::atEnd(channels, kChannel) == reference.atEnd(),
+                "the end test agrees");
         return true;
     }
     ReadResult expected = read == Read::Line ? reference.readLine() : reference.readField();
-    ReadResult got = realRead([read] {
-        return read == Read::Line ? TextInputFile::readLine(kChannel)
-                                  : TextInputFile::readField(kChannel);
+    ReadResult got = realRead([&channels, read] {
+        return read == Read::Line ? TextInputFile::readLine(channels, kChannel)
+                                  : TextInputFile::readField(channels, kChannel);
     });
     require(got.failure == expected.failure, "the read fails as the reference does");
     require(got.text == expected.text, "the read gives the reference's text");
@@ -44,25 +45,26 @@ bool sameRead(Read read, ReferenceTextReader& reference) {
 }
 
 // The reference reader starts after the lines in front, which are known.
-void compareReads(bool withLinesInFront, std::string_view chosenReads, std::string_view bytes,
-                  TextForm form) {
+void compareReads(ChannelTable& channels, bool withLinesInFront, std::string_view chosenReads,
+                  std::string_view bytes, TextForm form) {
     for (std::size_t index = 0; withLinesInFront && index < frontLineCount(); ++index) {
-        require(TextInputFile::readLine(kChannel) == frontLine(index), "a line in front is read");
+        require(TextInputFile::readLine(channels, kChannel) == frontLine(index),
+                "a line in front is read");
     }
     ReferenceTextReader reference(bytes, form,
                                   withLinesInFront ? ReferenceTextReader::Start::AfterLines
                                                    : ReferenceTextReader::Start::FileStart);
     for (char choice : chosenReads) {
         auto read = static_cast<Read>(static_cast<unsigned char>(choice) % 3);
-        if (!sameRead(read, reference)) return;
+        if (!sameRead(channels, read, reference)) return;
     }
     for (;;) {
         bool ended = reference.atEnd();
-        require(TextInputFile::atEnd(kChannel) == ended, "the end test agrees");
+        require(TextInputFile::atEnd(channels, kChannel) == ended, "the end test agrees");
         if (ended) break;
-        if (!sameRead(Read::Line, reference)) return;
+        if (!sameRead(channels, Read::Line, reference)) return;
     }
-    require(!sameRead(Read::Line, reference), "a line read at the end fails");
+    require(!sameRead(channels, Read::Line, reference), "a line read at the end fails");
 }
 
 }  // namespace
@@ -84,8 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
-    TextInputFile::open(kDataFileName, kChannel);
-    compareReads(withLinesInFront, input.substr(0, chosen), bytes, form);
-    TextInputFile::close(kChannel);
+    ChannelTable channels;
+    TextInputFile::open(channels, kDataFileName, kChannel);
+    compareReads(channels, withLinesInFront, input.substr(0, chosen), bytes, form);
+    TextInputFile::close(channels, kChannel);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "files/file_names.h"
-#include "files/text_input_file.h"
 #include "support/zelto_process.h"
 
 namespace zelto::testing {
@@ -13,7 +12,7 @@ void FileFixture::SetUp() {
 }
 
 void FileFixture::TearDown() {
-    failureOf([] { closeAllFiles(); });
+    failureOf([this] { channels.closeAll(); });
     std::filesystem::remove_all(directory_);
 }
 

@@ -1,4 +1,5 @@
-// A fresh directory for each test of the data files, with every channel closed afterwards.
+// A fresh directory and a fresh channel table for each test of the data files, with every
+// channel closed afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "files/file_channels.h"
 
 namespace zelto::testing {
 
@@ -17,6 +19,8 @@ class FileFixture : public ::testing::Test {
     // The absolute path of a file in the test's directory.
     std::string path(const std::string& name) const { return directory_ + "/" + name; }
     const std::string& directory() const { return directory_; }
+
+    ChannelTable channels;
 
   private:
     std::string directory_;

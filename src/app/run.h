@@ -1,0 +1,35 @@
+// The state of one run, from its entry to its end: what it was given, what it has read and
+// shown so far, and the state each part keeps for the run. Run control owns the one value and
+// hands each part its own member. Not here: the text form, chosen once at the entry and read by
+// every text conversion of the layers below (base/text_form.h), and the failure place
+// (base/failure.h).
+#pragma once
+
+#include "base/text.h"
+#include "base/text_line.h"
+#include "editor/editor_launch.h"
+#include "files/data_folder.h"
+#include "files/file_channels.h"
+#include "tagline/picker.h"
+
+namespace zelto {
+
+struct Run {
+    // The program's own arguments, as they were given: the editor's words.
+    ProgramArguments arguments;
+    // The arguments as the command line's limit counts them (see formMessageArgument).
+    Text messageArgument;
+    // The first field of the editor file.
+    Text editorCommand;
+    // Set once the first pass (editor, main screen, signature) is done and the menu showed.
+    bool menuShown = false;
+    // The tagline on offer: set by every pick, replaced by a typed one, carried by the stamp.
+    TextLine tagline;
+    // Chosen before any data file is opened; its files' names are resolved in it.
+    DataFolder dataFolder;
+    TaglinePicker picker;
+    // The files the run has open: the data files and the message file.
+    ChannelTable channels;
+};
+
+}  // namespace zelto
