@@ -27,8 +27,10 @@ void Renderer::invalidate(TerminalGeometry geometry) {
     needsSetup_ = true;
     cursorRow_ = 0;
     pen_.reset();
-    // Whatever drew on the terminal meanwhile may have set a cursor shape of its own.
+    // Whatever drew on the terminal meanwhile may have set a cursor shape or a scroll region of
+    // its own.
     shapeChanged_ = true;
+    scrollRegion_ = true;
 }
 
 std::string Renderer::setup() {
@@ -37,10 +39,8 @@ std::string Renderer::setup() {
     out += sequences::kHideCursor;
     if (clearAtSetup_) out += sequences::kClearScreen;
     clearAtSetup_ = false;
-    if (geometry_.rows >= 2) {
-        out += sequences::scrollRegion(1, scrollBottom());
-        scrollRegion_ = true;
-    }
+    if (geometry_.rows >= 2) out += sequences::scrollRegion(1, scrollBottom());
+    scrollRegion_ = true;
     shape_ = CursorShape::Hidden;
     pen_.reset();
     cursorRow_ = 0;  // setting the region homes the cursor on some terminals, not on others

@@ -13,7 +13,7 @@
 namespace zelto {
 
 // What the updates have changed on the terminal beyond its cells and colours and not yet given
-// back: the scroll region, a cursor shape (one of the console's, or another program's since the
+// back: a scroll region and a cursor shape (the console's own, or another program's since the
 // terminal was taken again) and bracketed paste.
 struct TerminalLook {
     bool scrollRegion = false;
@@ -75,7 +75,7 @@ class Renderer {
     std::optional<CursorShape> shape_;
     bool shapeChanged_ = false;
     bool pasteBrackets_ = false;  // switched on at the terminal
-    bool scrollRegion_ = false;   // set at the terminal
+    bool scrollRegion_ = false;   // one may stand at the terminal
 };
 
 }  // namespace zelto
