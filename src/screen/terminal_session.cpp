@@ -14,8 +14,13 @@ TerminalGeometry currentGeometry() {
     return TerminalGeometry{size.rows, size.columns, platform::terminalIsUtf8()};
 }
 
-}  // namespace
+TerminalLook either(const TerminalLook& a, const TerminalLook& b) {
+    return TerminalLook{a.scrollRegion || b.scrollRegion, a.cursorShape || b.cursorShape,
+                        a.pasteBrackets || b.pasteBrackets};
+}
 
+// The bytes that undo a look. The colours go to the terminal's defaults and the cursor is shown
+// whatever the look holds: what the terminal had before the run is not known.
 std::string giveBackSequence(const TerminalLook& look) {
     std::string out;
     out += sequences::kResetAttributes;
@@ -33,14 +38,21 @@ std::string giveBackSequence(const TerminalLook& look) {
     return out;
 }
 
+}  // namespace
+
 TerminalSession::TerminalSession() : renderer_(currentGeometry()) {
     platform::enterRawMode();
-    keepCrashRestoreCurrent();
+    keepCrashRestoreCurrent(renderer_.look());
 }
 
+// While the frame goes out, a crash undoes what stood before it and what it sets: the restore
+// holds both until the write is done.
 void TerminalSession::present(const ScreenModel& screen) {
-    platform::writeTerminal(renderer_.update(screen));
-    keepCrashRestoreCurrent();
+    TerminalLook before = renderer_.look();
+    std::string frame = renderer_.update(screen);
+    keepCrashRestoreCurrent(either(before, renderer_.look()));
+    platform::writeTerminal(frame);
+    keepCrashRestoreCurrent(renderer_.look());
 }
 
 void TerminalSession::invalidate() {
@@ -65,7 +77,7 @@ void TerminalSession::giveBack(const ScreenModel& screen, CursorPlacement placem
     // The modes found at the start, whatever modes stand now: a child may have left its own.
     platform::restoreSavedModes();
     renderer_.givenBack();
-    keepCrashRestoreCurrent();
+    keepCrashRestoreCurrent(renderer_.look());
 }
 
 // Never from a signal handler: a stop asked by signal is taken at the next wait for a key.
@@ -92,8 +104,8 @@ void TerminalSession::takeBackFromChild() {
     platform::enterRawMode();
 }
 
-void TerminalSession::keepCrashRestoreCurrent() {
-    platform::setRestoreSequence(giveBackSequence(renderer_.look()));
+void TerminalSession::keepCrashRestoreCurrent(const TerminalLook& look) {
+    platform::setRestoreSequence(giveBackSequence(look));
 }
 
 }  // namespace zelto

@@ -6,17 +6,11 @@
 // frame.
 #pragma once
 
-#include <string>
-
 #include "screen/display.h"
 #include "screen/renderer.h"
 #include "screen/screen_model.h"
 
 namespace zelto {
-
-// The bytes that undo a look. The colours go to the terminal's defaults and the cursor is shown
-// whatever the look holds: what the terminal had before the run is not known.
-std::string giveBackSequence(const TerminalLook& look);
 
 class TerminalSession final : public Display {
   public:
@@ -39,7 +33,7 @@ class TerminalSession final : public Display {
     void takeBackFromChild();
 
   private:
-    void keepCrashRestoreCurrent();
+    void keepCrashRestoreCurrent(const TerminalLook& look);
 
     Renderer renderer_;
 };
