@@ -93,7 +93,6 @@ bool openTerminal() {
         ttyReplyDescriptor = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
     }
     saveTerminalModes();
-    enterRawMode();
     return true;
 }
 

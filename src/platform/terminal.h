@@ -10,8 +10,8 @@ namespace zelto::platform {
 bool standardInputIsTerminal();
 bool standardOutputIsTerminal();
 
-// Finds the terminal to draw on (standard output when it is one, else /dev/tty), saves its
-// modes and enters raw mode. Returns false when there is no terminal at all.
+// Finds the terminal to draw on (standard output when it is one, else /dev/tty) and saves its
+// modes. Returns false when there is no terminal at all.
 bool openTerminal();
 bool terminalIsUtf8();
 
@@ -30,8 +30,9 @@ void saveTerminalModes();
 void enterRawMode();
 void restoreSavedModes();
 
-// Sets the bytes that put the terminal's look back (cursor, colours, scroll region); the
-// emergency path writes them from a signal handler, so they are copied into a fixed buffer.
+// Sets the bytes that put the terminal's look back (cursor, colours, scroll region, bracketed
+// paste); the emergency path writes them from a signal handler, so they are copied into a fixed
+// buffer.
 void setRestoreSequence(std::string_view bytes);
 
 // Async-signal-safe, for the crash handlers: modes back and the restore sequence written.

@@ -27,8 +27,10 @@ void Renderer::invalidate(TerminalGeometry geometry) {
     needsSetup_ = true;
     cursorRow_ = 0;
     pen_.reset();
-    // Whatever drew on the terminal meanwhile may have set a cursor shape of its own.
+    // Whatever drew on the terminal meanwhile may have set a cursor shape or a scroll region of
+    // its own.
     shapeChanged_ = true;
+    scrollRegion_ = true;
 }
 
 std::string Renderer::setup() {
@@ -38,6 +40,7 @@ std::string Renderer::setup() {
     if (clearAtSetup_) out += sequences::kClearScreen;
     clearAtSetup_ = false;
     if (geometry_.rows >= 2) out += sequences::scrollRegion(1, scrollBottom());
+    scrollRegion_ = true;
     shape_ = CursorShape::Hidden;
     pen_.reset();
     cursorRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
@@ -213,37 +216,19 @@ void Renderer::showShape(CursorShape shape, std::string& out) {
     shape_ = shape;
 }
 
-std::string Renderer::release(const ScreenModel& screen, CursorPlacement placement) {
+std::string Renderer::cursorTo(const ScreenModel& screen) {
     std::string out;
-    if (placement == CursorPlacement::AtConsoleCursor) {
-        placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
-    }
-    out += releaseSequence();
-    if (placement == CursorPlacement::OnAFreshLine) {
-        // At the bottom row a line feed scrolls the whole terminal, the region being reset.
-        out += sequences::moveTo(std::max(geometry_.rows, 1), 1);
-        out += sequences::kLineFeed;
-    }
+    placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
+    return out;
+}
+
+void Renderer::givenBack() {
+    scrollRegion_ = false;
+    shapeChanged_ = false;
     pasteBrackets_ = false;
     needsSetup_ = true;
     shape_.reset();
     pen_.reset();
-    return out;
-}
-
-std::string Renderer::releaseSequence() const {
-    std::string out;
-    out += sequences::kResetAttributes;
-    out += sequences::kSaveCursor;
-    out += sequences::kResetScrollRegion;
-    out += sequences::kRestoreCursor;
-    if (shapeChanged_) {
-        out += sequences::kDefaultCursor;
-    }
-    out += sequences::kShowCursor;
-    // Whoever has the terminal next is not sent pastes in brackets it does not know.
-    if (pasteBrackets_) out += sequences::kPasteBracketsOff;
-    return out;
 }
 
 // A character drawn as itself carries the marks that join it; a stand-in shows none. An ASCII

@@ -8,10 +8,18 @@
 #include <string>
 
 #include "screen/cells.h"
-#include "screen/display.h"
 #include "screen/screen_model.h"
 
 namespace zelto {
+
+// What the updates have changed on the terminal beyond its cells and colours and not yet given
+// back: a scroll region and a cursor shape (the console's own, or another program's since the
+// terminal was taken again) and bracketed paste.
+struct TerminalLook {
+    bool scrollRegion = false;
+    bool cursorShape = false;
+    bool pasteBrackets = false;
+};
 
 struct TerminalGeometry {
     int rows = kRows;
@@ -29,12 +37,12 @@ class Renderer {
     void clearAtNextUpdate() { clearAtSetup_ = true; }
     // The bytes that show the model and its pending effects.
     std::string update(const ScreenModel& screen);
-    // Puts the terminal's look back: colours, scroll region and a visible cursor in the
-    // terminal's default shape (for the shell, and for a child program, which must not inherit
-    // the line entry's shapes), placed as asked.
-    std::string release(const ScreenModel& screen, CursorPlacement placement);
-    // The same without placing the cursor, for the emergency path.
-    std::string releaseSequence() const;
+    TerminalLook look() const { return {scrollRegion_, shapeChanged_, pasteBrackets_}; }
+    // The bytes that bring the terminal's cursor to the console's; none when it stands there.
+    std::string cursorTo(const ScreenModel& screen);
+    // The terminal has been given back with its look undone: the next update sets it up afresh.
+    void givenBack();
+    int rows() const { return geometry_.rows; }
 
   private:
     std::string setup();
@@ -67,6 +75,7 @@ class Renderer {
     std::optional<CursorShape> shape_;
     bool shapeChanged_ = false;
     bool pasteBrackets_ = false;  // switched on at the terminal
+    bool scrollRegion_ = false;   // one may stand at the terminal
 };
 
 }  // namespace zelto

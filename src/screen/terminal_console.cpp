@@ -6,15 +6,14 @@
 #include "platform/signals.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
-#include "screen/terminal_display.h"
 #include "screen/terminal_keyboard.h"
-#include "screen/terminal_sequences.h"
+#include "screen/terminal_session.h"
 
 namespace zelto {
 namespace {
 
 HostKeyboardInput hostInput;
-std::optional<TerminalDisplay> display;
+std::optional<TerminalSession> session;
 std::optional<TerminalKeyboard> keyboard;
 
 void takeTerminalCursor(CursorTaken when) {
@@ -32,9 +31,8 @@ void startTerminalConsole() {
     keyboard.emplace(hostInput, hostKeyboardSetup());
     if (platform::openTerminal()) {
         platform::catchStopSignals();
-        display.emplace();
-        platform::setRestoreSequence("\x1b[0m\x1b[?25h");
-        console().attach(&*display, &*keyboard);
+        session.emplace();
+        console().attach(&*session, &*keyboard);
         takeTerminalCursor(CursorTaken::AtStart);
     } else {
         console().attach(nullptr, &*keyboard);
@@ -43,33 +41,25 @@ void startTerminalConsole() {
 
 void handTerminalToChild() {
     console().flush();
-    if (display) {
-        display->release(console().screen(), CursorPlacement::AtConsoleCursor);
-    }
-    platform::restoreSavedModes();
+    if (session) session->giveBack(console().screen(), CursorPlacement::AtConsoleCursor);
 }
 
-// Raw mode comes from the modes found at the start, never from those the child left: a child
-// that crashed or was killed leaves raw modes behind, and the user's shell must get back the
-// terminal it had.
 void takeTerminalFromChild() {
-    if (display) platform::writeTerminal(sequences::kChildModesOff);
-    platform::enterRawMode();
+    if (session) session->takeBackFromChild();
     console().forgetScreen();
     console().setCursorShape(CursorShape::Hidden);
-    if (display) takeTerminalCursor(CursorTaken::AfterChild);
+    if (session) takeTerminalCursor(CursorTaken::AfterChild);
     // The cursor is hidden and the scroll region set again at once, not at the next drawing.
     console().flush();
 }
 
 void restoreTerminalConsole() {
-    if (display) {
+    if (session) {
         console().flush();
         CursorPlacement placement = console().detached() ? CursorPlacement::WhereItStands
                                                          : CursorPlacement::AtConsoleCursor;
-        display->release(console().screen(), placement);
+        session->giveBack(console().screen(), placement);
     }
-    platform::restoreSavedModes();
     // No stop, continue or resize takes the terminal again once it has been given back.
     platform::releaseStopSignals();
 }
