@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "support/menu_run.h"
+#include "support/process_watch.h"
+#include "support/terminal_given_back.h"
 
 namespace zelto::testing {
 namespace {
@@ -48,15 +50,8 @@ std::string padded(std::string text) {
     return text;
 }
 
-bool waitForFile(PtyTerminal& terminal, const std::string& path) {
-    for (int waited = 0; waited < 5000 && !fs::exists(path); waited += 20) terminal.settle(20);
-    return fs::exists(path);
-}
-
-// Whether the mode that `on` sets is switched off again later in the bytes, when it was set.
-bool switchedOffAfter(std::string_view bytes, std::string_view on, std::string_view off) {
-    std::size_t set = bytes.rfind(on);
-    return set == std::string_view::npos || bytes.find(off, set) != std::string_view::npos;
+::testing::AssertionResult waitForFile(PtyTerminal& terminal, const std::string& path) {
+    return terminal.waitUntil([&] { return fs::exists(path); });
 }
 
 void openLineEntry(MenuRun& run) {
@@ -65,13 +60,11 @@ void openLineEntry(MenuRun& run) {
     ASSERT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorVisible(); }));
 }
 
-// What the next owner of the terminal finds. Text written now goes in the terminal's default
-// colours, and a line feed on the last row scrolls the whole terminal, not a region.
+// What the next owner of the terminal finds; and, as it shows, text written now goes in the
+// terminal's default colours, and a line feed on the last row scrolls the whole terminal, not a
+// region.
 void expectGivenBack(PtyTerminal& terminal) {
-    EXPECT_TRUE(waitForModes(terminal, terminal.modesAtStart()));
-    EXPECT_TRUE(terminal.waitUntil([&] { return terminal.cursorVisible(); }));
-    EXPECT_EQ(terminal.cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
-    EXPECT_TRUE(switchedOffAfter(terminal.output(), "\x1b[?2004h", "\x1b[?2004l"));
+    EXPECT_TRUE(waitUntilGivenBack(terminal));
     terminal.feedScreen("\x1b[25Hmark\r\n");
     EXPECT_EQ(terminal.rowText(24), padded("mark"));
     EXPECT_EQ(terminal.foregroundAt(24, 1), -1);
@@ -148,7 +141,7 @@ TEST_P(TerminalHandBackTest, TheNextOwnerFindsTheTerminalAsItWasFound) {
             ASSERT_TRUE(run.terminal.waitUntil([&] { return isRaw(run.terminal.modesNow()); }));
             ::kill(zelto, SIGTERM);
             EXPECT_EQ(run.terminal.waitForExit(), 0);
-            EXPECT_TRUE(sameModes(run.terminal.modesNow(), run.terminal.modesAtStart()));
+            EXPECT_TRUE(terminalGivenBack(run.terminal));
             break;
         case Path::End:
         case Path::Crash:
