@@ -546,9 +546,9 @@ TEST(ConsoleStartTest, PositionsBeyondTheScreenAreKeptOnIt) {
 // asks for the end; a key behind that signal is not taken.
 TEST(ConsoleEndingTest, TheEndOfTheInputEndsTheRunAtTheKeyWaitAndThePoll) {
     Console console;
-    testing::ScriptedKeys keys({"a"});
+    testing::ScriptedKeys keys({Key::character(U'a')});
     console.attach(nullptr, &keys);
-    EXPECT_EQ(console.waitKey(), "a");
+    EXPECT_EQ(console.waitKey(), Key::character(U'a'));
     EXPECT_THROW(console.waitKey(), RunEnd);
     EXPECT_THROW(console.pollKey(), RunEnd);
 }
@@ -558,7 +558,7 @@ TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
     testing::ScriptedKeys keys;
     console.attach(nullptr, &keys);
     keys.addTermination();
-    keys.add("a");
+    keys.add(Key::character(U'a'));
     EXPECT_THROW(console.pollKey(), RunEnd);
     EXPECT_EQ(keys.remaining(), 1u);
 }
@@ -669,8 +669,8 @@ TEST_P(TerminalEventTest, IsAnsweredAtTheWaitAndTheModelShownAgain) {
     console.printText("M");
     if (GetParam().detached) console.detach();
     keys.addEvent(GetParam().kind);
-    keys.add("k");
-    EXPECT_EQ(console.waitKey(), "k");
+    keys.add(Key::character(U'k'));
+    EXPECT_EQ(console.waitKey(), Key::character(U'k'));
     std::vector<std::string> expected;
     if (!GetParam().detached) expected.push_back("present M");
     expected.insert(expected.end(), GetParam().calls.begin(), GetParam().calls.end());

@@ -16,7 +16,7 @@
 namespace zelto::testing {
 namespace {
 
-using Keys = std::vector<Text>;
+using Keys = std::vector<Key>;
 using testing::operator+;
 
 const std::string kHint = "<E> To Enter Your Own Tagline (60 Chars max.)";
@@ -163,24 +163,27 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"Enter", {kEnter}, MenuChoice::Accept, "on offer"},
         ChoiceCase{"Esc", {kEsc}, MenuChoice::AnotherTagline, "on offer"},
         ChoiceCase{"OtherKeysIgnored",
-                   {kUp, kF1, scanKey(45), kCtrlC, kBackspace, "5", "x", "\n", kTab, "\x05", kEsc},
+                   {kUp, kF1, scanKey(45), kCtrlC, kBackspace, charKey('5'), charKey('x'),
+                    charKey('\n'), kTab, charKey(0x05), kEsc},
                    MenuChoice::AnotherTagline,
                    "on offer"},
         ChoiceCase{"CapitalE", characters("E") + characters("typed") + kEnter + kEnter,
                    MenuChoice::Accept, "typed"},
         ChoiceCase{"SmallE", characters("e") + characters("typed") + kEnter + kEsc,
                    MenuChoice::AnotherTagline, "typed"},
-        ChoiceCase{"EThenEnterAtOnce", Keys{"E", kEnter, kEnter}, MenuChoice::Accept, ""},
-        ChoiceCase{"EscInsideTheEntryErases",
-                   Keys{"E"} + characters("ab") + kEsc + characters("cd") + kEnter + kEnter,
-                   MenuChoice::Accept, "cd"},
-        ChoiceCase{"BlanksAtBothEndsKept", Keys{"E"} + characters("  x  ") + kEnter + kEnter,
-                   MenuChoice::Accept, "  x  "},
+        ChoiceCase{"EThenEnterAtOnce", Keys{charKey('E'), kEnter, kEnter}, MenuChoice::Accept, ""},
         ChoiceCase{
-            "TypedTwice",
-            Keys{"E"} + characters("one") + kEnter + "e" + characters("two") + kEnter + kEnter,
-            MenuChoice::Accept, "two"},
-        ChoiceCase{"CutTo60", Keys{"E"} + characters(kSixty + "X") + kEnter + kEnter,
+            "EscInsideTheEntryErases",
+            Keys{charKey('E')} + characters("ab") + kEsc + characters("cd") + kEnter + kEnter,
+            MenuChoice::Accept, "cd"},
+        ChoiceCase{"BlanksAtBothEndsKept",
+                   Keys{charKey('E')} + characters("  x  ") + kEnter + kEnter, MenuChoice::Accept,
+                   "  x  "},
+        ChoiceCase{"TypedTwice",
+                   Keys{charKey('E')} + characters("one") + kEnter + charKey('e') +
+                       characters("two") + kEnter + kEnter,
+                   MenuChoice::Accept, "two"},
+        ChoiceCase{"CutTo60", Keys{charKey('E')} + characters(kSixty + "X") + kEnter + kEnter,
                    MenuChoice::Accept, kSixty}),
     [](const auto& testCase) { return testCase.param.name; });
 
@@ -191,7 +194,7 @@ TEST_F(TaglineMenuTest, ABreakWhileTheMenuWaitsIsIgnored) {
 
 TEST_F(TaglineMenuTest, ShowsTheEntryMarkWhileATaglineIsTyped) {
     currentTagline = TextLine::fromCodePage437("on offer");
-    runMenu(Keys{"E", "H", "i", kEnter, kEnter});
+    runMenu(Keys{charKey('E'), charKey('H'), charKey('i'), kEnter, kEnter});
     const WaitSnapshot& entering = keys.waits()[1];
     CellGrid expected = withOverlays(
         mainScreen,
@@ -211,7 +214,7 @@ std::string hundredCharacters() {
 
 TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
     std::string typed = hundredCharacters();
-    runMenu(Keys{"E"} + characters(typed) + kEnter + kEnter);
+    runMenu(Keys{charKey('E')} + characters(typed) + kEnter + kEnter);
     EXPECT_EQ(currentTagline.bytes(), typed.substr(0, 60));
     CellGrid expected =
         withOverlays(mainScreen, menuShowing(typed.substr(0, 60)) +
@@ -221,7 +224,7 @@ TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
 }
 
 TEST_F(TaglineMenuTest, ErasedCharactersLeaveYellowOnBlueBlanks) {
-    runMenu(Keys{"E"} + characters(hundredCharacters()) + kEsc + kEnter + kEnter);
+    runMenu(Keys{charKey('E')} + characters(hundredCharacters()) + kEsc + kEnter + kEnter);
     EXPECT_EQ(currentTagline.bytes(), "");
     CellGrid expected = withOverlays(
         mainScreen, menuShowing("") + std::vector<Overlay>{{11, 79, "  ", 14, 1},

@@ -293,7 +293,7 @@ void Console::flush() {
 
 KeyEvent Console::nextKeyEvent(KeyWait wait) {
     flush();
-    if (keys_ == nullptr) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
+    if (keys_ == nullptr) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
     for (;;) {
         KeyEvent event = keys_->next(wait);
         if (event.kind == KeyEvent::Kind::Terminate) endRun();
@@ -331,7 +331,7 @@ void Console::takenBack() {
     if (detached_ && display_ != nullptr && afterStop_ != nullptr) afterStop_();
 }
 
-Text Console::pollKey() {
+Key Console::pollKey() {
     for (;;) {
         KeyEvent event = nextKeyEvent(KeyWait::Poll);
         switch (event.kind) {
@@ -342,12 +342,12 @@ Text Console::pollKey() {
             case KeyEvent::Kind::Break:
                 continue;  // Ctrl-Break does nothing here
             default:
-                return {};
+                return Key::nothing();
         }
     }
 }
 
-Text Console::waitKey() {
+Key Console::waitKey() {
     for (;;) {
         KeyEvent event = nextKeyEvent(KeyWait::UntilEvent);
         if (event.kind == KeyEvent::Kind::Key) return event.key;

@@ -38,10 +38,10 @@ class Console {
     void printLine(const TextLine& text);
     void clearScreen(ClearColours colours = ClearColours::Current);
     void bell();
-    // The next waiting key as 0, 1 or 2 bytes; the empty text when none is waiting.
-    Text pollKey();
+    // The next waiting key; Key::nothing() when none is waiting.
+    Key pollKey();
     // The next key, waiting for it without spinning.
-    Text waitKey();
+    Key waitKey();
 
     // The screen model, and its parts.
     const ScreenModel& screen() const { return screen_; }

@@ -57,13 +57,13 @@ MenuChoice runTaglineMenu() {
     for (;;) {
         paintMenu();
         for (;;) {
-            Text key = console().waitKey();
-            if (key == "E" || key == "e") {
+            Key key = console().waitKey();
+            if (key == Key::character(U'E') || key == Key::character(U'e')) {
                 enterOwnTagline();
                 break;
             }
-            if (key == "\r") return MenuChoice::Accept;
-            if (key == "\x1b") return MenuChoice::AnotherTagline;
+            if (key == kEnterKey) return MenuChoice::Accept;
+            if (key == kEscKey) return MenuChoice::AnotherTagline;
         }
     }
 }
