@@ -77,8 +77,8 @@ void paintFirstScreen() {
 }
 
 void BM_MainScreenAndFirstMenu(benchmark::State& state) {
-    currentTagline =
-        TextLine::fromCodePage437("A tagline of exactly sixty characters, to fill the field...");
+    currentTagline = TextLine::fromCp437(
+        Cp437Text("A tagline of exactly sixty characters, to fill the field..."));
     std::size_t sent = 0, least = 0;
     int writes = 0;
     for (auto _ : state) {
@@ -111,8 +111,8 @@ void BM_MenuRepaint(benchmark::State& state) {
     std::size_t before = display.bytes.size();
     bool flip = false;
     for (auto _ : state) {
-        currentTagline = TextLine::fromCodePage437(flip ? "Short one"
-                                                        : "A somewhat longer tagline on offer now");
+        currentTagline = TextLine::fromCp437(
+            Cp437Text(flip ? "Short one" : "A somewhat longer tagline on offer now"));
         flip = !flip;
         paintMenu();
         console().flush();

@@ -8,6 +8,7 @@
 #include "base/code_page_437.h"
 #include "base/failure.h"
 #include "screen/console.h"
+#include "support/cp437_text.h"
 #include "support/scripted_keys.h"
 #include "support/text_form_scope.h"
 
@@ -32,7 +33,7 @@ class LineEntryTest : public ::testing::Test {
     void mark(int row, int column, char character) {
         screen.setColour(15, 0);
         screen.moveCursor(row, column);
-        screen.printText(Text(1, character));
+        screen.printText(cp437(Text(1, character)));
     }
 
     Text enter(int row, int column, const Keys& script) {
@@ -303,7 +304,7 @@ TEST_F(LineEntryTest, AtTheBottomTheEchoScrollsTheTextAreaOnlyAndTheEntryMovesUp
 
 TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
     screen.moveCursor(5, 80);
-    screen.printText("x");
+    screen.printText(cp437("x"));
     keys.add(chars("ab") + kEnter);
     EXPECT_EQ(readLine(screen).bytes(), "ab");
     EXPECT_EQ(screen.cells().at(6, 1).character, 'a');

@@ -78,7 +78,7 @@ TEST_F(PickerTest, EmptyFileStillTakesADrawAndGivesAnEmptyTagline) {
 TEST_F(PickerTest, FileEmptiedLaterBringsBackTheLastDrawnLine) {
     writeTaglines("first\r\nsecond\r\n");
     EXPECT_EQ(pick(), "second");
-    currentTagline = cutTagline(TextLine::fromCodePage437("typed by the user"));
+    currentTagline = cutTagline(TextLine::fromCp437(Cp437Text("typed by the user")));
     writeTaglines("");
     EXPECT_EQ(pick(), "second");
     EXPECT_EQ(lastDrawnLine.bytes(), "second");

@@ -109,7 +109,7 @@ void PrintTo(const PaintCase& paint, std::ostream* out) {
 class MenuPaintTest : public TaglineMenuTest, public ::testing::WithParamInterface<PaintCase> {};
 
 TEST_P(MenuPaintTest, PaintsTheFieldAndTheHintOverTheMainScreen) {
-    currentTagline = TextLine::fromCodePage437(GetParam().tagline);
+    currentTagline = TextLine::fromCp437(Cp437Text(GetParam().tagline));
     paintMenu();
     EXPECT_EQ(cellDifferences(withOverlays(mainScreen, GetParam().overlays), console().cells()),
               "");
@@ -147,7 +147,7 @@ void PrintTo(const ChoiceCase& choice, std::ostream* out) {
 class MenuChoiceTest : public TaglineMenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(MenuChoiceTest, GivesTheChoiceAndTakesATypedTagline) {
-    currentTagline = TextLine::fromCodePage437("on offer");
+    currentTagline = TextLine::fromCp437(Cp437Text("on offer"));
     EXPECT_EQ(runMenu(GetParam().keys), GetParam().choice);
     EXPECT_EQ(currentTagline.bytes(), GetParam().tagline);
     EXPECT_EQ(console().bellCount(), 0);
@@ -193,7 +193,7 @@ TEST_F(TaglineMenuTest, ABreakWhileTheMenuWaitsIsIgnored) {
 }
 
 TEST_F(TaglineMenuTest, ShowsTheEntryMarkWhileATaglineIsTyped) {
-    currentTagline = TextLine::fromCodePage437("on offer");
+    currentTagline = TextLine::fromCp437(Cp437Text("on offer"));
     runMenu(Keys{charKey('E'), charKey('H'), charKey('i'), kEnter, kEnter});
     const WaitSnapshot& entering = keys.waits()[1];
     CellGrid expected = withOverlays(

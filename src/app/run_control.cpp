@@ -90,9 +90,9 @@ constexpr std::string_view kTextFormHelp =
     "locale says. The locale only decides how the screen draws: Unicode on a UTF-8 terminal,\n"
     "ASCII stand-ins elsewhere.\n";
 
-constexpr std::string_view kLoadingLine = "Loading, Please Wait . . .";
-constexpr std::string_view kUsageLine = "USAGE:  ZELTO <MESSAGE FILENAME>";
-constexpr std::string_view kBackToDos = "Back to DOS!";
+const Cp437Text kLoadingLine{"Loading, Please Wait . . ."};
+const Cp437Text kUsageLine{"USAGE:  ZELTO <MESSAGE FILENAME>"};
+const Cp437Text kBackToDos{"Back to DOS!"};
 
 // The help, with the text form this run would use.
 std::string helpText(const std::optional<TextFormChoice>& form) {
@@ -110,10 +110,10 @@ void refuseAnUnknownTextForm() {
 }
 
 void showUsage() {
-    console().printLine("");
-    console().printLine(kUsageLine);
-    console().printLine("");
-    console().printLine(kBackToDos);
+    console().printLine(TextLine());
+    console().printLine(TextLine::fromCp437(kUsageLine));
+    console().printLine(TextLine());
+    console().printLine(TextLine::fromCp437(kBackToDos));
 }
 
 void openDataFiles() {
@@ -171,7 +171,7 @@ void runSequence(std::string_view tail) {
     setPlace(2, 1);
     console().bell();
     setPlace(3, 1);
-    console().printLine(kLoadingLine);
+    console().printLine(TextLine::fromCp437(kLoadingLine));
     // Shown now: the data files and the tagline count may take a while.
     console().flush();
     setPlace(4, 1);

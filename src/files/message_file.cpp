@@ -139,7 +139,7 @@ void copySignature() {
 
 void appendStamp(const TextLine& tagline) {
     TextAppendFile::writeLine(kSeparatorLine, kMessageChannel);
-    TextAppendFile::write(TextLine::fromCodePage437(kStampPrefix).bytes(), kMessageChannel);
+    TextAppendFile::write(TextLine::fromCp437(Cp437Text(kStampPrefix)).bytes(), kMessageChannel);
     TextAppendFile::writeLine(tagline.bytes(), kMessageChannel);
 }
 

@@ -38,15 +38,6 @@ void Console::moveCursor(int row, int column) {
     screen_.cursorColumn = column;
 }
 
-void Console::printText(std::string_view text) {
-    printCharacters(TextLine::fromCodePage437(text).characters());
-}
-
-void Console::printLine(std::string_view text) {
-    printText(text);
-    lineEnd();
-}
-
 void Console::printText(const TextLine& text) {
     printCharacters(text.characters());
 }

@@ -1,6 +1,7 @@
-// The console: the 80 x 25 colour text screen in code page 437 with its cursor, current colour,
-// bell and keyboard. Its operations only change its screen model; flush() shows the model on
-// the display when one is attached.
+// The console: the 80 x 25 colour text screen with its cursor, current colour, bell and keyboard.
+// Each cell holds a character (in the DOS form one of code page 437) and shows its glyph. Its
+// operations only change its screen model; flush() shows the model on the display when one is
+// attached.
 #pragma once
 
 #include <optional>
@@ -30,10 +31,8 @@ class Console {
 
     void setColour(int foreground, int background);
     void moveCursor(int row, int column);
-    // The program's own texts, in code page 437.
-    void printText(std::string_view text);
-    void printLine(std::string_view text);
-    // Text from the data files or typed, one cell a character.
+    // Written text, one cell a character; controls act as on the PC's console. The program's
+    // own texts come through TextLine::fromCp437.
     void printText(const TextLine& text);
     void printLine(const TextLine& text);
     void clearScreen(ClearColours colours = ClearColours::Current);

@@ -73,7 +73,7 @@ void placeStart(Console& screen, std::string_view start) {
     screen.setColour(15, 1);
     if (wrapPending) {
         screen.moveCursor(row, kColumns);
-        screen.printText("#");
+        screen.printText(TextLine::fromCp437(Cp437Text("#")));
     } else {
         screen.moveCursor(row, column);
     }
