@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "base/run_end.h"
 #include "base/text_line.h"
+#include "support/bell_counter.h"
 #include "support/cp437_text.h"
 #include "support/scripted_keys.h"
 #include "support/text_form_scope.h"
@@ -313,11 +314,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConsoleTest, BellCodeInTextSoundsOncePerByte) {
     Console console;
+    testing::BellCounter bells;
+    console.attach(&bells, nullptr);
     console.printText(cp437("a\x07\x07"));
-    EXPECT_EQ(console.bellCount(), 2);
     EXPECT_EQ(console.column(), 2);
+    EXPECT_EQ(bells.bellsRung(console), 2);
     console.bell();
-    EXPECT_EQ(console.bellCount(), 3);
+    EXPECT_EQ(bells.bellsRung(console), 3);
 }
 
 TEST(ConsoleTest, TheLongestTextEndsWhereItsLengthSays) {
@@ -547,13 +550,12 @@ TEST(ConsoleStartTest, PositionsBeyondTheScreenAreKeptOnIt) {
 
 // The key reads end the run where the input ends, and any key event ends it on a signal that
 // asks for the end; a key behind that signal is not taken.
-TEST(ConsoleEndingTest, TheEndOfTheInputEndsTheRunAtTheKeyWaitAndThePoll) {
+TEST(ConsoleEndingTest, TheEndOfTheInputEndsTheRunAtTheKeyWait) {
     Console console;
     testing::ScriptedKeys keys({Key::character(U'a')});
     console.attach(nullptr, &keys);
     EXPECT_EQ(console.waitKey(), Key::character(U'a'));
     EXPECT_THROW(console.waitKey(), RunEnd);
-    EXPECT_THROW(console.pollKey(), RunEnd);
 }
 
 TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
@@ -562,7 +564,7 @@ TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
     console.attach(nullptr, &keys);
     keys.addTermination();
     keys.add(Key::character(U'a'));
-    EXPECT_THROW(console.pollKey(), RunEnd);
+    EXPECT_THROW(console.waitKey(), RunEnd);
     EXPECT_EQ(keys.remaining(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include "base/code_page_437.h"
 #include "base/failure.h"
 #include "screen/console.h"
+#include "support/bell_counter.h"
 #include "support/cp437_text.h"
 #include "support/scripted_keys.h"
 #include "support/text_form_scope.h"
@@ -26,7 +27,7 @@ constexpr Colour kUntouched{7, 0, false};
 class LineEntryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        screen.attach(nullptr, &keys);
+        screen.attach(&bells, &keys);
         keys.watch(&screen);
     }
 
@@ -58,6 +59,7 @@ class LineEntryTest : public ::testing::Test {
 
     Console screen;
     ScriptedKeys keys;
+    BellCounter bells;
 };
 
 struct EntryCase {
@@ -82,7 +84,7 @@ TEST_P(LineEntryKeysTest, EditsTheEntry) {
     EXPECT_EQ(lastWait().row, 11);
     EXPECT_EQ(lastWait().column, 10 + static_cast<int>(entry.position));
     EXPECT_EQ(lastWait().shape, entry.shape);
-    EXPECT_EQ(screen.bellCount(), entry.bells);
+    EXPECT_EQ(bells.bellsRung(screen), entry.bells);
     for (std::size_t at = 0; at < entry.echo.size(); ++at) {
         const Cell& cell = screen.cells().at(11, 10 + static_cast<int>(at));
         EXPECT_EQ(cell.character, fromCodePage437(static_cast<unsigned char>(entry.echo[at])))
@@ -206,7 +208,7 @@ TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
 TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     Text full(255, 'a');
     EXPECT_EQ(enter(11, 10, chars(full) + chars("b") + kHome + kIns + chars("c") + kEnter), full);
-    EXPECT_EQ(screen.bellCount(), 2);
+    EXPECT_EQ(bells.bellsRung(screen), 2);
     // A full entry can still be overwritten.
     keys.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
@@ -216,7 +218,7 @@ TEST_F(LineEntryTest, RefusesThe256thCharacter) {
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
     Text nearlyFull(250, 'a');
     EXPECT_EQ(enter(5, 1, chars(nearlyFull) + kTab + kEnter), Text(nearlyFull).append(5, ' '));
-    EXPECT_EQ(screen.bellCount(), 1);
+    EXPECT_EQ(bells.bellsRung(screen), 1);
 }
 
 TEST_F(LineEntryTest, The71stCharacterFillsColumn80AndTheCursorMovesToABlankedCell) {
@@ -396,7 +398,7 @@ TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
 TEST_F(UnixLineEntryTest, ControlKeysWithoutATaskRingAndTypeNothing) {
     Keys typed = chars("ab") + charKey(0x17) + charKey(0x01) + charKey(0x16) + chars("c");
     EXPECT_EQ(enter(11, 10, typed + kEnter), "abc");
-    EXPECT_EQ(screen.bellCount(), 3);
+    EXPECT_EQ(bells.bellsRung(screen), 3);
 }
 
 // Words are runs of letters and digits of any script: Ctrl-Right over "café über" stops once per
@@ -427,7 +429,7 @@ TEST_F(UnixLineEntryTest, TheLimitOf255CountsCharacters) {
     Text result = enter(11, 10, full + kSmallE + kEnter);
     EXPECT_EQ(result.size(), 255u * 3);
     EXPECT_EQ(result.substr(result.size() - 3), "\xe2\x82\xac");
-    EXPECT_EQ(screen.bellCount(), 1);
+    EXPECT_EQ(bells.bellsRung(screen), 1);
 }
 
 }  // namespace

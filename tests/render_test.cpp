@@ -430,7 +430,8 @@ TEST_P(HostileTextTest, ReachesTheTerminalOnlyAsGlyphs) {
     OutputScan scan = scanOutput(display.output(), geometry.utf8);
     EXPECT_TRUE(scan.faults.empty()) << scan.faults.front();
     EXPECT_EQ(scan.csiFinals.find_first_not_of("HmXJrlhq"), std::string::npos) << scan.csiFinals;
-    EXPECT_EQ(display.screen().bells(), console.bellCount());
+    const std::string& text = GetParam().text;
+    EXPECT_EQ(display.screen().bells(), std::count(text.begin(), text.end(), '\x07'));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,6 +8,7 @@
 #include "base/code_page_437.h"
 #include "screen/console.h"
 #include "screen/main_screen.h"
+#include "support/bell_counter.h"
 #include "support/cell_compare.h"
 #include "support/main_screen_layout.h"
 #include "support/scripted_keys.h"
@@ -68,7 +69,7 @@ class TaglineMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         console() = Console();
-        console().attach(nullptr, &keys);
+        console().attach(&bells, &keys);
         keys.watch(&console());
         drawMainScreen();
         mainScreen = console().cells();
@@ -93,6 +94,7 @@ class TaglineMenuTest : public ::testing::Test {
     }
 
     ScriptedKeys keys;
+    BellCounter bells;
     CellGrid mainScreen;
 };
 
@@ -150,7 +152,7 @@ TEST_P(MenuChoiceTest, GivesTheChoiceAndTakesATypedTagline) {
     currentTagline = TextLine::fromCp437(Cp437Text("on offer"));
     EXPECT_EQ(runMenu(GetParam().keys), GetParam().choice);
     EXPECT_EQ(currentTagline.bytes(), GetParam().tagline);
-    EXPECT_EQ(console().bellCount(), 0);
+    EXPECT_EQ(bells.bellsRung(console()), 0);
     EXPECT_EQ(cellDifferences(withOverlays(mainScreen, menuShowing(currentTagline.bytes())),
                               console().cells()),
               "");

@@ -96,8 +96,7 @@ class EnvironmentVariable {
 struct EscDelayCase {
     std::string name;
     std::optional<std::string> escDelay;  // ESCDELAY, unset when empty
-    KeyWait wait;
-    std::vector<int> timeouts;  // asked for: the key wait or poll, then the Esc delay
+    std::vector<int> timeouts;            // asked for: the key wait, then the Esc delay
 };
 
 class LoneEscTest : public ::testing::TestWithParam<EscDelayCase> {};
@@ -108,7 +107,7 @@ TEST_P(LoneEscTest, IsTakenOnceItsDelayHasPassed) {
     ScriptedInput input({{WaitResult::Ready, "\x1b"}, {WaitResult::Timeout, ""}});
     TerminalKeyboard keyboard(input, KeyboardSetup{KeyBytes::TerminalSequences, KeyEncoding::Utf8,
                                                    escDelayFromEnvironment()});
-    KeyEvent event = keyboard.next(GetParam().wait);
+    KeyEvent event = keyboard.next();
     EXPECT_EQ(event.kind, KeyEvent::Kind::Key);
     EXPECT_EQ(event.key, kEscKey);
     EXPECT_EQ(input.timeouts, GetParam().timeouts);
@@ -116,19 +115,16 @@ TEST_P(LoneEscTest, IsTakenOnceItsDelayHasPassed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Delays, LoneEscTest,
-    ::testing::Values(
-        EscDelayCase{
-            "FiftyMillisecondsWithoutEscdelay", std::nullopt, KeyWait::UntilEvent, {-1, 50}},
-        EscDelayCase{"EscdelaySetsTheDelay", "120", KeyWait::UntilEvent, {-1, 120}},
-        EscDelayCase{"EscdelayThatIsNoNumberIsIgnored", "soon", KeyWait::UntilEvent, {-1, 50}},
-        EscDelayCase{"WhilePollingTooTheDelayIsWaited", std::nullopt, KeyWait::Poll, {0, 50}}),
+    ::testing::Values(EscDelayCase{"FiftyMillisecondsWithoutEscdelay", std::nullopt, {-1, 50}},
+                      EscDelayCase{"EscdelaySetsTheDelay", "120", {-1, 120}},
+                      EscDelayCase{"EscdelayThatIsNoNumberIsIgnored", "soon", {-1, 50}}),
     [](const auto& test) { return test.param.name; });
 
 // A byte that comes within the delay makes the Esc part of a longer key.
 TEST(TerminalKeyboardTest, AnEscFollowedWithinItsDelayStartsASequence) {
     ScriptedInput input({{WaitResult::Ready, "\x1b"}, {WaitResult::Ready, "[A"}});
     TerminalKeyboard keyboard(input, KeyboardSetup{});
-    KeyEvent event = keyboard.next(KeyWait::UntilEvent);
+    KeyEvent event = keyboard.next();
     EXPECT_EQ(event.key, kUpKey);
     EXPECT_EQ(input.timeouts, (std::vector<int>{-1, 50}));
 }
@@ -136,8 +132,8 @@ TEST(TerminalKeyboardTest, AnEscFollowedWithinItsDelayStartsASequence) {
 // Every key the keyboard gives until the input ends.
 std::vector<Key> keysUntilTheEnd(TerminalKeyboard& keyboard) {
     std::vector<Key> keys;
-    for (KeyEvent event = keyboard.next(KeyWait::UntilEvent);
-         event.kind != KeyEvent::Kind::InputEnded; event = keyboard.next(KeyWait::UntilEvent)) {
+    for (KeyEvent event = keyboard.next(); event.kind != KeyEvent::Kind::InputEnded;
+         event = keyboard.next()) {
         keys.push_back(event.key);
     }
     return keys;
@@ -184,8 +180,8 @@ TEST(TerminalKeyboardTest, ARedirectedCharacterCutShortIsItsBytes) {
 TEST(TerminalKeyboardTest, AnEscAndAByteReadTogetherAreOneAltKey) {
     ScriptedInput input({{WaitResult::Ready, "\x1b\rq"}});
     TerminalKeyboard keyboard(input, KeyboardSetup{});
-    EXPECT_EQ(keyboard.next(KeyWait::UntilEvent).key, Key::named(PcKey::AltEnter));
-    EXPECT_EQ(keyboard.next(KeyWait::UntilEvent).key, Key::character('q'));
+    EXPECT_EQ(keyboard.next().key, Key::named(PcKey::AltEnter));
+    EXPECT_EQ(keyboard.next().key, Key::character('q'));
 }
 
 struct SuspendKeyCase {
@@ -206,7 +202,7 @@ class SuspendKeyTest : public ::testing::TestWithParam<SuspendKeyCase> {};
 TEST_P(SuspendKeyTest, CtrlZSuspendsOnlyAtTheTerminal) {
     ScriptedInput input({{WaitResult::Ready, "\x1a"}});
     TerminalKeyboard keyboard(input, KeyboardSetup{GetParam().bytes, KeyEncoding::Utf8, 50});
-    KeyEvent event = keyboard.next(KeyWait::UntilEvent);
+    KeyEvent event = keyboard.next();
     EXPECT_EQ(event.kind, GetParam().kind);
     EXPECT_EQ(event.key, GetParam().key);
 }
@@ -252,8 +248,7 @@ TEST(TerminalKeyboardTest, PendingSignalsBecomeOneEventEachInTheirOrder) {
     ScriptedInput input({{WaitResult::Ready, "k"}});
     TerminalKeyboard keyboard(input, KeyboardSetup{});
     std::vector<KeyEvent::Kind> kinds;
-    for (int event = 0; event < 6; ++event)
-        kinds.push_back(keyboard.next(KeyWait::UntilEvent).kind);
+    for (int event = 0; event < 6; ++event) kinds.push_back(keyboard.next().kind);
     using enum KeyEvent::Kind;
     EXPECT_EQ(kinds,
               (std::vector<KeyEvent::Kind>{Terminate, Suspend, Continued, Repaint, Break, Key}));

@@ -68,7 +68,6 @@ void Console::clearScreen(ClearColours colours) {
 }
 
 void Console::bell() {
-    ++bellCount_;
     ++screen_.effects.bells;
 }
 
@@ -282,11 +281,11 @@ void Console::flush() {
     screen_.effects = ScreenEffects{};
 }
 
-KeyEvent Console::nextKeyEvent(KeyWait wait) {
+KeyEvent Console::nextKeyEvent() {
     flush();
     if (keys_ == nullptr) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
     for (;;) {
-        KeyEvent event = keys_->next(wait);
+        KeyEvent event = keys_->next();
         if (event.kind == KeyEvent::Kind::Terminate) endRun();
         if (!takeTerminalEvent(event.kind)) return event;
         flush();
@@ -322,25 +321,9 @@ void Console::takenBack() {
     if (detached_ && display_ != nullptr && afterStop_ != nullptr) afterStop_();
 }
 
-Key Console::pollKey() {
-    for (;;) {
-        KeyEvent event = nextKeyEvent(KeyWait::Poll);
-        switch (event.kind) {
-            case KeyEvent::Kind::Key:
-                return event.key;
-            case KeyEvent::Kind::InputEnded:
-                endRun();
-            case KeyEvent::Kind::Break:
-                continue;  // Ctrl-Break does nothing here
-            default:
-                return Key::nothing();
-        }
-    }
-}
-
 Key Console::waitKey() {
     for (;;) {
-        KeyEvent event = nextKeyEvent(KeyWait::UntilEvent);
+        KeyEvent event = nextKeyEvent();
         if (event.kind == KeyEvent::Kind::Key) return event.key;
         if (event.kind == KeyEvent::Kind::InputEnded) endRun();
     }

@@ -37,8 +37,6 @@ class Console {
     void printLine(const TextLine& text);
     void clearScreen(ClearColours colours = ClearColours::Current);
     void bell();
-    // The next waiting key; Key::nothing() when none is waiting.
-    Key pollKey();
     // The next key, waiting for it without spinning.
     Key waitKey();
 
@@ -51,7 +49,6 @@ class Console {
     bool wrapPending() const { return screen_.cursorColumn == kWrapPendingColumn; }
     Colour colour() const { return screen_.colour; }
     CursorShape cursorShape() const { return screen_.cursorShape; }
-    int bellCount() const { return bellCount_; }
 
     // Until endField(), no character is shown right of lastColumn in the cursor's row: what
     // would go there is left out, and a wide character that would cross it shows as one
@@ -80,7 +77,7 @@ class Console {
     // Shows the model on the terminal now.
     void flush();
     // The next key event, with repaints and the end of the run dealt with here.
-    KeyEvent nextKeyEvent(KeyWait wait);
+    KeyEvent nextKeyEvent();
     void discardTypeAhead();
     // After this, the console no longer places the terminal's cursor (the failure report has
     // written past it).
@@ -117,7 +114,6 @@ class Console {
     std::optional<Field> field_;
     LastCharacter last_;
     bool scrollAtFirstOutput_ = false;
-    int bellCount_ = 0;
     Display* display_ = nullptr;
     KeySource* keys_ = nullptr;
     bool detached_ = false;

@@ -12,29 +12,17 @@ namespace zelto {
 // Continued: the program went on after a stop it did not make itself; Repaint: the terminal's
 // size changed.
 struct KeyEvent {
-    enum class Kind {
-        Key,
-        Paste,
-        NoKey,
-        InputEnded,
-        Break,
-        Terminate,
-        Suspend,
-        Continued,
-        Repaint
-    };
-    Kind kind = Kind::NoKey;
+    enum class Kind { Key, Paste, InputEnded, Break, Terminate, Suspend, Continued, Repaint };
+    Kind kind = Kind::Key;
     Key key;          // with Kind::Key
     TextLine pasted;  // with Kind::Paste
 };
 
-// Whether asking for the next key event waits for one: a poll gives NoKey when nothing is there.
-enum class KeyWait { Poll, UntilEvent };
-
 class KeySource {
   public:
     virtual ~KeySource() = default;
-    virtual KeyEvent next(KeyWait wait) = 0;
+    // The next key event, waiting for it without spinning.
+    virtual KeyEvent next() = 0;
     // Drops keys typed ahead.
     virtual void discardTypeAhead() = 0;
 };

@@ -163,7 +163,7 @@ class LineEntry {
     std::optional<Key> awaitKey() {
         for (;;) {
             screen_.setCursorShape(insert_ ? CursorShape::HalfBlock : CursorShape::Underline);
-            KeyEvent event = screen_.nextKeyEvent(KeyWait::UntilEvent);
+            KeyEvent event = screen_.nextKeyEvent();
             switch (event.kind) {
                 case KeyEvent::Kind::Key:
                     return event.key;

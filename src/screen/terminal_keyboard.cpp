@@ -84,16 +84,16 @@ TerminalKeyboard::TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup)
       decoder_(setup.encoding, setup.pastes),
       escDelay_(setup.escDelay) {}
 
-KeyEvent TerminalKeyboard::next(KeyWait wait) {
+KeyEvent TerminalKeyboard::next() {
     for (;;) {
         if (auto event = pendingEvent()) return *event;
         if (auto key = takeKey()) return *key;
         if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
         bool timed = decoder_.waitingForMore() || !held_.empty();
-        int timeout = timed ? escDelay_ : (wait == KeyWait::UntilEvent ? -1 : 0);
+        int timeout = timed ? escDelay_ : -1;
         auto result = input_.waitForInput(platform::keyboardDescriptor(), timeout);
         if (result == platform::WaitResult::Timeout) {
-            if (!timed) return KeyEvent{KeyEvent::Kind::NoKey, {}, {}};
+            if (!timed) continue;
             decoder_.timedOut();
             releaseHeldBytes();
         } else if (result == platform::WaitResult::Ready) {

@@ -54,7 +54,7 @@ class TerminalKeyboard final : public KeySource {
   public:
     TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup);
 
-    KeyEvent next(KeyWait wait) override;
+    KeyEvent next() override;
     void discardTypeAhead() override;
     // Asks the terminal where its cursor stands. Keys typed meanwhile are kept; a signal that
     // ends the run ends it here (endRun).

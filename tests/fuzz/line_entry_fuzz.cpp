@@ -43,7 +43,7 @@ class ScriptKeys final : public KeySource {
         events_.push_back(KeyEvent{KeyEvent::Kind::Key, kEnterKey, {}});
     }
 
-    KeyEvent next(KeyWait) override {
+    KeyEvent next() override {
         checkCursor(screen_);
         if (events_.empty()) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
         KeyEvent event = events_.front();

@@ -45,7 +45,7 @@ void ScriptedKeys::addEvent(KeyEvent::Kind kind) {
     events_.push_back(KeyEvent{kind, {}, {}});
 }
 
-KeyEvent ScriptedKeys::next(KeyWait) {
+KeyEvent ScriptedKeys::next() {
     if (watched_ != nullptr) {
         waits_.push_back(WaitSnapshot{watched_->row(), watched_->column(), watched_->cursorShape(),
                                       watched_->cells()});

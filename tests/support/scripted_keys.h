@@ -60,7 +60,7 @@ class ScriptedKeys final : public KeySource {
     // An event without a key: a stop, a continue, a resize.
     void addEvent(KeyEvent::Kind kind);
 
-    KeyEvent next(KeyWait wait) override;
+    KeyEvent next() override;
     void discardTypeAhead() override { events_.clear(); }
     std::size_t remaining() const { return events_.size(); }
 
