@@ -7,7 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "base/text.h"
 #include "base/text_line.h"
 #include "screen/cell_layout.h"
 #include "screen/cells.h"

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
+#include "base/text_line.h"
 #include "screen/console.h"
 
 namespace zelto {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/text.h"
+#include "base/text_line.h"
 #include "screen/console.h"
 #include "screen/line_entry.h"
 #include "tagline/picker.h"
