@@ -80,7 +80,7 @@ void paintFirstScreen(const TextLine& tagline) {
 }
 
 void BM_MainScreenAndFirstMenu(benchmark::State& state) {
-    const TextLine tagline = TextLine::fromCodePage437(kSixtyCharacters);
+    const TextLine tagline = TextLine::fromCp437(Cp437Text(kSixtyCharacters));
     std::size_t sent = 0, least = 0;
     int writes = 0;
     for (auto _ : state) {
@@ -109,12 +109,12 @@ void BM_MenuRepaint(benchmark::State& state) {
     CapturingDisplay display;
     console() = Console();
     console().attach(&display, nullptr);
-    paintFirstScreen(TextLine::fromCodePage437(kSixtyCharacters));
+    paintFirstScreen(TextLine::fromCp437(Cp437Text(kSixtyCharacters)));
     std::size_t before = display.bytes.size();
     bool flip = false;
     for (auto _ : state) {
-        const TextLine tagline = TextLine::fromCodePage437(
-            flip ? "Short one" : "A somewhat longer tagline on offer now");
+        const TextLine tagline = TextLine::fromCp437(
+            Cp437Text(flip ? "Short one" : "A somewhat longer tagline on offer now"));
         flip = !flip;
         paintMenu(tagline);
         console().flush();

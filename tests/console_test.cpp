@@ -9,11 +9,15 @@
 #include "base/failure.h"
 #include "base/run_end.h"
 #include "base/text_line.h"
+#include "support/bell_counter.h"
+#include "support/cp437_text.h"
 #include "support/scripted_keys.h"
 #include "support/text_form_scope.h"
 
 namespace zelto {
 namespace {
+
+using testing::cp437;
 
 std::string rowText(const Console& console, int row) {
     std::string text;
@@ -37,7 +41,7 @@ std::string marker(int row) {
 void markRows(Console& console) {
     for (int row = 1; row <= kRows; ++row) {
         console.moveCursor(row, 1);
-        console.printText(marker(row));
+        console.printText(cp437(marker(row)));
     }
 }
 
@@ -84,14 +88,14 @@ TEST_P(WriteTest, LandsInTheCellsAndMovesTheCursor) {
 }
 
 auto print(std::string text) {
-    return [text](Console& console) { console.printText(text); };
+    return [text](Console& console) { console.printText(cp437(text)); };
 }
 auto printLine(std::string text) {
-    return [text](Console& console) { console.printLine(text); };
+    return [text](Console& console) { console.printLine(cp437(text)); };
 }
 auto printAll(std::vector<std::string> texts) {
     return [texts](Console& console) {
-        for (const auto& text : texts) console.printText(text);
+        for (const auto& text : texts) console.printText(cp437(text));
     };
 }
 
@@ -122,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   24,
                                   80,
                                   [](Console& console) {
-                                      console.printText("x");
-                                      console.printLine("");
+                                      console.printText(cp437("x"));
+                                      console.printLine(cp437(""));
                                   },
                                   24,
                                   1,
@@ -203,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   5,
                                   80,
                                   [](Console& console) {
-                                      console.printText("x");
-                                      console.printLine("");
+                                      console.printText(cp437("x"));
+                                      console.printLine(cp437(""));
                                   },
                                   6,
                                   1,
@@ -310,17 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConsoleTest, BellCodeInTextSoundsOncePerByte) {
     Console console;
-    console.printText("a\x07\x07");
-    EXPECT_EQ(console.bellCount(), 2);
+    testing::BellCounter bells;
+    console.attach(&bells, nullptr);
+    console.printText(cp437("a\x07\x07"));
     EXPECT_EQ(console.column(), 2);
+    EXPECT_EQ(bells.bellsRung(console), 2);
     console.bell();
-    EXPECT_EQ(console.bellCount(), 3);
+    EXPECT_EQ(bells.bellsRung(console), 3);
 }
 
 TEST(ConsoleTest, TheLongestTextEndsWhereItsLengthSays) {
     Console console;
     std::string text = letters(kMaxTextLength);
-    console.printText(text);
+    console.printText(cp437(text));
     // 32767 = 409 rows of 80 and 47 more; the last full row is on row 23.
     EXPECT_EQ(console.row(), 24);
     EXPECT_EQ(console.column(), 48);
@@ -332,9 +338,9 @@ TEST(ConsoleTest, TheLongestTextEndsWhereItsLengthSays) {
 TEST(ConsoleTest, WrittenCellsTakeTheCurrentColour) {
     Console console;
     console.setColour(14, 1);
-    console.printText("ab");
+    console.printText(cp437("ab"));
     console.setColour(20, 9);  // 4 blinking, on 1
-    console.printText("c");
+    console.printText(cp437("c"));
     EXPECT_EQ(console.cells().at(1, 1).colour, (Colour{14, 1, false}));
     EXPECT_EQ(console.cells().at(1, 2).colour, (Colour{14, 1, false}));
     EXPECT_EQ(console.cells().at(1, 3).colour, (Colour{4, 1, true}));
@@ -344,7 +350,7 @@ TEST(ConsoleTest, WrittenCellsTakeTheCurrentColour) {
 TEST(ConsoleTest, TabBlanksTakeTheCurrentColour) {
     Console console;
     console.setColour(15, 4);
-    console.printText("\t");
+    console.printText(cp437("\t"));
     for (int column = 1; column <= 8; ++column) {
         EXPECT_EQ(console.cells().at(1, column), (Cell{' ', Colour{15, 4, false}}));
     }
@@ -353,9 +359,9 @@ TEST(ConsoleTest, TabBlanksTakeTheCurrentColour) {
 TEST(ConsoleTest, ScrolledInRowTakesTheCurrentColour) {
     Console console;
     console.moveCursor(24, 1);
-    console.printText("x");
+    console.printText(cp437("x"));
     console.setColour(10, 7);
-    console.printLine("");
+    console.printLine(cp437(""));
     for (int column = 1; column <= kColumns; ++column) {
         EXPECT_EQ(console.cells().at(24, column), (Cell{' ', Colour{10, 7, false}}));
     }
@@ -366,7 +372,7 @@ TEST(ConsoleTest, FormFeedBlanksInTheCurrentColourAndKeepsRow25) {
     Console console;
     markRows(console);
     console.setColour(1, 7);
-    console.printText("\x0c");
+    console.printText(cp437("\x0c"));
     for (int row = 1; row <= kTextAreaRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
             ASSERT_EQ(console.cells().at(row, column), (Cell{' ', Colour{1, 7, false}}));
@@ -492,10 +498,10 @@ TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
     markRows(console);
     console.takeCursorPosition(25, 10, CursorTaken::AtStart);
     EXPECT_EQ(rowText(console, 1), padded("R01"));  // nothing scrolls before output
-    console.printText("");                          // the empty text is no output
+    console.printText(cp437(""));                   // the empty text is no output
     EXPECT_EQ(rowText(console, 1), padded("R01"));
     EXPECT_EQ(console.row(), 25);
-    console.printLine("Loading");
+    console.printLine(cp437("Loading"));
     // The text went on row 24 from column 10, then the line end scrolled once more.
     EXPECT_EQ(rowText(console, 1), padded("R03"));
     EXPECT_EQ(rowText(console, 22), padded("R24"));
@@ -509,7 +515,7 @@ TEST(ConsoleStartTest, OnRow25TheFirstOutputScrollsAndStartsOnRow24) {
 TEST(ConsoleStartTest, OnRow25ALongTextFitsFromTheSameColumn) {
     Console console;
     console.takeCursorPosition(25, 60, CursorTaken::AtStart);
-    console.printText(letters(30));  // room 21 on row 24: the text goes to the next row
+    console.printText(cp437(letters(30)));  // room 21 on row 24: the text goes to the next row
     EXPECT_EQ(rowText(console, 23), padded(""));
     EXPECT_EQ(rowText(console, 24), padded(letters(30)));
     EXPECT_EQ(console.row(), 24);
@@ -520,7 +526,7 @@ TEST(ConsoleStartTest, ElsewhereTheCursorStartsWhereTheTerminalsStands) {
     Console console;
     markRows(console);
     console.takeCursorPosition(12, 30, CursorTaken::AtStart);
-    console.printText("abc");
+    console.printText(cp437("abc"));
     EXPECT_EQ(rowText(console, 12), padded("R12" + std::string(26, ' ') + "abc"));
     EXPECT_EQ(rowText(console, 1), padded("R01"));
 }
@@ -544,13 +550,12 @@ TEST(ConsoleStartTest, PositionsBeyondTheScreenAreKeptOnIt) {
 
 // The key reads end the run where the input ends, and any key event ends it on a signal that
 // asks for the end; a key behind that signal is not taken.
-TEST(ConsoleEndingTest, TheEndOfTheInputEndsTheRunAtTheKeyWaitAndThePoll) {
+TEST(ConsoleEndingTest, TheEndOfTheInputEndsTheRunAtTheKeyWait) {
     Console console;
-    testing::ScriptedKeys keys({"a"});
+    testing::ScriptedKeys keys({Key::character(U'a')});
     console.attach(nullptr, &keys);
-    EXPECT_EQ(console.waitKey(), "a");
+    EXPECT_EQ(console.waitKey(), Key::character(U'a'));
     EXPECT_THROW(console.waitKey(), RunEnd);
-    EXPECT_THROW(console.pollKey(), RunEnd);
 }
 
 TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
@@ -558,8 +563,8 @@ TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
     testing::ScriptedKeys keys;
     console.attach(nullptr, &keys);
     keys.addTermination();
-    keys.add("a");
-    EXPECT_THROW(console.pollKey(), RunEnd);
+    keys.add(Key::character(U'a'));
+    EXPECT_THROW(console.waitKey(), RunEnd);
     EXPECT_EQ(keys.remaining(), 1u);
 }
 
@@ -666,11 +671,11 @@ TEST_P(TerminalEventTest, IsAnsweredAtTheWaitAndTheModelShownAgain) {
     RecordingDisplay display;
     testing::ScriptedKeys keys;
     console.attach(&display, &keys);
-    console.printText("M");
+    console.printText(cp437("M"));
     if (GetParam().detached) console.detach();
     keys.addEvent(GetParam().kind);
-    keys.add("k");
-    EXPECT_EQ(console.waitKey(), "k");
+    keys.add(Key::character(U'k'));
+    EXPECT_EQ(console.waitKey(), Key::character(U'k'));
     std::vector<std::string> expected;
     if (!GetParam().detached) expected.push_back("present M");
     expected.insert(expected.end(), GetParam().calls.begin(), GetParam().calls.end());

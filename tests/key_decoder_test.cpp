@@ -5,20 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "support/key_printing.h"
+
 namespace zelto {
 namespace {
 
-Text pcKey(int scanCode) {
-    return Text{'\0', static_cast<char>(scanCode)};
+constexpr Key named(PcKey key) {
+    return Key::named(key);
 }
-Text charKey(int code) {
-    return Text(1, static_cast<char>(code));
+// A PC key that has no name of its own: Alt with a letter, an F key with a modifier.
+constexpr Key scanKey(int scanCode) {
+    return Key::named(pcKeyOfScanCode(static_cast<std::uint8_t>(scanCode)));
 }
+constexpr Key charKey(char32_t character) {
+    return Key::character(character);
+}
+constexpr Key kNothing = Key::nothing();
 
 // Every key the decoder gives for the bytes, with no time-out.
-std::vector<Text> keysOf(KeyDecoder& decoder, std::string_view bytes) {
+std::vector<Key> keysOf(KeyDecoder& decoder, std::string_view bytes) {
     decoder.feed(bytes);
-    std::vector<Text> keys;
+    std::vector<Key> keys;
     while (auto input = decoder.next()) {
         EXPECT_EQ(input->kind, DecodedInput::Kind::Key);
         keys.push_back(input->key);
@@ -26,7 +33,7 @@ std::vector<Text> keysOf(KeyDecoder& decoder, std::string_view bytes) {
     return keys;
 }
 
-std::vector<Text> keysOf(std::string_view bytes) {
+std::vector<Key> keysOf(std::string_view bytes) {
     KeyDecoder decoder;
     return keysOf(decoder, bytes);
 }
@@ -47,7 +54,7 @@ std::string printable(std::string_view bytes) {
 
 struct KeyCase {
     std::string bytes;
-    std::vector<Text> keys;
+    std::vector<Key> keys;
 };
 
 void PrintTo(const KeyCase& keyCase, std::ostream* out) {
@@ -90,144 +97,160 @@ TEST_P(KeyTableTest, DecodesToThePcKey) {
 // xterm (CSI and SS3), VT220 and rxvt ("CSI n ~"), and the Linux console ("CSI [ A").
 INSTANTIATE_TEST_SUITE_P(
     CursorAndEditingKeys, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1b[A", {pcKey(72)}}, KeyCase{"\x1bOA", {pcKey(72)}},
-                      KeyCase{"\x1b[B", {pcKey(80)}}, KeyCase{"\x1bOB", {pcKey(80)}},
-                      KeyCase{"\x1b[D", {pcKey(75)}}, KeyCase{"\x1bOD", {pcKey(75)}},
-                      KeyCase{"\x1b[C", {pcKey(77)}}, KeyCase{"\x1bOC", {pcKey(77)}},
-                      KeyCase{"\x1b[H", {pcKey(71)}}, KeyCase{"\x1bOH", {pcKey(71)}},
-                      KeyCase{"\x1b[1~", {pcKey(71)}}, KeyCase{"\x1b[7~", {pcKey(71)}},
-                      KeyCase{"\x1b[F", {pcKey(79)}}, KeyCase{"\x1bOF", {pcKey(79)}},
-                      KeyCase{"\x1b[4~", {pcKey(79)}}, KeyCase{"\x1b[8~", {pcKey(79)}},
-                      KeyCase{"\x1b[5~", {pcKey(73)}}, KeyCase{"\x1b[6~", {pcKey(81)}},
-                      KeyCase{"\x1b[2~", {pcKey(82)}}, KeyCase{"\x1b[3~", {pcKey(83)}},
-                      KeyCase{"\x1b[Z", {pcKey(15)}}, KeyCase{"\x1bOM", {charKey(13)}}),
+    ::testing::Values(
+        KeyCase{"\x1b[A", {named(PcKey::Up)}}, KeyCase{"\x1bOA", {named(PcKey::Up)}},
+        KeyCase{"\x1b[B", {named(PcKey::Down)}}, KeyCase{"\x1bOB", {named(PcKey::Down)}},
+        KeyCase{"\x1b[D", {named(PcKey::Left)}}, KeyCase{"\x1bOD", {named(PcKey::Left)}},
+        KeyCase{"\x1b[C", {named(PcKey::Right)}}, KeyCase{"\x1bOC", {named(PcKey::Right)}},
+        KeyCase{"\x1b[H", {named(PcKey::Home)}}, KeyCase{"\x1bOH", {named(PcKey::Home)}},
+        KeyCase{"\x1b[1~", {named(PcKey::Home)}}, KeyCase{"\x1b[7~", {named(PcKey::Home)}},
+        KeyCase{"\x1b[F", {named(PcKey::End)}}, KeyCase{"\x1bOF", {named(PcKey::End)}},
+        KeyCase{"\x1b[4~", {named(PcKey::End)}}, KeyCase{"\x1b[8~", {named(PcKey::End)}},
+        KeyCase{"\x1b[5~", {named(PcKey::PgUp)}}, KeyCase{"\x1b[6~", {named(PcKey::PgDn)}},
+        KeyCase{"\x1b[2~", {named(PcKey::Ins)}}, KeyCase{"\x1b[3~", {named(PcKey::Del)}},
+        KeyCase{"\x1b[Z", {named(PcKey::ShiftTab)}}, KeyCase{"\x1bOM", {kEnterKey}}),
     keyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1bOP", {pcKey(59)}}, KeyCase{"\x1bOQ", {pcKey(60)}},
-                      KeyCase{"\x1bOR", {pcKey(61)}}, KeyCase{"\x1bOS", {pcKey(62)}},
-                      KeyCase{"\x1b[11~", {pcKey(59)}}, KeyCase{"\x1b[12~", {pcKey(60)}},
-                      KeyCase{"\x1b[13~", {pcKey(61)}}, KeyCase{"\x1b[14~", {pcKey(62)}},
-                      KeyCase{"\x1b[[A", {pcKey(59)}}, KeyCase{"\x1b[[B", {pcKey(60)}},
-                      KeyCase{"\x1b[[C", {pcKey(61)}}, KeyCase{"\x1b[[D", {pcKey(62)}},
-                      KeyCase{"\x1b[[E", {pcKey(63)}}, KeyCase{"\x1b[15~", {pcKey(63)}},
-                      KeyCase{"\x1b[17~", {pcKey(64)}}, KeyCase{"\x1b[18~", {pcKey(65)}},
-                      KeyCase{"\x1b[19~", {pcKey(66)}}, KeyCase{"\x1b[20~", {pcKey(67)}},
-                      KeyCase{"\x1b[21~", {pcKey(68)}}, KeyCase{"\x1b[23~", {pcKey(133)}},
-                      KeyCase{"\x1b[24~", {pcKey(134)}}),
+    ::testing::Values(
+        KeyCase{"\x1bOP", {named(PcKey::F1)}}, KeyCase{"\x1bOQ", {named(PcKey::F2)}},
+        KeyCase{"\x1bOR", {named(PcKey::F3)}}, KeyCase{"\x1bOS", {named(PcKey::F4)}},
+        KeyCase{"\x1b[11~", {named(PcKey::F1)}}, KeyCase{"\x1b[12~", {named(PcKey::F2)}},
+        KeyCase{"\x1b[13~", {named(PcKey::F3)}}, KeyCase{"\x1b[14~", {named(PcKey::F4)}},
+        KeyCase{"\x1b[[A", {named(PcKey::F1)}}, KeyCase{"\x1b[[B", {named(PcKey::F2)}},
+        KeyCase{"\x1b[[C", {named(PcKey::F3)}}, KeyCase{"\x1b[[D", {named(PcKey::F4)}},
+        KeyCase{"\x1b[[E", {named(PcKey::F5)}}, KeyCase{"\x1b[15~", {named(PcKey::F5)}},
+        KeyCase{"\x1b[17~", {named(PcKey::F6)}}, KeyCase{"\x1b[18~", {named(PcKey::F7)}},
+        KeyCase{"\x1b[19~", {named(PcKey::F8)}}, KeyCase{"\x1b[20~", {named(PcKey::F9)}},
+        KeyCase{"\x1b[21~", {named(PcKey::F10)}}, KeyCase{"\x1b[23~", {named(PcKey::F11)}},
+        KeyCase{"\x1b[24~", {named(PcKey::F12)}}),
     keyCaseName);
 
 // xterm's modifier parameter (2 Shift, 3 Alt, 5 Ctrl), rxvt's "^" (Ctrl) and "$" (Shift)
 // finals and lower-case letters (Shift after "[", Ctrl after "O").
 INSTANTIATE_TEST_SUITE_P(
     ModifiedKeys, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1b[1;5D", {pcKey(115)}}, KeyCase{"\x1bOd", {pcKey(115)}},
-                      KeyCase{"\x1b[1;5C", {pcKey(116)}}, KeyCase{"\x1bOc", {pcKey(116)}},
-                      KeyCase{"\x1b[1;5F", {pcKey(117)}}, KeyCase{"\x1b[4;5~", {pcKey(117)}},
-                      KeyCase{"\x1b[8^", {pcKey(117)}}, KeyCase{"\x1b[1;5H", {pcKey(119)}},
-                      KeyCase{"\x1b[1;5~", {pcKey(119)}}, KeyCase{"\x1b[7^", {pcKey(119)}},
-                      KeyCase{"\x1b[5;5~", {pcKey(132)}}, KeyCase{"\x1b[5^", {pcKey(132)}},
-                      KeyCase{"\x1b[6;5~", {pcKey(118)}}, KeyCase{"\x1b[6^", {pcKey(118)}},
-                      KeyCase{"\x1b[1;2A", {pcKey(72)}}, KeyCase{"\x1b[a", {pcKey(72)}},
-                      KeyCase{"\x1b[d", {pcKey(75)}}, KeyCase{"\x1b[c", {pcKey(77)}},
-                      KeyCase{"\x1b[2$", {pcKey(82)}}, KeyCase{"\x1b[1;6D", {pcKey(115)}},
-                      KeyCase{"\x1b[1;2P", {pcKey(84)}}, KeyCase{"\x1b[1;5P", {pcKey(94)}},
-                      KeyCase{"\x1b[1;3P", {pcKey(104)}}, KeyCase{"\x1bO5P", {pcKey(94)}},
-                      KeyCase{"\x1b[15;2~", {pcKey(88)}}, KeyCase{"\x1b[21;5~", {pcKey(103)}},
-                      KeyCase{"\x1b[23;2~", {pcKey(135)}}, KeyCase{"\x1b[24;3~", {pcKey(140)}},
-                      KeyCase{"\x1b[11^", {pcKey(94)}}),
+    ::testing::Values(
+        KeyCase{"\x1b[1;5D", {named(PcKey::CtrlLeft)}}, KeyCase{"\x1bOd", {named(PcKey::CtrlLeft)}},
+        KeyCase{"\x1b[1;5C", {named(PcKey::CtrlRight)}},
+        KeyCase{"\x1bOc", {named(PcKey::CtrlRight)}}, KeyCase{"\x1b[1;5F", {named(PcKey::CtrlEnd)}},
+        KeyCase{"\x1b[4;5~", {named(PcKey::CtrlEnd)}}, KeyCase{"\x1b[8^", {named(PcKey::CtrlEnd)}},
+        KeyCase{"\x1b[1;5H", {named(PcKey::CtrlHome)}},
+        KeyCase{"\x1b[1;5~", {named(PcKey::CtrlHome)}},
+        KeyCase{"\x1b[7^", {named(PcKey::CtrlHome)}},
+        KeyCase{"\x1b[5;5~", {named(PcKey::CtrlPgUp)}},
+        KeyCase{"\x1b[5^", {named(PcKey::CtrlPgUp)}},
+        KeyCase{"\x1b[6;5~", {named(PcKey::CtrlPgDn)}},
+        KeyCase{"\x1b[6^", {named(PcKey::CtrlPgDn)}}, KeyCase{"\x1b[1;2A", {named(PcKey::Up)}},
+        KeyCase{"\x1b[a", {named(PcKey::Up)}}, KeyCase{"\x1b[d", {named(PcKey::Left)}},
+        KeyCase{"\x1b[c", {named(PcKey::Right)}}, KeyCase{"\x1b[2$", {named(PcKey::Ins)}},
+        KeyCase{"\x1b[1;6D", {named(PcKey::CtrlLeft)}},
+        KeyCase{"\x1b[1;2P", {named(PcKey::ShiftF1)}}, KeyCase{"\x1b[1;5P", {named(PcKey::CtrlF1)}},
+        KeyCase{"\x1b[1;3P", {named(PcKey::AltF1)}}, KeyCase{"\x1bO5P", {named(PcKey::CtrlF1)}},
+        KeyCase{"\x1b[15;2~", {scanKey(88)}}, KeyCase{"\x1b[21;5~", {scanKey(103)}},
+        KeyCase{"\x1b[23;2~", {named(PcKey::ShiftF11)}},
+        KeyCase{"\x1b[24;3~", {named(PcKey::AltF12)}}, KeyCase{"\x1b[11^", {named(PcKey::CtrlF1)}}),
     keyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     AltKeys, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1bq", {pcKey(16)}}, KeyCase{"\x1bp", {pcKey(25)}},
+    ::testing::Values(KeyCase{"\x1bq", {scanKey(16)}}, KeyCase{"\x1bp", {scanKey(25)}},
                       KeyCase{"\x1b"
                               "a",
-                              {pcKey(30)}},
-                      KeyCase{"\x1bl", {pcKey(38)}}, KeyCase{"\x1bz", {pcKey(44)}},
-                      KeyCase{"\x1bm", {pcKey(50)}}, KeyCase{"\x1bQ", {pcKey(16)}},
+                              {scanKey(30)}},
+                      KeyCase{"\x1bl", {scanKey(38)}}, KeyCase{"\x1bz", {scanKey(44)}},
+                      KeyCase{"\x1bm", {scanKey(50)}}, KeyCase{"\x1bQ", {scanKey(16)}},
                       KeyCase{"\x1b"
                               "1",
-                              {pcKey(120)}},
+                              {scanKey(120)}},
                       KeyCase{"\x1b"
                               "0",
-                              {pcKey(129)}},
+                              {scanKey(129)}},
                       KeyCase{"\x1b"
                               "e",
-                              {pcKey(18)}}),
+                              {scanKey(18)}}),
     keyCaseName);
 
 // Alt with any other byte is a key without a character code too: the scan code of the PC key
 // that carries the byte (a shifted form counts as its key), else one that no PC key has.
 INSTANTIATE_TEST_SUITE_P(
     AltWithOtherKeys, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1b\r", {pcKey(28)}}, KeyCase{"\x1b\x7f", {pcKey(14)}},
-                      KeyCase{"\x1b\x08", {pcKey(14)}}, KeyCase{"\x1b\t", {pcKey(165)}},
-                      KeyCase{"\x1b.", {pcKey(52)}}, KeyCase{"\x1b ", {pcKey(57)}},
-                      KeyCase{"\x1b-", {pcKey(130)}}, KeyCase{"\x1b!", {pcKey(120)}},
-                      KeyCase{"\x1b?", {pcKey(53)}}, KeyCase{"\x1b\x01", {pcKey(255)}},
-                      KeyCase{"\x1b\xc3\xa9", {pcKey(255)}}),
+    ::testing::Values(KeyCase{"\x1b\r", {named(PcKey::AltEnter)}},
+                      KeyCase{"\x1b\x7f", {named(PcKey::AltBackspace)}},
+                      KeyCase{"\x1b\x08", {named(PcKey::AltBackspace)}},
+                      KeyCase{"\x1b\t", {named(PcKey::AltTab)}}, KeyCase{"\x1b.", {scanKey(52)}},
+                      KeyCase{"\x1b ", {scanKey(57)}}, KeyCase{"\x1b-", {scanKey(130)}},
+                      KeyCase{"\x1b!", {scanKey(120)}}, KeyCase{"\x1b?", {scanKey(53)}},
+                      KeyCase{"\x1b\x01", {named(PcKey::AltWithoutPcKey)}},
+                      KeyCase{"\x1b\xc3\xa9", {named(PcKey::AltWithoutPcKey)}}),
     keyCaseName);
 
 // ESC ESC is Esc, and the second ESC begins the next key: Esc held down (or Alt-Esc, which a
 // terminal sends alike) is Esc at each repeat, and ESC ESC before a sequence is Esc and that key.
 INSTANTIATE_TEST_SUITE_P(EscEsc, KeyTableTest,
-                         ::testing::Values(KeyCase{"\x1b\x1b", {charKey(27)}},
-                                           KeyCase{"\x1b\x1b\x1b", {charKey(27), charKey(27)}},
-                                           KeyCase{"\x1b\x1b[A", {charKey(27), pcKey(72)}},
-                                           KeyCase{"\x1b\x1bOP", {charKey(27), pcKey(59)}},
-                                           KeyCase{"\x1b\x1b[11~", {charKey(27), pcKey(59)}},
-                                           KeyCase{"\x1b\x1bx", {charKey(27), pcKey(45)}}),
+                         ::testing::Values(KeyCase{"\x1b\x1b", {kEscKey}},
+                                           KeyCase{"\x1b\x1b\x1b", {kEscKey, kEscKey}},
+                                           KeyCase{"\x1b\x1b[A", {kEscKey, named(PcKey::Up)}},
+                                           KeyCase{"\x1b\x1bOP", {kEscKey, named(PcKey::F1)}},
+                                           KeyCase{"\x1b\x1b[11~", {kEscKey, named(PcKey::F1)}},
+                                           KeyCase{"\x1b\x1bx", {kEscKey, scanKey(45)}}),
                          keyCaseName);
 
 // Keys with a character code, one byte each, in the order typed.
 INSTANTIATE_TEST_SUITE_P(
     CharacterKeys, KeyTableTest,
-    ::testing::Values(KeyCase{"aE", {charKey('a'), charKey('E')}}, KeyCase{"\r", {charKey(13)}},
-                      KeyCase{"\x03", {charKey(3)}}, KeyCase{"\x7f", {charKey(8)}},
-                      KeyCase{"\x08", {charKey(8)}}, KeyCase{"\t", {charKey(9)}},
+    ::testing::Values(KeyCase{"aE", {charKey('a'), charKey('E')}}, KeyCase{"\r", {kEnterKey}},
+                      KeyCase{"\x03", {charKey(3)}}, KeyCase{"\x7f", {kBackspaceKey}},
+                      KeyCase{"\x08", {kBackspaceKey}}, KeyCase{"\t", {charKey(9)}},
                       KeyCase{"\x13\x11", {charKey(19), charKey(17)}},
-                      KeyCase{std::string("\0", 1), {pcKey(3)}}),
+                      KeyCase{std::string("\0", 1), {named(PcKey::CtrlAt)}},
+                      KeyCase{"\x1a", {Key::suspend()}}),
     keyCaseName);
 
 // A sequence that names no PC key is one key that means nothing: no stray characters.
-INSTANTIATE_TEST_SUITE_P(KeysThatGiveNothing, KeyTableTest,
-                         ::testing::Values(KeyCase{"\x1b[1;5A", {}}, KeyCase{"\x1b[1;5B", {}},
-                                           KeyCase{"\x1b[1;3A", {}},
-                                           KeyCase{"\x1b[99~x", {charKey('x')}},
-                                           KeyCase{"\x1b[?1;2c", {}}, KeyCase{"\x1b[I\x1b[O", {}},
-                                           KeyCase{"\x1b[97;5u", {}}, KeyCase{"\x1b[1;99A", {}},
-                                           KeyCase{"\x1bOx", {}}, KeyCase{"\x1b[[Z", {}},
-                                           KeyCase{"\x1b[12;40R", {}}),
-                         keyCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    KeysThatGiveNothing, KeyTableTest,
+    ::testing::Values(KeyCase{"\x1b[1;5A", {kNothing}}, KeyCase{"\x1b[1;5B", {kNothing}},
+                      KeyCase{"\x1b[1;3A", {kNothing}},
+                      KeyCase{"\x1b[99~x", {kNothing, charKey('x')}},
+                      KeyCase{"\x1b[?1;2c", {kNothing}},
+                      KeyCase{"\x1b[I\x1b[O", {kNothing, kNothing}},
+                      KeyCase{"\x1b[97;5u", {kNothing}}, KeyCase{"\x1b[1;99A", {kNothing}},
+                      KeyCase{"\x1bOx", {kNothing}}, KeyCase{"\x1b[[Z", {kNothing}},
+                      KeyCase{"\x1b[12;40R", {kNothing}}),
+    keyCaseName);
 
 // Mouse reports that another program left switched on, and focus reports, are whole inputs that
 // mean nothing: no byte of them is a key, not the column byte "E" nor the release's "m".
 INSTANTIATE_TEST_SUITE_P(MouseAndFocusReports, KeyTableTest,
-                         ::testing::Values(KeyCase{"\x1b[M E%", {}},
-                                           KeyCase{"\x1b[M#e!x", {charKey('x')}},
-                                           KeyCase{"\x1b[M`\r\r", {}}, KeyCase{"\x1b[<0;37;5M", {}},
-                                           KeyCase{"\x1b[<0;69;5m\r", {charKey(13)}},
-                                           KeyCase{"\x1b[32;37;5M", {}}, KeyCase{"\x1b[I", {}},
-                                           KeyCase{"\x1b[O", {}}),
+                         ::testing::Values(KeyCase{"\x1b[M E%", {kNothing}},
+                                           KeyCase{"\x1b[M#e!x", {kNothing, charKey('x')}},
+                                           KeyCase{"\x1b[M`\r\r", {kNothing}},
+                                           KeyCase{"\x1b[<0;37;5M", {kNothing}},
+                                           KeyCase{"\x1b[<0;69;5m\r", {kNothing, kEnterKey}},
+                                           KeyCase{"\x1b[32;37;5M", {kNothing}},
+                                           KeyCase{"\x1b[I", {kNothing}},
+                                           KeyCase{"\x1b[O", {kNothing}}),
                          keyCaseName);
 
 // An ESC inside an unfinished sequence cancels it and begins the next one, as a terminal's own
 // parser does: Esc, then "[" typed within the delay, then Up is Up, never a typed "A".
-INSTANTIATE_TEST_SUITE_P(
-    EscCancelsASequence, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1b[\x1b[A", {pcKey(72)}}, KeyCase{"\x1b[1\x1b[A", {pcKey(72)}},
-                      KeyCase{"\x1b[[\x1b[A", {pcKey(72)}}, KeyCase{"\x1bO\x1bOA", {pcKey(72)}},
-                      KeyCase{"\x1b[" + std::string(40, '1') + "\x1b[B", {pcKey(80)}}),
-    keyCaseName);
+INSTANTIATE_TEST_SUITE_P(EscCancelsASequence, KeyTableTest,
+                         ::testing::Values(KeyCase{"\x1b[\x1b[A", {kNothing, named(PcKey::Up)}},
+                                           KeyCase{"\x1b[1\x1b[A", {kNothing, named(PcKey::Up)}},
+                                           KeyCase{"\x1b[[\x1b[A", {kNothing, named(PcKey::Up)}},
+                                           KeyCase{"\x1bO\x1bOA", {kNothing, named(PcKey::Up)}},
+                                           KeyCase{"\x1b[" + std::string(40, '1') + "\x1b[B",
+                                                   {kNothing, named(PcKey::Down)}}),
+                         keyCaseName);
 
 TEST(KeyDecoderTest, ALoneEscIsTheEscKeyOnlyAfterTheTimeOut) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
     EXPECT_TRUE(decoder.waitingForMore());
     decoder.timedOut();
-    EXPECT_EQ(decoder.next()->key, charKey(27));
+    EXPECT_EQ(decoder.next()->key, kEscKey);
     EXPECT_FALSE(decoder.waitingForMore());
     EXPECT_FALSE(decoder.next());
 }
@@ -235,22 +258,22 @@ TEST(KeyDecoderTest, ALoneEscIsTheEscKeyOnlyAfterTheTimeOut) {
 TEST(KeyDecoderTest, EscThenALetterInTimeIsAlt) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
-    EXPECT_EQ(keysOf(decoder, "x"), std::vector<Text>{pcKey(45)});
+    EXPECT_EQ(keysOf(decoder, "x"), std::vector<Key>{scanKey(45)});
 }
 
 // Esc then Enter typed ahead (during a slow pick, say) is Alt-Enter, which does nothing in the
 // menu: it never takes another tagline and accepts it unseen.
 TEST(KeyDecoderTest, EscThenAControlInTimeIsOneAltKey) {
-    EXPECT_EQ(keysOf("\x1b\r"), std::vector<Text>{pcKey(28)});
+    EXPECT_EQ(keysOf("\x1b\r"), std::vector<Key>{named(PcKey::AltEnter)});
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
-    EXPECT_EQ(keysOf(decoder, "\x7f"), std::vector<Text>{pcKey(14)});
+    EXPECT_EQ(keysOf(decoder, "\x7f"), std::vector<Key>{named(PcKey::AltBackspace)});
 }
 
 // The keys the decoder gives once no byte came within the delay.
-std::vector<Text> keysAfterTheDelay(KeyDecoder& decoder) {
+std::vector<Key> keysAfterTheDelay(KeyDecoder& decoder) {
     decoder.timedOut();
-    std::vector<Text> keys;
+    std::vector<Key> keys;
     while (auto input = decoder.next()) keys.push_back(input->key);
     return keys;
 }
@@ -258,19 +281,19 @@ std::vector<Text> keysAfterTheDelay(KeyDecoder& decoder) {
 // Three ESC bytes are three Esc keys, whether they come at once or with the delay between them.
 TEST(KeyDecoderTest, ThreeEscBytesAreThreeEscKeysWithOrWithoutTheDelay) {
     KeyDecoder together;
-    EXPECT_EQ(keysOf(together, "\x1b\x1b\x1b"), (std::vector<Text>{charKey(27), charKey(27)}));
+    EXPECT_EQ(keysOf(together, "\x1b\x1b\x1b"), (std::vector<Key>{kEscKey, kEscKey}));
     EXPECT_TRUE(together.waitingForMore());
-    EXPECT_EQ(keysAfterTheDelay(together), std::vector<Text>{charKey(27)});
+    EXPECT_EQ(keysAfterTheDelay(together), std::vector<Key>{kEscKey});
     EXPECT_FALSE(together.holdsBytes());
 
     KeyDecoder apart;
-    std::vector<Text> keys;
+    std::vector<Key> keys;
     for (int press = 0; press < 3; ++press) {
         EXPECT_TRUE(keysOf(apart, "\x1b").empty());
         EXPECT_TRUE(apart.waitingForMore());
-        for (const Text& key : keysAfterTheDelay(apart)) keys.push_back(key);
+        for (const Key& key : keysAfterTheDelay(apart)) keys.push_back(key);
     }
-    EXPECT_EQ(keys, std::vector<Text>(3, charKey(27)));
+    EXPECT_EQ(keys, std::vector<Key>(3, kEscKey));
     EXPECT_FALSE(apart.holdsBytes());
 }
 
@@ -280,15 +303,16 @@ TEST(KeyDecoderTest, AMouseReportCutShortWaitsForItsLastBytes) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b[M E").empty());
     EXPECT_FALSE(decoder.waitingForMore());
-    EXPECT_EQ(keysOf(decoder, "%e"), std::vector<Text>{charKey('e')});
+    EXPECT_EQ(keysOf(decoder, "%e"), (std::vector<Key>{kNothing, charKey('e')}));
 }
 
 struct PasteCase {
     std::string name;
     KeyEncoding encoding;
     std::vector<std::string> pieces;  // the bytes as they come, read after read
-    Text typed;                       // the paste's keys, controls dropped
-    std::vector<Text> keysAfter;
+    std::u32string typed;             // the paste's characters, controls dropped
+    std::vector<Key> keysAfter;
+    SingleBytePastes pastes = SingleBytePastes::CodePage437;
 };
 
 void PrintTo(const PasteCase& paste, std::ostream* out) {
@@ -299,7 +323,7 @@ class PasteTest : public ::testing::TestWithParam<PasteCase> {};
 
 TEST_P(PasteTest, IsOneInputOfItsCharactersWithoutControls) {
     const PasteCase& paste = GetParam();
-    KeyDecoder decoder(paste.encoding);
+    KeyDecoder decoder(paste.encoding, paste.pastes);
     std::vector<DecodedInput> inputs;
     for (const std::string& piece : paste.pieces) {
         decoder.feed(piece);
@@ -308,8 +332,8 @@ TEST_P(PasteTest, IsOneInputOfItsCharactersWithoutControls) {
     }
     ASSERT_FALSE(inputs.empty());
     EXPECT_EQ(inputs[0].kind, DecodedInput::Kind::Paste);
-    EXPECT_EQ(inputs[0].key, paste.typed);
-    std::vector<Text> after;
+    EXPECT_EQ(inputs[0].pasted.characters(), paste.typed);
+    std::vector<Key> after;
     for (std::size_t at = 1; at < inputs.size(); ++at) {
         EXPECT_EQ(inputs[at].kind, DecodedInput::Kind::Key);
         after.push_back(inputs[at].key);
@@ -320,34 +344,50 @@ TEST_P(PasteTest, IsOneInputOfItsCharactersWithoutControls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pastes, PasteTest,
-    ::testing::Values(
-        PasteCase{"LineEndsEscAndE",
-                  KeyEncoding::Utf8,
-                  {"\x1b[200~one\rtwo\nthree\x1b[Ae\x1b[201~"},
-                  "onetwothree[Ae",
-                  {}},
-        PasteCase{"KeysAfterIt", KeyEncoding::Utf8, {"\x1b[200~e\x1b[201~e\r"}, "e", {"e", "\r"}},
-        PasteCase{"ClosingBracketSplitAcrossReads",
-                  KeyEncoding::Utf8,
-                  {"\x1b[200~ab\x1b[2", "01", "~c"},
-                  "ab",
-                  {"c"}},
-        PasteCase{"AlmostTheClosingBracket",
-                  KeyEncoding::Utf8,
-                  {"\x1b[200~a\x1b[202~b\x1b[201~"},
-                  "a[202~b",
-                  {}},
-        PasteCase{"Utf8Characters",
-                  KeyEncoding::Utf8,
-                  {"\x1b[200~caf\xc3\xa9\t\xc2\x85\x1b[201~"},
-                  "caf\xc3\xa9",
-                  {}},
-        PasteCase{"CodePage437",
-                  KeyEncoding::Utf8AsCodePage437,
-                  {"\x1b[200~caf\xc3\xa9\xe2\x82\xac\x1b[201~"},
-                  "caf\x82",
-                  {}},
-        PasteCase{"Empty", KeyEncoding::Utf8, {"\x1b[200~\x1b[201~"}, "", {}}),
+    ::testing::Values(PasteCase{"LineEndsEscAndE",
+                                KeyEncoding::Utf8,
+                                {"\x1b[200~one\rtwo\nthree\x1b[Ae\x1b[201~"},
+                                U"onetwothree[Ae",
+                                {}},
+                      PasteCase{"KeysAfterIt",
+                                KeyEncoding::Utf8,
+                                {"\x1b[200~e\x1b[201~e\r"},
+                                U"e",
+                                {charKey('e'), kEnterKey}},
+                      PasteCase{"ClosingBracketSplitAcrossReads",
+                                KeyEncoding::Utf8,
+                                {"\x1b[200~ab\x1b[2", "01", "~c"},
+                                U"ab",
+                                {charKey('c')}},
+                      PasteCase{"AlmostTheClosingBracket",
+                                KeyEncoding::Utf8,
+                                {"\x1b[200~a\x1b[202~b\x1b[201~"},
+                                U"a[202~b",
+                                {}},
+                      PasteCase{"Utf8Characters",
+                                KeyEncoding::Utf8,
+                                {"\x1b[200~caf\xc3\xa9\t\xc2\x85\x1b[201~"},
+                                U"café",
+                                {}},
+                      PasteCase{"CodePage437",
+                                KeyEncoding::Utf8AsCodePage437,
+                                {"\x1b[200~caf\xc3\xa9\xe2\x82\xac\x1b[201~"},
+                                U"café",
+                                {}},
+                      // From a terminal that is not UTF-8: each byte its code page 437 character;
+                      // in the Unix form a valid UTF-8 sequence is its character.
+                      PasteCase{"SingleBytes",
+                                KeyEncoding::SingleByte,
+                                {"\x1b[200~caf\xc3\r\xa9\x82\x1b[201~"},
+                                U"caf├⌐é",
+                                {}},
+                      PasteCase{"SingleBytesUtf8WhereValid",
+                                KeyEncoding::SingleByte,
+                                {"\x1b[200~caf\xc3\r\xa9\x82\x1b[201~"},
+                                U"caféé",
+                                {},
+                                SingleBytePastes::Utf8WhereValid},
+                      PasteCase{"Empty", KeyEncoding::Utf8, {"\x1b[200~\x1b[201~"}, U"", {}}),
     [](const auto& test) { return test.param.name; });
 
 TEST(KeyDecoderTest, EscTwiceEachFollowedByTheDelayIsTwoEscKeys) {
@@ -358,7 +398,7 @@ TEST(KeyDecoderTest, EscTwiceEachFollowedByTheDelayIsTwoEscKeys) {
         decoder.timedOut();
         auto key = decoder.next();
         ASSERT_TRUE(key);
-        EXPECT_EQ(key->key, charKey(27));
+        EXPECT_EQ(key->key, kEscKey);
     }
     EXPECT_FALSE(decoder.holdsBytes());
 }
@@ -367,7 +407,8 @@ TEST(KeyDecoderTest, AltWithACharacterSplitAcrossReadsIsWaitedFor) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b\xe2\x96").empty());
     EXPECT_TRUE(decoder.waitingForMore());
-    EXPECT_EQ(keysOf(decoder, "\x91z"), (std::vector<Text>{pcKey(255), charKey('z')}));
+    EXPECT_EQ(keysOf(decoder, "\x91z"),
+              (std::vector<Key>{named(PcKey::AltWithoutPcKey), charKey('z')}));
 }
 
 TEST(KeyDecoderTest, ASequenceSplitAcrossReadsIsReadThroughItsFinalByte) {
@@ -376,11 +417,11 @@ TEST(KeyDecoderTest, ASequenceSplitAcrossReadsIsReadThroughItsFinalByte) {
     EXPECT_FALSE(decoder.waitingForMore());
     decoder.timedOut();  // once "ESC [" has come, no time-out makes it an Esc
     EXPECT_TRUE(keysOf(decoder, "1;").empty());
-    EXPECT_EQ(keysOf(decoder, "5D"), std::vector<Text>{pcKey(115)});
+    EXPECT_EQ(keysOf(decoder, "5D"), std::vector<Key>{named(PcKey::CtrlLeft)});
     EXPECT_TRUE(keysOf(decoder, "\x1b[[").empty());
-    EXPECT_EQ(keysOf(decoder, "A"), std::vector<Text>{pcKey(59)});
+    EXPECT_EQ(keysOf(decoder, "A"), std::vector<Key>{named(PcKey::F1)});
     EXPECT_TRUE(keysOf(decoder, "\x1bO").empty());
-    EXPECT_EQ(keysOf(decoder, "B"), std::vector<Text>{pcKey(80)});
+    EXPECT_EQ(keysOf(decoder, "B"), std::vector<Key>{named(PcKey::Down)});
 }
 
 TEST(KeyDecoderTest, KeysAfterAnEndlessSequenceStillCome) {
@@ -389,37 +430,35 @@ TEST(KeyDecoderTest, KeysAfterAnEndlessSequenceStillCome) {
     EXPECT_TRUE(keysOf(decoder, runaway).empty());
     EXPECT_TRUE(keysOf(decoder, std::string(100, ';')).empty());
     EXPECT_EQ(keysOf(decoder, "~x\x1b[Ay"),
-              (std::vector<Text>{charKey('x'), pcKey(72), charKey('y')}));
+              (std::vector<Key>{kNothing, charKey('x'), named(PcKey::Up), charKey('y')}));
 }
 
 class Utf8InputTest : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(Utf8InputTest, BecomesTheCodePage437Byte) {
+TEST_P(Utf8InputTest, BecomesACharacterOfCodePage437) {
     EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, Utf8InputTest,
-    ::testing::Values(KeyCase{"\xc3\xa9", {charKey(0x82)}},      // é
-                      KeyCase{"\xc3\xbc", {charKey(0x81)}},      // ü
-                      KeyCase{"\xc3\x87", {charKey(0x80)}},      // Ç
-                      KeyCase{"\xc2\xa3", {charKey(0x9c)}},      // £
-                      KeyCase{"\xc2\xbd", {charKey(0xab)}},      // ½
-                      KeyCase{"\xce\xb1", {charKey(0xe0)}},      // α
-                      KeyCase{"\xc3\x9f", {charKey(0xe1)}},      // ß
-                      KeyCase{"\xe2\x96\x91", {charKey(0xb0)}},  // ░
-                      KeyCase{"\xe2\x95\xac", {charKey(0xce)}},  // ╬
-                      KeyCase{"\xc2\xa0", {charKey(0xff)}},      // no-break space
-                      KeyCase{"\xe2\x82\xac", {}},               // € has no glyph
-                      KeyCase{"\xe2\x98\xba", {}},               // ☺ is not typed as 1
-                      KeyCase{"\xf0\x9f\x98\x80x", {charKey('x')}},
-                      KeyCase{"\x80x", {charKey('x')}},  // a stray continuation byte
-                      KeyCase{"\xc3x", {charKey('x')}},  // a broken sequence
-                      KeyCase{"a\xc3\xa9z", {charKey('a'), charKey(0x82), charKey('z')}}),
+    ::testing::Values(KeyCase{"\xc3\xa9", {charKey(U'é')}}, KeyCase{"\xc3\xbc", {charKey(U'ü')}},
+                      KeyCase{"\xc3\x87", {charKey(U'Ç')}}, KeyCase{"\xc2\xa3", {charKey(U'£')}},
+                      KeyCase{"\xc2\xbd", {charKey(U'½')}}, KeyCase{"\xce\xb1", {charKey(U'α')}},
+                      KeyCase{"\xc3\x9f", {charKey(U'ß')}},
+                      KeyCase{"\xe2\x96\x91", {charKey(U'░')}},
+                      KeyCase{"\xe2\x95\xac", {charKey(U'╬')}},
+                      KeyCase{"\xc2\xa0", {charKey(U'\u00a0')}},  // no-break space
+                      KeyCase{"\xe2\x82\xac", {kNothing}},        // € has no glyph
+                      KeyCase{"\xe2\x98\xba", {kNothing}},        // ☺ is not typed as 1
+                      KeyCase{"\xf0\x9f\x98\x80x", {kNothing, charKey('x')}},
+                      KeyCase{"\x80x", {kNothing, charKey('x')}},  // a stray continuation byte
+                      KeyCase{"\xc3x", {kNothing, charKey('x')}},  // a broken sequence
+                      KeyCase{"a\xc3\xa9z", {charKey('a'), charKey(U'é'), charKey('z')}}),
     keyCaseName);
 
-// Bytes that are no character in UTF-8 give no key in either form: an overlong form (C0 BC would
-// be '<'), a surrogate, a value above U+10FFFF, a C1 control. The bytes after them still count.
+// Bytes that are no character in UTF-8 give no character key in either form, only keys that
+// mean nothing: an overlong form (C0 BC would be '<'), a surrogate, a value above U+10FFFF, a C1
+// control. The bytes after them still count.
 struct NoCharacterCase {
     std::string name;
     std::string bytes;
@@ -427,11 +466,15 @@ struct NoCharacterCase {
 
 class NoCharacterTest : public ::testing::TestWithParam<NoCharacterCase> {};
 
-TEST_P(NoCharacterTest, GivesNoKeyInEitherForm) {
+TEST_P(NoCharacterTest, GivesNoCharacterInEitherForm) {
     for (KeyEncoding encoding : {KeyEncoding::Utf8AsCodePage437, KeyEncoding::Utf8}) {
         KeyDecoder decoder(encoding);
-        EXPECT_EQ(keysOf(decoder, "a" + GetParam().bytes + "z"),
-                  (std::vector<Text>{charKey('a'), charKey('z')}))
+        std::vector<Key> keys = keysOf(decoder, "a" + GetParam().bytes + "z");
+        ASSERT_GE(keys.size(), 3u);
+        EXPECT_EQ(std::vector<Key>(keys.begin() + 1, keys.end() - 1),
+                  std::vector<Key>(keys.size() - 2, kNothing));
+        EXPECT_EQ(keys.front(), charKey('a'));
+        EXPECT_EQ(keys.back(), charKey('z'))
             << (encoding == KeyEncoding::Utf8 ? "as characters" : "as code page 437");
         EXPECT_FALSE(decoder.waitingForMore());
     }
@@ -450,8 +493,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoCharacterCase{"C1Control", "\xc2\x9b"}),
     [](const auto& test) { return test.param.name; });
 
-// In the Unix text form a character typed beyond ASCII is that character, as its UTF-8 bytes,
-// also when code page 437 lacks it.
+// In the Unix text form a character typed beyond ASCII is that character, also when code page
+// 437 lacks it.
 class Utf8CharacterInputTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(Utf8CharacterInputTest, IsTheCharacterItself) {
@@ -459,50 +502,55 @@ TEST_P(Utf8CharacterInputTest, IsTheCharacterItself) {
     EXPECT_EQ(keysOf(decoder, GetParam().bytes), GetParam().keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, Utf8CharacterInputTest,
-                         ::testing::Values(KeyCase{"\xc3\xa9", {"\xc3\xa9"}},          // é
-                                           KeyCase{"\xe2\x82\xac", {"\xe2\x82\xac"}},  // €
-                                           KeyCase{"\xe2\x98\xba", {"\xe2\x98\xba"}},  // ☺
-                                           KeyCase{"\xf0\x9f\x98\x80", {"\xf0\x9f\x98\x80"}},  // 😀
-                                           KeyCase{"\xe4\xb8\xad", {"\xe4\xb8\xad"}},  // 中
-                                           KeyCase{"5\xe2\x82\xac!",
-                                                   {"5", "\xe2\x82\xac", "!"}},  //
-                                           KeyCase{"\xc3x", {charKey('x')}},  // a broken sequence
-                                           KeyCase{"\x1b[A\xc3\xa9", {pcKey(72), "\xc3\xa9"}}),
-                         keyCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Utf8CharacterInputTest,
+    ::testing::Values(KeyCase{"\xc3\xa9", {charKey(U'é')}},
+                      KeyCase{"\xe2\x82\xac", {charKey(U'€')}},
+                      KeyCase{"\xe2\x98\xba", {charKey(U'☺')}},
+                      KeyCase{"\xf0\x9f\x98\x80", {charKey(U'😀')}},
+                      KeyCase{"\xe4\xb8\xad", {charKey(U'中')}},
+                      KeyCase{"5\xe2\x82\xac!", {charKey('5'), charKey(U'€'), charKey('!')}},
+                      // a broken sequence
+                      KeyCase{"\xc3x", {kNothing, charKey('x')}},
+                      KeyCase{"\x1b[A\xc3\xa9", {named(PcKey::Up), charKey(U'é')}}),
+    keyCaseName);
 
 TEST(KeyDecoderTest, ACharacterSplitAcrossReadsIsWaitedForInTheUnixForm) {
     KeyDecoder decoder(KeyEncoding::Utf8);
     EXPECT_TRUE(keysOf(decoder, "\xf0\x9f").empty());
     EXPECT_TRUE(decoder.waitingForMore());
-    EXPECT_EQ(keysOf(decoder, "\x98\x80"), std::vector<Text>{"\xf0\x9f\x98\x80"});
+    EXPECT_EQ(keysOf(decoder, "\x98\x80"), std::vector<Key>{charKey(U'😀')});
 }
 
 TEST(KeyDecoderTest, AUtf8CharacterSplitAcrossReadsIsWaitedFor) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\xe2\x96").empty());
     EXPECT_TRUE(decoder.waitingForMore());
-    EXPECT_EQ(keysOf(decoder, "\x91"), std::vector<Text>{charKey(0xb0)});
+    EXPECT_EQ(keysOf(decoder, "\x91"), std::vector<Key>{charKey(U'░')});
 }
 
-TEST(KeyDecoderTest, ATruncatedUtf8CharacterIsDroppedAfterTheTimeOut) {
+TEST(KeyDecoderTest, ATruncatedUtf8CharacterMeansNothingAfterTheTimeOut) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\xc3").empty());
     decoder.timedOut();
+    auto dropped = decoder.next();
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->key, kNothing);
     EXPECT_FALSE(decoder.next());
     EXPECT_FALSE(decoder.holdsBytes());
-    EXPECT_EQ(keysOf(decoder, "y"), std::vector<Text>{charKey('y')});
+    EXPECT_EQ(keysOf(decoder, "y"), std::vector<Key>{charKey('y')});
 }
 
+// Without UTF-8 each byte is a key, its code page 437 character.
 TEST(KeyDecoderTest, WithoutUtf8HighBytesAreKeysAsTheyCome) {
     KeyDecoder decoder(KeyEncoding::SingleByte);
-    EXPECT_EQ(keysOf(decoder, "\x82\xe9"), (std::vector<Text>{charKey(0x82), charKey(0xe9)}));
+    EXPECT_EQ(keysOf(decoder, "\x82\xe9"), (std::vector<Key>{charKey(U'é'), charKey(U'Θ')}));
 }
 
 TEST(KeyDecoderTest, ACursorReportIsAReportOnlyWhenExpected) {
     KeyDecoder decoder;
     // Unasked, it reads as the modified F3 it looks like.
-    EXPECT_EQ(keysOf(decoder, "\x1b[1;5R"), std::vector<Text>{pcKey(96)});
+    EXPECT_EQ(keysOf(decoder, "\x1b[1;5R"), std::vector<Key>{scanKey(96)});
     decoder.expectCursorReport();
     decoder.feed("a\x1b[12;34R\x1b[1;5R");
     auto first = decoder.next();
@@ -518,13 +566,14 @@ TEST(KeyDecoderTest, ACursorReportIsAReportOnlyWhenExpected) {
     auto after = decoder.next();
     ASSERT_TRUE(after);
     EXPECT_EQ(after->kind, DecodedInput::Kind::Key);
-    EXPECT_EQ(after->key, pcKey(96));
+    EXPECT_EQ(after->key, scanKey(96));
 }
 
 TEST(KeyDecoderTest, AnExpectedReportStillLetsKeysThrough) {
     KeyDecoder decoder;
     decoder.expectCursorReport();
-    EXPECT_EQ(keysOf(decoder, "\x1b[A\x1bOR"), (std::vector<Text>{pcKey(72), pcKey(61)}));
+    EXPECT_EQ(keysOf(decoder, "\x1b[A\x1bOR"),
+              (std::vector<Key>{named(PcKey::Up), named(PcKey::F3)}));
     auto report = (decoder.feed("\x1b[25;1R"), decoder.next());
     ASSERT_TRUE(report);
     EXPECT_EQ(report->kind, DecodedInput::Kind::CursorReport);
@@ -537,7 +586,7 @@ TEST(KeyDecoderTest, ClearDropsWhatIsHeld) {
     keysOf(decoder, "\x1b[1;");
     EXPECT_TRUE(decoder.holdsBytes());
     decoder.clear();
-    EXPECT_EQ(keysOf(decoder, "q"), std::vector<Text>{charKey('q')});
+    EXPECT_EQ(keysOf(decoder, "q"), std::vector<Key>{charKey('q')});
 }
 
 }  // namespace

@@ -8,13 +8,15 @@
 #include "base/code_page_437.h"
 #include "base/failure.h"
 #include "screen/console.h"
+#include "support/bell_counter.h"
+#include "support/cp437_text.h"
 #include "support/scripted_keys.h"
 #include "support/text_form_scope.h"
 
 namespace zelto::testing {
 namespace {
 
-using Keys = std::vector<Text>;
+using Keys = std::vector<Key>;
 Keys chars(const std::string& text) {
     return characters(text);
 }
@@ -25,14 +27,14 @@ constexpr Colour kUntouched{7, 0, false};
 class LineEntryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        screen.attach(nullptr, &keys);
+        screen.attach(&bells, &keys);
         keys.watch(&screen);
     }
 
     void mark(int row, int column, char character) {
         screen.setColour(15, 0);
         screen.moveCursor(row, column);
-        screen.printText(Text(1, character));
+        screen.printText(cp437(Text(1, character)));
     }
 
     Text enter(int row, int column, const Keys& script) {
@@ -57,6 +59,7 @@ class LineEntryTest : public ::testing::Test {
 
     Console screen;
     ScriptedKeys keys;
+    BellCounter bells;
 };
 
 struct EntryCase {
@@ -81,7 +84,7 @@ TEST_P(LineEntryKeysTest, EditsTheEntry) {
     EXPECT_EQ(lastWait().row, 11);
     EXPECT_EQ(lastWait().column, 10 + static_cast<int>(entry.position));
     EXPECT_EQ(lastWait().shape, entry.shape);
-    EXPECT_EQ(screen.bellCount(), entry.bells);
+    EXPECT_EQ(bells.bellsRung(screen), entry.bells);
     for (std::size_t at = 0; at < entry.echo.size(); ++at) {
         const Cell& cell = screen.cells().at(11, 10 + static_cast<int>(at));
         EXPECT_EQ(cell.character, fromCodePage437(static_cast<unsigned char>(entry.echo[at])))
@@ -104,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"Overwrite", chars("abc") + kHome + chars("X"), "Xbc", "Xbc", 1},
         EntryCase{"Insert", chars("abc") + kHome + kIns + chars("XY"), "XYabc", "XYabc", 2,
                   kInsert},
-        EntryCase{"InsertByCtrlR", chars("abc") + kHome + "\x12" + chars("X"), "Xabc", "Xabc", 1,
-                  kInsert},
+        EntryCase{"InsertByCtrlR", chars("abc") + kHome + charKey(0x12) + chars("X"), "Xabc",
+                  "Xabc", 1, kInsert},
         EntryCase{"InsTwice", chars("abc") + kHome + kIns + kIns + chars("X"), "Xbc", "Xbc", 1},
         EntryCase{"LeftEndsInsert", chars("abc") + kIns + kLeft + chars("X"), "abX", "abX", 3},
         EntryCase{"RightEndsInsert", chars("abc") + kHome + kIns + kRight + chars("X"), "aXc",
@@ -114,16 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Ins after End switches insert on again only if End had switched it off.
         EntryCase{"EndEndsInsert", chars("abc") + kHome + kIns + kEnd + kIns, "abc", "abc", 3,
                   kInsert},
-        EntryCase{"CtrlJEndsInsert", chars("abc") + kHome + kIns + "\n" + chars("X"), "Xbc", "Xbc",
-                  1},
+        EntryCase{"CtrlJEndsInsert", chars("abc") + kHome + kIns + charKey(U'\n') + chars("X"),
+                  "Xbc", "Xbc", 1},
         EntryCase{"EscEndsInsert", chars("ab") + kIns + kEsc, "", "  ", 0},
         EntryCase{"CtrlLeftEndsInsert", chars("ab cd") + kIns + kCtrlLeft + chars("X"), "ab Xd",
                   "ab Xd", 4},
         EntryCase{"CtrlRightEndsInsert", chars("ab cd") + kHome + kIns + kCtrlRight + chars("X"),
                   "ab Xd", "ab Xd", 4},
         EntryCase{"CtrlEndEndsInsert", chars("abc") + kLeft + kIns + kCtrlEnd, "ab", "ab ", 2},
-        EntryCase{"CtrlTKeepsInsert", chars("abc") + kHome + kIns + "\x14" + chars("X"), "Xabc",
-                  "Xabc", 1, kInsert},
+        EntryCase{"CtrlTKeepsInsert", chars("abc") + kHome + kIns + charKey(0x14) + chars("X"),
+                  "Xabc", "Xabc", 1, kInsert},
         EntryCase{"Backspace", chars("abc") + kBackspace, "ab", "ab ", 2},
         EntryCase{"BackspaceInTheMiddle", chars("abc") + kLeft + kBackspace, "ac", "ac ", 1},
         EntryCase{"BackspaceAtTheStart", chars("abc") + kHome + kBackspace, "bc", "bc ", 0},
@@ -132,20 +135,24 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"DelAtTheEnd", chars("abc") + kDel, "abc", "abc", 3},
         EntryCase{"LeftAtTheStart", Keys{kLeft} + chars("a"), "a", "a", 1},
         EntryCase{"RightAtTheEndTypesABlank", chars("ab") + kRight + chars("c"), "ab c", "ab c", 4},
-        EntryCase{"CtrlBackslashIsRight", chars("ab") + kHome + "\x1c" + chars("X"), "aX", "aX", 2},
-        EntryCase{"CtrlBracketIsLeft", chars("ab") + "\x1d" + chars("X"), "aX", "aX", 2},
-        EntryCase{"CtrlKIsHomeCtrlNIsEnd", chars("ab") + "\x0b" + chars("X") + "\x0e" + chars("Y"),
-                  "XbY", "XbY", 3},
+        EntryCase{"CtrlBackslashIsRight", chars("ab") + kHome + charKey(0x1c) + chars("X"), "aX",
+                  "aX", 2},
+        EntryCase{"CtrlBracketIsLeft", chars("ab") + charKey(0x1d) + chars("X"), "aX", "aX", 2},
+        EntryCase{"CtrlKIsHomeCtrlNIsEnd",
+                  chars("ab") + charKey(0x0b) + chars("X") + charKey(0x0e) + chars("Y"), "XbY",
+                  "XbY", 3},
         EntryCase{"CtrlLeft", chars("one two  three") + kCtrlLeft + chars("X"), "one two  Xhree",
                   "one two  Xhree", 10},
         EntryCase{"CtrlLeftOverSeparators", chars("one two  ") + kCtrlLeft + chars("X"),
                   "one Xwo  ", "one Xwo  ", 5},
-        EntryCase{"CtrlB", chars("ab cd") + "\x02" + "\x02" + chars("X"), "Xb cd", "Xb cd", 1},
+        EntryCase{"CtrlB", chars("ab cd") + charKey(0x02) + charKey(0x02) + chars("X"), "Xb cd",
+                  "Xb cd", 1},
         EntryCase{"CtrlRight", chars("one two") + kHome + kCtrlRight + chars("X"), "one Xwo",
                   "one Xwo", 5},
         EntryCase{"CtrlRightToTheEnd", chars("a, b") + kHome + kCtrlRight + kCtrlRight + chars("X"),
                   "a, bX", "a, bX", 5},
-        EntryCase{"CtrlF", chars("ab-cd") + kHome + "\x06" + chars("X"), "ab-Xd", "ab-Xd", 4},
+        EntryCase{"CtrlF", chars("ab-cd") + kHome + charKey(0x06) + chars("X"), "ab-Xd", "ab-Xd",
+                  4},
         // Digits belong to a word; a byte of 128 or more is a separator.
         EntryCase{"WordsOfLettersAndDigitsOnly",
                   chars("ab 12\x82"
@@ -154,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "ab Z2\x82Yd", "ab Z2\x82Yd", 7},
         EntryCase{"CtrlEnd", chars("abcdef") + kHome + kRight + kRight + kCtrlEnd, "ab", "ab    ",
                   2},
-        EntryCase{"CtrlE", chars("abcdef") + kLeft + "\x05", "abcde", "abcde ", 5},
+        EntryCase{"CtrlE", chars("abcdef") + kLeft + charKey(0x05), "abcde", "abcde ", 5},
         EntryCase{"Esc", chars("abc") + kEsc + chars("d"), "d", "d  ", 1},
-        EntryCase{"CtrlU", chars("abc") + "\x15", "", "   ", 0},
+        EntryCase{"CtrlU", chars("abc") + charKey(0x15), "", "   ", 0},
         EntryCase{"Tab", chars("ab") + kTab + chars("c"), "ab      c", "ab      c", 9},
         EntryCase{"TabAtAStop", chars("abcdefgh") + kTab, "abcdefgh        ", "abcdefgh        ",
                   16},
@@ -167,14 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a", 11},
         EntryCase{"HighBytes", chars("\x7f\xb0\xff"), "\x7f\xb0\xff", "\x7f\xb0\xff", 3},
         EntryCase{"RefusedWithTheBell",
-                  Keys{kUp, kDown, kPgUp, "\x07", "\x0c", "\x1e", "\x1f", scanKey(45), scanKey(15),
-                       scanKey(119), scanKey(84)},
+                  Keys{kUp, kDown, kPgUp, charKey(0x07), charKey(0x0c), charKey(0x1e),
+                       charKey(0x1f), scanKey(45), Key::named(PcKey::ShiftTab),
+                       Key::named(PcKey::CtrlHome), Key::named(PcKey::ShiftF1)},
                   "", "", 0, CursorShape::Underline, 11},
         EntryCase{"RefusedKeysChangeNothing", chars("ab") + kUp + chars("c"), "abc", "abc", 3,
                   CursorShape::Underline, 1},
-        EntryCase{"IgnoredWithoutASound",
-                  Keys{kF1, kF10, kF11, kF12, "\n", "\x14", Text(1, '\0')} + chars("a"), "a", "a",
-                  1}),
+        EntryCase{
+            "IgnoredWithoutASound",
+            Keys{kF1, kF10, kF11, kF12, charKey(U'\n'), charKey(0x14), charKey(0)} + chars("a"),
+            "a", "a", 1}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(LineEntryTest, ShowsTheModeWhileAKeyIsAwaitedAndHidesTheCursorAtTheEnd) {
@@ -199,7 +208,7 @@ TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
 TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     Text full(255, 'a');
     EXPECT_EQ(enter(11, 10, chars(full) + chars("b") + kHome + kIns + chars("c") + kEnter), full);
-    EXPECT_EQ(screen.bellCount(), 2);
+    EXPECT_EQ(bells.bellsRung(screen), 2);
     // A full entry can still be overwritten.
     keys.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
@@ -209,7 +218,7 @@ TEST_F(LineEntryTest, RefusesThe256thCharacter) {
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
     Text nearlyFull(250, 'a');
     EXPECT_EQ(enter(5, 1, chars(nearlyFull) + kTab + kEnter), Text(nearlyFull).append(5, ' '));
-    EXPECT_EQ(screen.bellCount(), 1);
+    EXPECT_EQ(bells.bellsRung(screen), 1);
 }
 
 TEST_F(LineEntryTest, The71stCharacterFillsColumn80AndTheCursorMovesToABlankedCell) {
@@ -297,7 +306,7 @@ TEST_F(LineEntryTest, AtTheBottomTheEchoScrollsTheTextAreaOnlyAndTheEntryMovesUp
 
 TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
     screen.moveCursor(5, 80);
-    screen.printText("x");
+    screen.printText(cp437("x"));
     keys.add(chars("ab") + kEnter);
     EXPECT_EQ(readLine(screen).bytes(), "ab");
     EXPECT_EQ(screen.cells().at(6, 1).character, 'a');
@@ -349,7 +358,7 @@ class UnixLineEntryTest : public LineEntryTest {
     ScopedTextForm unix_{TextForm::Unix};
 };
 
-const Text kEuro = "\xe2\x82\xac", kSmallE = "\xc3\xa9", kFace = "\xf0\x9f\x98\x80";
+constexpr Key kEuro = charKey(U'€'), kSmallE = charKey(U'é'), kFace = charKey(U'😀');
 
 TEST_F(UnixLineEntryTest, ACharacterOfSeveralBytesIsOneCharacter) {
     Keys typed = chars("Caf") + kSmallE + chars(" 5") + kEuro + kFace;
@@ -367,7 +376,7 @@ TEST_F(UnixLineEntryTest, ACharacterOfSeveralBytesIsOneCharacter) {
 // The cursor moves by characters and stands on a character's first cell: on a wide letter's
 // left half, and on the letter that a combining mark joins.
 TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
-    const Text kHan = "\xe4\xb8\xad", kAcute = "\xcc\x81";
+    constexpr Key kHan = charKey(U'中'), kAcute = charKey(U'\u0301');
     Keys typed = Keys{kHan} + chars("e") + kAcute + chars("x");
     EXPECT_EQ(enter(11, 10, typed + kLeft + kLeft + kLeft + kEnter),
               "\xe4\xb8\xad"
@@ -387,17 +396,16 @@ TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
 // Control keys that the entry's table gives no task ring the bell and type nothing, so no
 // control character reaches a message; Ctrl-W (a readline habit) among them.
 TEST_F(UnixLineEntryTest, ControlKeysWithoutATaskRingAndTypeNothing) {
-    Keys typed = chars("ab") + Text{"\x17"} + Text{"\x01"} + Text{"\x16"} + chars("c");
+    Keys typed = chars("ab") + charKey(0x17) + charKey(0x01) + charKey(0x16) + chars("c");
     EXPECT_EQ(enter(11, 10, typed + kEnter), "abc");
-    EXPECT_EQ(screen.bellCount(), 3);
+    EXPECT_EQ(bells.bellsRung(screen), 3);
 }
 
 // Words are runs of letters and digits of any script: Ctrl-Right over "café über" stops once per
 // word, also with the accent written as a combining mark.
 TEST_F(UnixLineEntryTest, WordsAreLettersAndDigitsOfAnyScript) {
-    const Text kAcute = "\xcc\x81";
-    Keys typed =
-        chars("caf") + kSmallE + chars(" ") + Text{"\xc3\xbc"} + chars("ber cafe") + kAcute;
+    constexpr Key kAcute = charKey(U'\u0301');
+    Keys typed = chars("caf") + kSmallE + chars(" ") + charKey(U'ü') + chars("ber cafe") + kAcute;
     Keys moves = Keys{kHome, kCtrlRight, kCtrlRight, kCtrlRight};
     enter(11, 10, typed + moves + kEnter);
     std::vector<int> columns;
@@ -420,8 +428,8 @@ TEST_F(UnixLineEntryTest, TheLimitOf255CountsCharacters) {
     for (int at = 0; at < 255; ++at) full = full + kEuro;
     Text result = enter(11, 10, full + kSmallE + kEnter);
     EXPECT_EQ(result.size(), 255u * 3);
-    EXPECT_EQ(result.substr(result.size() - 3), kEuro);
-    EXPECT_EQ(screen.bellCount(), 1);
+    EXPECT_EQ(result.substr(result.size() - 3), "\xe2\x82\xac");
+    EXPECT_EQ(bells.bellsRung(screen), 1);
 }
 
 }  // namespace

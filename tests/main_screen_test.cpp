@@ -8,6 +8,7 @@
 #include "screen/console.h"
 #include "screen/tagline_menu.h"
 #include "support/cell_compare.h"
+#include "support/cp437_text.h"
 #include "support/main_screen_layout.h"
 
 namespace zelto::testing {
@@ -42,7 +43,7 @@ void fillEveryRow() {
     console().setColour(12, 5);
     for (int row = 1; row <= 25; ++row) {
         console().moveCursor(row, 1);
-        console().printText(Text(80, static_cast<char>('A' + row)));
+        console().printText(cp437(Text(80, static_cast<char>('A' + row))));
     }
     console().setColour(7, 0);
 }
@@ -53,13 +54,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainScreenTest,
                                                   [] {
                                                       console().moveCursor(25, 1);
                                                       console().printLine(
-                                                          "Loading, Please Wait . . .");
+                                                          cp437("Loading, Please Wait . . ."));
                                                   }},
                                            Before{"AfterAnEditorFilledTheScreen", fillEveryRow},
                                            Before{"AfterTheMenuShowedATagline",
                                                   [] {
-                                                      paintMenu(TextLine::fromCodePage437(
-                                                          "A tagline\nwith a line feed"));
+                                                      paintMenu(TextLine::fromCp437(Cp437Text(
+                                                          "A tagline\nwith a line feed")));
                                                   }}),
                          [](const auto& testCase) { return testCase.param.name; });
 

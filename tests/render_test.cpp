@@ -10,10 +10,13 @@
 #include "screen/console.h"
 #include "screen/glyphs.h"
 #include "screen/renderer.h"
+#include "support/cp437_text.h"
 #include "support/emulated_screen.h"
 
 namespace zelto {
 namespace {
+
+using testing::cp437;
 
 using testing::EmulatedScreen;
 
@@ -104,22 +107,22 @@ const std::vector<Step>& varietySteps() {
         {"loading line at the prompt",
          [](Console& console, EmulatedDisplay&) {
              console.bell();
-             console.printLine("Loading, Please Wait . . .");
+             console.printLine(cp437("Loading, Please Wait . . ."));
          }},
         {"colours on one row",
          [](Console& console, EmulatedDisplay&) {
              console.setColour(14, 1);
-             console.printText("yellow on blue");
+             console.printText(cp437("yellow on blue"));
              console.setColour(15, 4);
-             console.printText(" white on red ");
+             console.printText(cp437(" white on red "));
              console.setColour(20, 2);  // blinking red on green: blink is not shown
-             console.printLine("blink");
+             console.printLine(cp437("blink"));
          }},
         {"scrolling in steps",
          [](Console& console, EmulatedDisplay&) {
              for (int line = 0; line < 30; ++line) {
                  console.setColour(line % 16, (line / 2) % 8);
-                 console.printLine("line " + std::to_string(line) + "\tafter a tab\t|");
+                 console.printLine(cp437("line " + std::to_string(line) + "\tafter a tab\t|"));
                  if (line % 7 == 6) console.flush();
              }
          }},
@@ -127,41 +130,41 @@ const std::vector<Step>& varietySteps() {
          [](Console& console, EmulatedDisplay&) {
              console.moveCursor(25, 1);
              console.setColour(0, 7);
-             console.printText(letters(80, 'A'));
+             console.printText(cp437(letters(80, 'A')));
          }},
         {"line end on row 25 scrolls the text area only",
-         [](Console& console, EmulatedDisplay&) { console.printLine(""); }},
+         [](Console& console, EmulatedDisplay&) { console.printLine(cp437("")); }},
         {"control characters",
          [](Console& console, EmulatedDisplay&) {
              console.setColour(11, 0);
              console.printText(
-                 "\x0bhome\x1f\x1f\x1c\x1c"
-                 "down\x1e"
-                 "up\x1d\x1dleft\x07");
+                 cp437("\x0bhome\x1f\x1f\x1c\x1c"
+                       "down\x1e"
+                       "up\x1d\x1dleft\x07"));
              console.moveCursor(24, 75);
-             console.printText("wrapped text");
+             console.printText(cp437("wrapped text"));
          }},
         {"blank runs in colours",
          [](Console& console, EmulatedDisplay&) {
              console.moveCursor(5, 1);
              console.setColour(2, 4);
-             console.printText(std::string(30, ' '));
+             console.printText(cp437(std::string(30, ' ')));
              console.setColour(2, 1);
-             console.printText(std::string(7, ' ') + "x" + std::string(5, ' '));
+             console.printText(cp437(std::string(7, ' ') + "x" + std::string(5, ' ')));
              console.setColour(7, 0);
-             console.printText(std::string(37, ' '));
+             console.printText(cp437(std::string(37, ' ')));
          }},
         {"many scrolls in one frame",
          [](Console& console, EmulatedDisplay&) {
              for (int line = 0; line < 40; ++line) {
                  console.setColour(15 - line % 16, line % 8);
-                 console.printLine(letters(static_cast<std::size_t>(line * 3 % 81), 'a'));
+                 console.printLine(cp437(letters(static_cast<std::size_t>(line * 3 % 81), 'a')));
              }
          }},
         {"form feed in the current colour",
          [](Console& console, EmulatedDisplay&) {
              console.setColour(12, 7);
-             console.printText("gone\x0cstays");
+             console.printText(cp437("gone\x0cstays"));
          }},
         {"repaint after the terminal lost its content",
          [](Console& console, EmulatedDisplay& display) {
@@ -170,7 +173,7 @@ const std::vector<Step>& varietySteps() {
                                        std::string(kColumns, '#') + "\x1b[0m");
              }
              display.invalidate();
-             console.printText(" more");
+             console.printText(cp437(" more"));
          }},
         {"clear screen in a colour",
          [](Console& console, EmulatedDisplay&) {
@@ -178,15 +181,15 @@ const std::vector<Step>& varietySteps() {
              console.clearScreen();
              console.moveCursor(12, 30);
              console.setColour(10, 0);
-             console.printText("centre");
+             console.printText(cp437("centre"));
          }},
         {"last cell of the screen",
          [](Console& console, EmulatedDisplay&) {
              console.moveCursor(25, 80);
              console.setColour(14, 4);
-             console.printText("Z");
+             console.printText(cp437("Z"));
              console.moveCursor(24, 80);
-             console.printText("Y");
+             console.printText(cp437("Y"));
          }},
     };
     return steps;
@@ -281,12 +284,12 @@ TEST(RenderTest, ACleanFrameAfterAFrameSendsOnlyTheCursor) {
     EmulatedDisplay display(TerminalGeometry{});
     Console console;
     console.attach(&display, nullptr);
-    console.printText("some text");
+    console.printText(cp437("some text"));
     console.flush();
     std::size_t before = display.output().size();
     console.flush();
     EXPECT_EQ(display.output().size(), before);
-    console.printText("!");
+    console.printText(cp437("!"));
     console.flush();
     EXPECT_EQ(display.output().substr(before), "!");
 }
@@ -421,13 +424,14 @@ TEST_P(HostileTextTest, ReachesTheTerminalOnlyAsGlyphs) {
     Console console;
     console.attach(&display, nullptr);
     console.moveCursor(3, 1);
-    console.printText(GetParam().text);
+    console.printText(cp437(GetParam().text));
     console.flush();
     expectScreenMatches(console, display);
     OutputScan scan = scanOutput(display.output(), geometry.utf8);
     EXPECT_TRUE(scan.faults.empty()) << scan.faults.front();
     EXPECT_EQ(scan.csiFinals.find_first_not_of("HmXJrlhq"), std::string::npos) << scan.csiFinals;
-    EXPECT_EQ(display.screen().bells(), console.bellCount());
+    const std::string& text = GetParam().text;
+    EXPECT_EQ(display.screen().bells(), std::count(text.begin(), text.end(), '\x07'));
 }
 
 INSTANTIATE_TEST_SUITE_P(

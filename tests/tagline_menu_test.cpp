@@ -8,6 +8,7 @@
 #include "base/code_page_437.h"
 #include "screen/console.h"
 #include "screen/main_screen.h"
+#include "support/bell_counter.h"
 #include "support/cell_compare.h"
 #include "support/main_screen_layout.h"
 #include "support/scripted_keys.h"
@@ -16,7 +17,7 @@
 namespace zelto::testing {
 namespace {
 
-using Keys = std::vector<Text>;
+using Keys = std::vector<Key>;
 using testing::operator+;
 
 const std::string kHint = "<E> To Enter Your Own Tagline (60 Chars max.)";
@@ -68,7 +69,7 @@ class TaglineMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         console() = Console();
-        console().attach(nullptr, &keys);
+        console().attach(&bells, &keys);
         keys.watch(&console());
         drawMainScreen();
         mainScreen = console().cells();
@@ -92,6 +93,7 @@ class TaglineMenuTest : public ::testing::Test {
     }
 
     ScriptedKeys keys;
+    BellCounter bells;
     CellGrid mainScreen;
     TextLine tagline;
 };
@@ -109,7 +111,7 @@ void PrintTo(const PaintCase& paint, std::ostream* out) {
 class MenuPaintTest : public TaglineMenuTest, public ::testing::WithParamInterface<PaintCase> {};
 
 TEST_P(MenuPaintTest, PaintsTheFieldAndTheHintOverTheMainScreen) {
-    paintMenu(TextLine::fromCodePage437(GetParam().tagline));
+    paintMenu(TextLine::fromCp437(Cp437Text(GetParam().tagline)));
     EXPECT_EQ(cellDifferences(withOverlays(mainScreen, GetParam().overlays), console().cells()),
               "");
     expectMenuPollState();
@@ -146,10 +148,10 @@ void PrintTo(const ChoiceCase& choice, std::ostream* out) {
 class MenuChoiceTest : public TaglineMenuTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(MenuChoiceTest, GivesTheChoiceAndTakesATypedTagline) {
-    tagline = TextLine::fromCodePage437("on offer");
+    tagline = TextLine::fromCp437(Cp437Text("on offer"));
     EXPECT_EQ(runMenu(GetParam().keys), GetParam().choice);
     EXPECT_EQ(tagline.bytes(), GetParam().tagline);
-    EXPECT_EQ(console().bellCount(), 0);
+    EXPECT_EQ(bells.bellsRung(console()), 0);
     EXPECT_EQ(
         cellDifferences(withOverlays(mainScreen, menuShowing(tagline.bytes())), console().cells()),
         "");
@@ -162,24 +164,27 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"Enter", {kEnter}, MenuChoice::Accept, "on offer"},
         ChoiceCase{"Esc", {kEsc}, MenuChoice::AnotherTagline, "on offer"},
         ChoiceCase{"OtherKeysIgnored",
-                   {kUp, kF1, scanKey(45), kCtrlC, kBackspace, "5", "x", "\n", kTab, "\x05", kEsc},
+                   {kUp, kF1, scanKey(45), kCtrlC, kBackspace, charKey('5'), charKey('x'),
+                    charKey('\n'), kTab, charKey(0x05), kEsc},
                    MenuChoice::AnotherTagline,
                    "on offer"},
         ChoiceCase{"CapitalE", characters("E") + characters("typed") + kEnter + kEnter,
                    MenuChoice::Accept, "typed"},
         ChoiceCase{"SmallE", characters("e") + characters("typed") + kEnter + kEsc,
                    MenuChoice::AnotherTagline, "typed"},
-        ChoiceCase{"EThenEnterAtOnce", Keys{"E", kEnter, kEnter}, MenuChoice::Accept, ""},
-        ChoiceCase{"EscInsideTheEntryErases",
-                   Keys{"E"} + characters("ab") + kEsc + characters("cd") + kEnter + kEnter,
-                   MenuChoice::Accept, "cd"},
-        ChoiceCase{"BlanksAtBothEndsKept", Keys{"E"} + characters("  x  ") + kEnter + kEnter,
-                   MenuChoice::Accept, "  x  "},
+        ChoiceCase{"EThenEnterAtOnce", Keys{charKey('E'), kEnter, kEnter}, MenuChoice::Accept, ""},
         ChoiceCase{
-            "TypedTwice",
-            Keys{"E"} + characters("one") + kEnter + "e" + characters("two") + kEnter + kEnter,
-            MenuChoice::Accept, "two"},
-        ChoiceCase{"CutTo60", Keys{"E"} + characters(kSixty + "X") + kEnter + kEnter,
+            "EscInsideTheEntryErases",
+            Keys{charKey('E')} + characters("ab") + kEsc + characters("cd") + kEnter + kEnter,
+            MenuChoice::Accept, "cd"},
+        ChoiceCase{"BlanksAtBothEndsKept",
+                   Keys{charKey('E')} + characters("  x  ") + kEnter + kEnter, MenuChoice::Accept,
+                   "  x  "},
+        ChoiceCase{"TypedTwice",
+                   Keys{charKey('E')} + characters("one") + kEnter + charKey('e') +
+                       characters("two") + kEnter + kEnter,
+                   MenuChoice::Accept, "two"},
+        ChoiceCase{"CutTo60", Keys{charKey('E')} + characters(kSixty + "X") + kEnter + kEnter,
                    MenuChoice::Accept, kSixty}),
     [](const auto& testCase) { return testCase.param.name; });
 
@@ -189,8 +194,8 @@ TEST_F(TaglineMenuTest, ABreakWhileTheMenuWaitsIsIgnored) {
 }
 
 TEST_F(TaglineMenuTest, ShowsTheEntryMarkWhileATaglineIsTyped) {
-    tagline = TextLine::fromCodePage437("on offer");
-    runMenu(Keys{"E", "H", "i", kEnter, kEnter});
+    tagline = TextLine::fromCp437(Cp437Text("on offer"));
+    runMenu(Keys{charKey('E'), charKey('H'), charKey('i'), kEnter, kEnter});
     const WaitSnapshot& entering = keys.waits()[1];
     CellGrid expected = withOverlays(
         mainScreen,
@@ -210,7 +215,7 @@ std::string hundredCharacters() {
 
 TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
     std::string typed = hundredCharacters();
-    runMenu(Keys{"E"} + characters(typed) + kEnter + kEnter);
+    runMenu(Keys{charKey('E')} + characters(typed) + kEnter + kEnter);
     EXPECT_EQ(tagline.bytes(), typed.substr(0, 60));
     CellGrid expected =
         withOverlays(mainScreen, menuShowing(typed.substr(0, 60)) +
@@ -220,7 +225,7 @@ TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
 }
 
 TEST_F(TaglineMenuTest, ErasedCharactersLeaveYellowOnBlueBlanks) {
-    runMenu(Keys{"E"} + characters(hundredCharacters()) + kEsc + kEnter + kEnter);
+    runMenu(Keys{charKey('E')} + characters(hundredCharacters()) + kEsc + kEnter + kEnter);
     EXPECT_EQ(tagline.bytes(), "");
     CellGrid expected = withOverlays(
         mainScreen, menuShowing("") + std::vector<Overlay>{{11, 79, "  ", 14, 1},

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page_437.h"
 #include "platform/signals.h"
+#include "support/key_printing.h"
 
 namespace zelto {
 namespace {
@@ -58,8 +60,12 @@ class ScriptedInput final : public KeyboardInput {
     std::string ready_;
 };
 
-const Text kEscKey = "\x1b";
-const Text kUpKey{'\0', 'H'};
+constexpr Key kUpKey = Key::named(PcKey::Up);
+
+// A byte of a redirected input as its key: its code page 437 character.
+Key byteKey(unsigned char byte) {
+    return Key::character(fromCodePage437(byte));
+}
 
 // Sets an environment variable for one test, or removes it, and puts it back afterwards.
 class EnvironmentVariable {
@@ -90,8 +96,7 @@ class EnvironmentVariable {
 struct EscDelayCase {
     std::string name;
     std::optional<std::string> escDelay;  // ESCDELAY, unset when empty
-    KeyWait wait;
-    std::vector<int> timeouts;  // asked for: the key wait or poll, then the Esc delay
+    std::vector<int> timeouts;            // asked for: the key wait, then the Esc delay
 };
 
 class LoneEscTest : public ::testing::TestWithParam<EscDelayCase> {};
@@ -102,7 +107,7 @@ TEST_P(LoneEscTest, IsTakenOnceItsDelayHasPassed) {
     ScriptedInput input({{WaitResult::Ready, "\x1b"}, {WaitResult::Timeout, ""}});
     TerminalKeyboard keyboard(input, KeyboardSetup{KeyBytes::TerminalSequences, KeyEncoding::Utf8,
                                                    escDelayFromEnvironment()});
-    KeyEvent event = keyboard.next(GetParam().wait);
+    KeyEvent event = keyboard.next();
     EXPECT_EQ(event.kind, KeyEvent::Kind::Key);
     EXPECT_EQ(event.key, kEscKey);
     EXPECT_EQ(input.timeouts, GetParam().timeouts);
@@ -110,28 +115,25 @@ TEST_P(LoneEscTest, IsTakenOnceItsDelayHasPassed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Delays, LoneEscTest,
-    ::testing::Values(
-        EscDelayCase{
-            "FiftyMillisecondsWithoutEscdelay", std::nullopt, KeyWait::UntilEvent, {-1, 50}},
-        EscDelayCase{"EscdelaySetsTheDelay", "120", KeyWait::UntilEvent, {-1, 120}},
-        EscDelayCase{"EscdelayThatIsNoNumberIsIgnored", "soon", KeyWait::UntilEvent, {-1, 50}},
-        EscDelayCase{"WhilePollingTooTheDelayIsWaited", std::nullopt, KeyWait::Poll, {0, 50}}),
+    ::testing::Values(EscDelayCase{"FiftyMillisecondsWithoutEscdelay", std::nullopt, {-1, 50}},
+                      EscDelayCase{"EscdelaySetsTheDelay", "120", {-1, 120}},
+                      EscDelayCase{"EscdelayThatIsNoNumberIsIgnored", "soon", {-1, 50}}),
     [](const auto& test) { return test.param.name; });
 
 // A byte that comes within the delay makes the Esc part of a longer key.
 TEST(TerminalKeyboardTest, AnEscFollowedWithinItsDelayStartsASequence) {
     ScriptedInput input({{WaitResult::Ready, "\x1b"}, {WaitResult::Ready, "[A"}});
     TerminalKeyboard keyboard(input, KeyboardSetup{});
-    KeyEvent event = keyboard.next(KeyWait::UntilEvent);
+    KeyEvent event = keyboard.next();
     EXPECT_EQ(event.key, kUpKey);
     EXPECT_EQ(input.timeouts, (std::vector<int>{-1, 50}));
 }
 
 // Every key the keyboard gives until the input ends.
-std::vector<Text> keysUntilTheEnd(TerminalKeyboard& keyboard) {
-    std::vector<Text> keys;
-    for (KeyEvent event = keyboard.next(KeyWait::UntilEvent);
-         event.kind != KeyEvent::Kind::InputEnded; event = keyboard.next(KeyWait::UntilEvent)) {
+std::vector<Key> keysUntilTheEnd(TerminalKeyboard& keyboard) {
+    std::vector<Key> keys;
+    for (KeyEvent event = keyboard.next(); event.kind != KeyEvent::Kind::InputEnded;
+         event = keyboard.next()) {
         keys.push_back(event.key);
     }
     return keys;
@@ -144,15 +146,18 @@ TEST(TerminalKeyboardTest, RedirectedUtf8CharactersAreOneKeyInTheUnixForm) {
                          {WaitResult::Ready, "\xac\xc0\xbc\xff"}});
     TerminalKeyboard keyboard(
         input, KeyboardSetup{KeyBytes::Utf8CharacterOrBytePerKey, KeyEncoding::Utf8, 50});
-    EXPECT_EQ(keysUntilTheEnd(keyboard),
-              (std::vector<Text>{"a", "\xc3\xa9", "\x1b", "[", "A", "\x7f", "\xe2\x82\xac", "\xc0",
-                                 "\xbc", "\xff"}));
+    EXPECT_EQ(
+        keysUntilTheEnd(keyboard),
+        (std::vector<Key>{Key::character('a'), Key::character(U'é'), kEscKey, Key::character('['),
+                          Key::character('A'), Key::character(0x7f), Key::character(U'€'),
+                          byteKey(0xc0), byteKey(0xbc), byteKey(0xff)}));
 }
 
 TEST(TerminalKeyboardTest, RedirectedBytesAreOneKeyEachInTheDosForm) {
     ScriptedInput input({{WaitResult::Ready, "a\xc3\xa9"}});
     TerminalKeyboard keyboard(input, KeyboardSetup{KeyBytes::OneBytePerKey, KeyEncoding::Utf8, 50});
-    EXPECT_EQ(keysUntilTheEnd(keyboard), (std::vector<Text>{"a", "\xc3", "\xa9"}));
+    EXPECT_EQ(keysUntilTheEnd(keyboard),
+              (std::vector<Key>{Key::character('a'), byteKey(0xc3), byteKey(0xa9)}));
 }
 
 // A character cut short stays bytes: at the end of the input, or when nothing follows in time.
@@ -160,13 +165,14 @@ TEST(TerminalKeyboardTest, ARedirectedCharacterCutShortIsItsBytes) {
     ScriptedInput ended({{WaitResult::Ready, "x\xe2\x82"}});
     TerminalKeyboard atTheEnd(
         ended, KeyboardSetup{KeyBytes::Utf8CharacterOrBytePerKey, KeyEncoding::Utf8, 50});
-    EXPECT_EQ(keysUntilTheEnd(atTheEnd), (std::vector<Text>{"x", "\xe2", "\x82"}));
+    EXPECT_EQ(keysUntilTheEnd(atTheEnd),
+              (std::vector<Key>{Key::character('x'), byteKey(0xe2), byteKey(0x82)}));
 
     ScriptedInput paused(
         {{WaitResult::Ready, "\xc3"}, {WaitResult::Timeout, ""}, {WaitResult::Ready, "\xa9"}});
     TerminalKeyboard afterADelay(
         paused, KeyboardSetup{KeyBytes::Utf8CharacterOrBytePerKey, KeyEncoding::Utf8, 50});
-    EXPECT_EQ(keysUntilTheEnd(afterADelay), (std::vector<Text>{"\xc3", "\xa9"}));
+    EXPECT_EQ(keysUntilTheEnd(afterADelay), (std::vector<Key>{byteKey(0xc3), byteKey(0xa9)}));
     EXPECT_EQ(paused.timeouts, (std::vector<int>{-1, 50, -1, -1}));
 }
 
@@ -174,15 +180,15 @@ TEST(TerminalKeyboardTest, ARedirectedCharacterCutShortIsItsBytes) {
 TEST(TerminalKeyboardTest, AnEscAndAByteReadTogetherAreOneAltKey) {
     ScriptedInput input({{WaitResult::Ready, "\x1b\rq"}});
     TerminalKeyboard keyboard(input, KeyboardSetup{});
-    EXPECT_EQ(keyboard.next(KeyWait::UntilEvent).key, (Text{'\0', '\x1c'}));
-    EXPECT_EQ(keyboard.next(KeyWait::UntilEvent).key, "q");
+    EXPECT_EQ(keyboard.next().key, Key::named(PcKey::AltEnter));
+    EXPECT_EQ(keyboard.next().key, Key::character('q'));
 }
 
 struct SuspendKeyCase {
     std::string name;
     KeyBytes bytes;
     KeyEvent::Kind kind;
-    Text key;
+    Key key;
 };
 
 void PrintTo(const SuspendKeyCase& test, std::ostream* out) {
@@ -196,18 +202,18 @@ class SuspendKeyTest : public ::testing::TestWithParam<SuspendKeyCase> {};
 TEST_P(SuspendKeyTest, CtrlZSuspendsOnlyAtTheTerminal) {
     ScriptedInput input({{WaitResult::Ready, "\x1a"}});
     TerminalKeyboard keyboard(input, KeyboardSetup{GetParam().bytes, KeyEncoding::Utf8, 50});
-    KeyEvent event = keyboard.next(KeyWait::UntilEvent);
+    KeyEvent event = keyboard.next();
     EXPECT_EQ(event.kind, GetParam().kind);
     EXPECT_EQ(event.key, GetParam().key);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, SuspendKeyTest,
-                         ::testing::Values(SuspendKeyCase{"AtTheTerminal",
-                                                          KeyBytes::TerminalSequences,
-                                                          KeyEvent::Kind::Suspend, ""},
-                                           SuspendKeyCase{"Redirected", KeyBytes::OneBytePerKey,
-                                                          KeyEvent::Kind::Key, "\x1a"}),
-                         [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, SuspendKeyTest,
+    ::testing::Values(SuspendKeyCase{"AtTheTerminal", KeyBytes::TerminalSequences,
+                                     KeyEvent::Kind::Suspend, Key::nothing()},
+                      SuspendKeyCase{"Redirected", KeyBytes::OneBytePerKey, KeyEvent::Kind::Key,
+                                     Key::character(0x1a)}),
+    [](const auto& test) { return test.param.name; });
 
 // The run's signal handlers for one test, and the dispositions of before afterwards.
 class HandledSignals {
@@ -242,8 +248,7 @@ TEST(TerminalKeyboardTest, PendingSignalsBecomeOneEventEachInTheirOrder) {
     ScriptedInput input({{WaitResult::Ready, "k"}});
     TerminalKeyboard keyboard(input, KeyboardSetup{});
     std::vector<KeyEvent::Kind> kinds;
-    for (int event = 0; event < 6; ++event)
-        kinds.push_back(keyboard.next(KeyWait::UntilEvent).kind);
+    for (int event = 0; event < 6; ++event) kinds.push_back(keyboard.next().kind);
     using enum KeyEvent::Kind;
     EXPECT_EQ(kinds,
               (std::vector<KeyEvent::Kind>{Terminate, Suspend, Continued, Repaint, Break, Key}));

@@ -65,7 +65,7 @@ TEST(TextLineCutTest, CountsCharactersNotBytes) {
 
 TEST(TextLineCutTest, ProgramTextsAreCodePage437InEitherForm) {
     testing::ScopedTextForm unix(TextForm::Unix);
-    EXPECT_EQ(TextLine::fromCodePage437(" \xfe ZELTO 2.0 \xfe ").bytes(),
+    EXPECT_EQ(TextLine::fromCp437(Cp437Text(" \xfe ZELTO 2.0 \xfe ")).bytes(),
               " \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 ");
 }
 

@@ -81,8 +81,8 @@ void showKeyPrompt() {
     platform::pauseMilliseconds(kKeyPromptPause);
     console().discardTypeAhead();
     for (;;) {
-        KeyEvent event = console().nextKeyEvent(KeyWait::UntilEvent);
-        if (event.kind != KeyEvent::Kind::Break && event.kind != KeyEvent::Kind::NoKey) break;
+        KeyEvent event = console().nextKeyEvent();
+        if (event.kind != KeyEvent::Kind::Break) break;
     }
     console().setAfterStop(nullptr);
     platform::writeStandardOutput(kLineBreak);

@@ -32,9 +32,9 @@ namespace zelto {
 
 namespace {
 
-constexpr std::string_view kLoadingLine = "Loading, Please Wait . . .";
-constexpr std::string_view kUsageLine = "USAGE:  ZELTO <MESSAGE FILENAME>";
-constexpr std::string_view kBackToDos = "Back to DOS!";
+const Cp437Text kLoadingLine{"Loading, Please Wait . . ."};
+const Cp437Text kUsageLine{"USAGE:  ZELTO <MESSAGE FILENAME>"};
+const Cp437Text kBackToDos{"Back to DOS!"};
 
 // ZELTO_TEXT that names no form ends the run before anything is opened.
 void refuseAnUnknownTextForm() {
@@ -42,10 +42,10 @@ void refuseAnUnknownTextForm() {
 }
 
 void showUsage() {
-    console().printLine("");
-    console().printLine(kUsageLine);
-    console().printLine("");
-    console().printLine(kBackToDos);
+    console().printLine(TextLine());
+    console().printLine(TextLine::fromCp437(kUsageLine));
+    console().printLine(TextLine());
+    console().printLine(TextLine::fromCp437(kBackToDos));
 }
 
 void openDataFiles(Run& run) {
@@ -103,7 +103,7 @@ void runSequence(Run& run, std::string_view tail) {
     setPlace(RunStep::RingBell, 1);
     console().bell();
     setPlace(RunStep::ShowLoadingLine, 1);
-    console().printLine(kLoadingLine);
+    console().printLine(TextLine::fromCp437(kLoadingLine));
     // Shown now: the data files and the tagline count may take a while.
     console().flush();
     setPlace(RunStep::FormMessageArgument, 1);

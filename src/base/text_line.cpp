@@ -5,20 +5,27 @@
 #include "base/utf8.h"
 
 namespace zelto {
+namespace {
+
+std::u32string charactersOfCp437(std::string_view bytes) {
+    std::u32string characters(bytes.size(), U'\0');
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        characters[at] = fromCodePage437(static_cast<unsigned char>(bytes[at]));
+    }
+    return characters;
+}
+
+}  // namespace
 
 TextLine TextLine::fromFileBytes(std::string_view bytes) {
     if (unixText()) {
         if (auto characters = decodeUtf8(bytes)) return TextLine(std::move(*characters));
     }
-    return fromCodePage437(bytes);
+    return TextLine(charactersOfCp437(bytes));
 }
 
-TextLine TextLine::fromCodePage437(std::string_view bytes) {
-    std::u32string characters(bytes.size(), U'\0');
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        characters[at] = zelto::fromCodePage437(static_cast<unsigned char>(bytes[at]));
-    }
-    return TextLine(std::move(characters));
+TextLine TextLine::fromCp437(const Cp437Text& text) {
+    return TextLine(charactersOfCp437(text.bytes()));
 }
 
 TextLine TextLine::firstCharacters(std::size_t count) const {

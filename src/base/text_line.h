@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/text.h"
+
 namespace zelto {
 
 class TextLine {
@@ -18,8 +20,8 @@ class TextLine {
     // A line as a data file holds it, in the form in use: code page 437 in the DOS form; in the
     // Unix form UTF-8 when the line is valid UTF-8, else code page 437.
     static TextLine fromFileBytes(std::string_view bytes);
-    // The program's own texts, code page 437 in either form.
-    static TextLine fromCodePage437(std::string_view bytes);
+    // The characters of code page 437 bytes, in either form.
+    static TextLine fromCp437(const Cp437Text& text);
 
     const std::u32string& characters() const { return characters_; }
     std::size_t length() const { return characters_.size(); }

@@ -140,7 +140,7 @@ void copySignature(ChannelTable& channels) {
 
 void appendStamp(ChannelTable& channels, const TextLine& tagline) {
     TextAppendFile::writeLine(channels, kSeparatorLine, kMessageChannel);
-    TextAppendFile::write(channels, TextLine::fromCodePage437(kStampPrefix).bytes(),
+    TextAppendFile::write(channels, TextLine::fromCp437(Cp437Text(kStampPrefix)).bytes(),
                           kMessageChannel);
     TextAppendFile::writeLine(channels, tagline.bytes(), kMessageChannel);
 }

@@ -38,15 +38,6 @@ void Console::moveCursor(int row, int column) {
     screen_.cursorColumn = column;
 }
 
-void Console::printText(std::string_view text) {
-    printCharacters(TextLine::fromCodePage437(text).characters());
-}
-
-void Console::printLine(std::string_view text) {
-    printText(text);
-    lineEnd();
-}
-
 void Console::printText(const TextLine& text) {
     printCharacters(text.characters());
 }
@@ -77,7 +68,6 @@ void Console::clearScreen(ClearColours colours) {
 }
 
 void Console::bell() {
-    ++bellCount_;
     ++screen_.effects.bells;
 }
 
@@ -291,11 +281,11 @@ void Console::flush() {
     screen_.effects = ScreenEffects{};
 }
 
-KeyEvent Console::nextKeyEvent(KeyWait wait) {
+KeyEvent Console::nextKeyEvent() {
     flush();
-    if (keys_ == nullptr) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
+    if (keys_ == nullptr) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
     for (;;) {
-        KeyEvent event = keys_->next(wait);
+        KeyEvent event = keys_->next();
         if (event.kind == KeyEvent::Kind::Terminate) endRun();
         if (!takeTerminalEvent(event.kind)) return event;
         flush();
@@ -331,25 +321,9 @@ void Console::takenBack() {
     if (detached_ && display_ != nullptr && afterStop_ != nullptr) afterStop_();
 }
 
-Text Console::pollKey() {
+Key Console::waitKey() {
     for (;;) {
-        KeyEvent event = nextKeyEvent(KeyWait::Poll);
-        switch (event.kind) {
-            case KeyEvent::Kind::Key:
-                return event.key;
-            case KeyEvent::Kind::InputEnded:
-                endRun();
-            case KeyEvent::Kind::Break:
-                continue;  // Ctrl-Break does nothing here
-            default:
-                return {};
-        }
-    }
-}
-
-Text Console::waitKey() {
-    for (;;) {
-        KeyEvent event = nextKeyEvent(KeyWait::UntilEvent);
+        KeyEvent event = nextKeyEvent();
         if (event.kind == KeyEvent::Kind::Key) return event.key;
         if (event.kind == KeyEvent::Kind::InputEnded) endRun();
     }

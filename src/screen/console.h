@@ -1,12 +1,12 @@
-// The console: the 80 x 25 colour text screen in code page 437 with its cursor, current colour,
-// bell and keyboard. Its operations only change its screen model; flush() shows the model on
-// the display when one is attached.
+// The console: the 80 x 25 colour text screen with its cursor, current colour, bell and keyboard.
+// Each cell holds a character (in the DOS form one of code page 437) and shows its glyph. Its
+// operations only change its screen model; flush() shows the model on the display when one is
+// attached.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
-#include "base/text.h"
 #include "base/text_line.h"
 #include "screen/cell_layout.h"
 #include "screen/cells.h"
@@ -30,18 +30,14 @@ class Console {
 
     void setColour(int foreground, int background);
     void moveCursor(int row, int column);
-    // The program's own texts, in code page 437.
-    void printText(std::string_view text);
-    void printLine(std::string_view text);
-    // Text from the data files or typed, one cell a character.
+    // Written text, one cell a character; controls act as on the PC's console. The program's
+    // own texts come through TextLine::fromCp437.
     void printText(const TextLine& text);
     void printLine(const TextLine& text);
     void clearScreen(ClearColours colours = ClearColours::Current);
     void bell();
-    // The next waiting key as 0, 1 or 2 bytes; the empty text when none is waiting.
-    Text pollKey();
     // The next key, waiting for it without spinning.
-    Text waitKey();
+    Key waitKey();
 
     // The screen model, and its parts.
     const ScreenModel& screen() const { return screen_; }
@@ -52,7 +48,6 @@ class Console {
     bool wrapPending() const { return screen_.cursorColumn == kWrapPendingColumn; }
     Colour colour() const { return screen_.colour; }
     CursorShape cursorShape() const { return screen_.cursorShape; }
-    int bellCount() const { return bellCount_; }
 
     // Until endField(), no character is shown right of lastColumn in the cursor's row: what
     // would go there is left out, and a wide character that would cross it shows as one
@@ -81,7 +76,7 @@ class Console {
     // Shows the model on the terminal now.
     void flush();
     // The next key event, with repaints and the end of the run dealt with here.
-    KeyEvent nextKeyEvent(KeyWait wait);
+    KeyEvent nextKeyEvent();
     void discardTypeAhead();
     // After this, the console no longer places the terminal's cursor (the failure report has
     // written past it).
@@ -118,7 +113,6 @@ class Console {
     std::optional<Field> field_;
     LastCharacter last_;
     bool scrollAtFirstOutput_ = false;
-    int bellCount_ = 0;
     Display* display_ = nullptr;
     KeySource* keys_ = nullptr;
     bool detached_ = false;

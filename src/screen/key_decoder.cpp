@@ -25,28 +25,38 @@ constexpr std::string_view kPasteEnd = "\x1b[201~";
 // A paste is typed into a line of 255 characters at most: more than this is not kept.
 constexpr std::size_t kMostPastedBytes = 8192;
 
-// A key that has a PC scan code, with the codes it takes alone and with Shift, Ctrl or Alt;
-// 0 where the PC keyboard gives no key for that combination.
-struct PcKey {
-    unsigned char plain, shift, ctrl, alt;
+// A key that has a PC scan code, with the keys it gives alone and with Shift, Ctrl or Alt;
+// nothing where the PC keyboard gives no key for that combination.
+struct ScanCodes {
+    std::optional<PcKey> plain, shift, ctrl, alt;
 };
 
-constexpr PcKey kUp{72, 72, 0, 0}, kDown{80, 80, 0, 0}, kLeft{75, 75, 115, 0},
-    kRight{77, 77, 116, 0}, kHome{71, 71, 119, 0}, kEnd{79, 79, 117, 0}, kPgUp{73, 73, 132, 0},
-    kPgDn{81, 81, 118, 0}, kIns{82, 82, 0, 0}, kDel{83, 83, 0, 0}, kShiftTab{15, 15, 0, 0};
+constexpr ScanCodes kUp{PcKey::Up, PcKey::Up, {}, {}}, kDown{PcKey::Down, PcKey::Down, {}, {}},
+    kLeft{PcKey::Left, PcKey::Left, PcKey::CtrlLeft, {}},
+    kRight{PcKey::Right, PcKey::Right, PcKey::CtrlRight, {}},
+    kHome{PcKey::Home, PcKey::Home, PcKey::CtrlHome, {}},
+    kEnd{PcKey::End, PcKey::End, PcKey::CtrlEnd, {}},
+    kPgUp{PcKey::PgUp, PcKey::PgUp, PcKey::CtrlPgUp, {}},
+    kPgDn{PcKey::PgDn, PcKey::PgDn, PcKey::CtrlPgDn, {}}, kIns{PcKey::Ins, PcKey::Ins, {}, {}},
+    kDel{PcKey::Del, PcKey::Del, {}, {}}, kShiftTab{PcKey::ShiftTab, PcKey::ShiftTab, {}, {}};
 
-constexpr PcKey functionKey(int number) {
-    if (number == 11) return {133, 135, 137, 139};
-    if (number == 12) return {134, 136, 138, 140};
-    auto offset = static_cast<unsigned char>(number - 1);
-    return {static_cast<unsigned char>(59 + offset), static_cast<unsigned char>(84 + offset),
-            static_cast<unsigned char>(94 + offset), static_cast<unsigned char>(104 + offset)};
+// F1-F10 and their forms with Shift, Ctrl and Alt are four runs of scan codes.
+constexpr PcKey offsetFrom(PcKey first, int offset) {
+    return pcKeyOfScanCode(static_cast<std::uint8_t>(static_cast<int>(first) + offset));
+}
+
+constexpr ScanCodes functionKey(int number) {
+    if (number == 11) return {PcKey::F11, PcKey::ShiftF11, PcKey::CtrlF11, PcKey::AltF11};
+    if (number == 12) return {PcKey::F12, PcKey::ShiftF12, PcKey::CtrlF12, PcKey::AltF12};
+    int offset = number - 1;
+    return {offsetFrom(PcKey::F1, offset), offsetFrom(PcKey::ShiftF1, offset),
+            offsetFrom(PcKey::CtrlF1, offset), offsetFrom(PcKey::AltF1, offset)};
 }
 
 // Sequences that end in a letter: CSI or SS3 with that final byte (xterm, VT220, rxvt).
 struct FinalEntry {
     char final;
-    PcKey key;
+    ScanCodes key;
 };
 
 constexpr std::array kFinalKeys{
@@ -73,7 +83,7 @@ constexpr int kLargestModifier = 16;
 // Sequences "CSI n ~" (VT220 and the Linux console), by their number n.
 struct TildeEntry {
     int number;
-    PcKey key;
+    ScanCodes key;
 };
 
 constexpr std::array kTildeKeys{
@@ -128,10 +138,8 @@ constexpr std::array kAltOtherKeys{
     AltEntry{'&', 126}, AltEntry{'*', 127},   AltEntry{'(', 128}, AltEntry{')', 129},
 };
 
-// Alt with a byte that no PC key carries (another control, a character beyond ASCII): still a
-// key without a character code, under a scan code that no PC key has.
-constexpr unsigned char kAltWithoutPcKey = 255;
-
+// Alt with a byte that no PC key carries (another control, a character beyond ASCII) is still a
+// key without a character code: PcKey::AltWithoutPcKey.
 int altScanCode(char byte) {
     char lower = (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
     if (auto at = kScanRowQ.find(lower); at != std::string_view::npos) return 16 + int(at);
@@ -141,11 +149,11 @@ int altScanCode(char byte) {
     for (const auto& entry : kAltOtherKeys) {
         if (entry.byte == byte) return entry.scan;
     }
-    return kAltWithoutPcKey;
+    return static_cast<int>(PcKey::AltWithoutPcKey);
 }
 
-Text twoByteKey(int scanCode) {
-    return Text{'\0', static_cast<char>(scanCode)};
+Key altKey(char byte) {
+    return Key::named(pcKeyOfScanCode(static_cast<std::uint8_t>(altScanCode(byte))));
 }
 
 std::vector<int> numbersOf(std::string_view parameters) {
@@ -163,9 +171,9 @@ std::vector<int> numbersOf(std::string_view parameters) {
 }
 
 // xterm's modifier parameter: 1 + (1 for Shift) + (2 for Alt) + (4 for Ctrl).
-std::optional<Text> modified(const PcKey& key, int modifier) {
+std::optional<Key> modified(const ScanCodes& key, int modifier) {
     int bits = modifier > 1 ? modifier - 1 : 0;
-    unsigned char code = key.plain;
+    std::optional<PcKey> code = key.plain;
     if (bits & 4) {
         code = key.ctrl;
     } else if (bits & 2) {
@@ -173,11 +181,11 @@ std::optional<Text> modified(const PcKey& key, int modifier) {
     } else if (bits & 1) {
         code = key.shift;
     }
-    if (code == 0) return std::nullopt;
-    return twoByteKey(code);
+    if (!code) return std::nullopt;
+    return Key::named(*code);
 }
 
-std::optional<Text> keyForFinal(char final, int modifier) {
+std::optional<Key> keyForFinal(char final, int modifier) {
     for (const auto& entry : kFinalKeys) {
         if (entry.final == final) return modified(entry.key, modifier);
     }
@@ -190,7 +198,7 @@ bool plainParameters(std::string_view parameters) {
     return parameters.find_first_not_of("0123456789;") == std::string_view::npos;
 }
 
-std::optional<Text> keyForTilde(int number, int modifier) {
+std::optional<Key> keyForTilde(int number, int modifier) {
     for (const auto& entry : kTildeKeys) {
         if (entry.number == number) return modified(entry.key, modifier);
     }
@@ -216,6 +224,21 @@ bool isUtf8Lead(char byte) {
     return static_cast<unsigned char>(byte) >= 0xC0;
 }
 
+DecodedInput keyInput(Key key) {
+    return DecodedInput{DecodedInput::Kind::Key, key, {}, 0, 0};
+}
+
+// The key of a byte that comes on its own: DEL is Backspace, NUL the PC's Ctrl-@, SUB (Ctrl-Z)
+// suspends, every other byte is its code page 437 character.
+constexpr std::uint8_t kDelByte = 0x7F, kNulByte = 0x00, kSubByte = 0x1A;
+
+Key keyOfByte(unsigned char byte) {
+    if (byte == kDelByte) return kBackspaceKey;
+    if (byte == kNulByte) return Key::named(PcKey::CtrlAt);
+    if (byte == kSubByte) return Key::suspend();
+    return Key::character(fromCodePage437(byte));
+}
+
 // The modifier with Alt added, for a sequence that came after an ESC of its own.
 int withAlt(int modifier, SequenceAlt alt) {
     constexpr int kAltBit = 2;
@@ -225,7 +248,7 @@ int withAlt(int modifier, SequenceAlt alt) {
 
 }  // namespace
 
-std::optional<Text> keyForSequence(std::string_view sequence, SequenceAlt alt) {
+std::optional<Key> keyForSequence(std::string_view sequence, SequenceAlt alt) {
     if (sequence.size() < 2) return std::nullopt;
     char introducer = sequence[0];
     if (introducer != '[' && introducer != 'O') return std::nullopt;
@@ -248,7 +271,7 @@ std::optional<Text> keyForSequence(std::string_view sequence, SequenceAlt alt) {
         return keyForTilde(numbers.empty() ? 0 : numbers[0], withAlt(modifier, alt));
     }
     if (introducer == 'O' && final == 'M') {
-        return alt == SequenceAlt::None ? Text{'\r'} : twoByteKey(altScanCode('\r'));
+        return alt == SequenceAlt::None ? kEnterKey : altKey('\r');
     }
     if (auto at = kRxvtCursorFinals.find(final); at != std::string_view::npos) {
         if (!parameters.empty()) return std::nullopt;
@@ -292,6 +315,7 @@ std::optional<DecodedInput> KeyDecoder::next() {
         }
         if (discarding_) {
             used = discardThroughFinal();
+            if (!discarding_) out = keyInput(Key::nothing());
         } else if (scanOne(out, used, timedOut_) == Scan::Incomplete) {
             return std::nullopt;
         }
@@ -325,35 +349,57 @@ std::optional<DecodedInput> KeyDecoder::takePaste() {
     }
     pending_.erase(0, end + kPasteEnd.size());
     pasting_ = false;
-    DecodedInput paste{DecodedInput::Kind::Paste, pastedCharacters(), 0, 0};
+    DecodedInput paste{DecodedInput::Kind::Paste, Key::nothing(), TextLine(pastedCharacters()), 0,
+                       0};
     pasted_.clear();
     return paste;
 }
 
-// The pasted characters as typed keys, without the controls: a paste types text, it never
-// presses Enter, Esc or an editing key.
-Text KeyDecoder::pastedCharacters() const {
-    Text keys;
+// The pasted characters without the controls: a paste types text, it never presses Enter, Esc
+// or an editing key.
+std::u32string KeyDecoder::pastedCharacters() const {
+    if (encoding_ == KeyEncoding::SingleByte) return singleBytePasted();
+    std::u32string characters;
     std::string_view rest(pasted_);
     while (!rest.empty()) {
         auto byte = static_cast<unsigned char>(rest[0]);
-        if (encoding_ == KeyEncoding::SingleByte || byte < 0x80) {
-            if (byte >= 0x20 && byte != 0x7F) keys += rest[0];
+        if (byte < 0x80) {
+            if (byte >= 0x20 && byte != 0x7F) characters += static_cast<char32_t>(byte);
             rest.remove_prefix(1);
             continue;
         }
         Utf8Scan scan = scanUtf8(rest);
         std::size_t length = scan.length == 0 ? 1 : scan.length;
-        if (scan.kind == Utf8Scan::Kind::Character && !isC1Control(scan.character)) {
-            if (encoding_ == KeyEncoding::Utf8) {
-                keys += rest.substr(0, length);
-            } else if (std::optional<unsigned char> cp437 = toCodePage437(scan.character)) {
-                keys += static_cast<char>(*cp437);
-            }
-        }
+        if (auto key = characterKey(scan)) characters += key->character();
         rest.remove_prefix(length);
     }
-    return keys;
+    return characters;
+}
+
+// A paste from a terminal that sends single bytes: its bytes without the controls, then read as
+// the decoder's rule for such pastes says.
+std::u32string KeyDecoder::singleBytePasted() const {
+    std::string kept;
+    for (char byte : pasted_) {
+        auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code != 0x7F) kept += byte;
+    }
+    std::u32string characters;
+    std::string_view rest(kept);
+    while (!rest.empty()) {
+        std::size_t length = 1;
+        char32_t character = fromCodePage437(static_cast<unsigned char>(rest[0]));
+        if (pastes_ == SingleBytePastes::Utf8WhereValid) {
+            Utf8Scan scan = scanUtf8(rest);
+            if (scan.kind == Utf8Scan::Kind::Character) {
+                length = scan.length;
+                character = scan.character;
+            }
+        }
+        characters += character;
+        rest.remove_prefix(length);
+    }
+    return characters;
 }
 
 // The rest of a sequence too long to be a key is dropped through its final byte, however far
@@ -376,13 +422,7 @@ KeyDecoder::Scan KeyDecoder::scanOne(std::optional<DecodedInput>& out, std::size
         return scanCharacter(out, used, timedOut);
     }
     used = 1;
-    if (byte == 0x7F) {
-        out = DecodedInput{DecodedInput::Kind::Key, Text{'\x08'}, 0, 0};
-    } else if (byte == 0x00) {
-        out = DecodedInput{DecodedInput::Kind::Key, twoByteKey(3), 0, 0};
-    } else {
-        out = DecodedInput{DecodedInput::Kind::Key, Text{static_cast<char>(byte)}, 0, 0};
-    }
+    out = keyInput(keyOfByte(byte));
     return Scan::Complete;
 }
 
@@ -393,7 +433,7 @@ KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::s
     if (pending_.size() == 1) {
         if (!timedOut) return Scan::Incomplete;
         used = 1;
-        out = DecodedInput{DecodedInput::Kind::Key, Text{kEsc}, 0, 0};
+        out = keyInput(kEscKey);
         return Scan::Complete;
     }
     char second = pending_[1];
@@ -402,7 +442,7 @@ KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::s
         // Esc pressed twice quickly, or held down: Esc now, and the second ESC begins the next
         // key. (A terminal sends Alt-Esc so too; it counts as Esc twice.)
         used = 1;
-        out = DecodedInput{DecodedInput::Kind::Key, Text{kEsc}, 0, 0};
+        out = keyInput(kEscKey);
         return Scan::Complete;
     }
     used = 2;
@@ -412,7 +452,7 @@ KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::s
         if (character.kind == Utf8Scan::Kind::Incomplete && !timedOut) return Scan::Incomplete;
         used = 1 + character.length;
     }
-    out = DecodedInput{DecodedInput::Kind::Key, twoByteKey(altScanCode(second)), 0, 0};
+    out = keyInput(altKey(second));
     return Scan::Complete;
 }
 
@@ -429,6 +469,7 @@ KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
             // An ESC cancels the sequence unfinished, as in a terminal's own parser: Esc, then
             // "[" typed within the delay, then Up is no key and then Up, never a typed "A".
             used = at;
+            out = keyInput(Key::nothing());
             return Scan::Complete;
         }
         if (at - start >= kLongestSequence) {
@@ -445,6 +486,7 @@ KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
         // A mouse report that another program left switched on means nothing, all of it.
         if (pending_.size() < used + kX10MouseBytes) return Scan::Incomplete;
         used += kX10MouseBytes;
+        out = keyInput(Key::nothing());
         return Scan::Complete;
     }
     if (sequence == kPasteStart) {
@@ -456,32 +498,34 @@ KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
         std::vector<int> numbers = numbersOf(sequence.substr(1, sequence.size() - 2));
         if (numbers.size() == 2) {
             expectReport_ = false;
-            out = DecodedInput{DecodedInput::Kind::CursorReport, {}, numbers[0], numbers[1]};
+            out = DecodedInput{
+                DecodedInput::Kind::CursorReport, Key::nothing(), {}, numbers[0], numbers[1]};
             return Scan::Complete;
         }
     }
-    if (auto key = keyForSequence(sequence, alt)) {
-        out = DecodedInput{DecodedInput::Kind::Key, *key, 0, 0};
-    }
+    out = keyInput(keyForSequence(sequence, alt).value_or(Key::nothing()));
     return Scan::Complete;
 }
 
 // A character typed beyond ASCII, in UTF-8. Bytes that are no character (an overlong form, a
-// surrogate, a value above U+10FFFF, a sequence cut short) give no key.
+// surrogate, a value above U+10FFFF, a sequence cut short) mean nothing.
 KeyDecoder::Scan KeyDecoder::scanCharacter(std::optional<DecodedInput>& out, std::size_t& used,
                                            bool timedOut) {
     Utf8Scan scan = scanUtf8(pending_);
     if (scan.kind == Utf8Scan::Kind::Incomplete && !timedOut) return Scan::Incomplete;
     used = scan.length;
-    if (scan.kind != Utf8Scan::Kind::Character || isC1Control(scan.character)) {
-        return Scan::Complete;
-    }
-    if (encoding_ == KeyEncoding::Utf8) {
-        out = DecodedInput{DecodedInput::Kind::Key, pending_.substr(0, scan.length), 0, 0};
-    } else if (std::optional<unsigned char> byte = toCodePage437(scan.character)) {
-        out = DecodedInput{DecodedInput::Kind::Key, Text{static_cast<char>(*byte)}, 0, 0};
-    }
+    out = keyInput(characterKey(scan).value_or(Key::nothing()));
     return Scan::Complete;
+}
+
+// The key of a character beyond ASCII that came whole in UTF-8: nothing for a C1 control, and
+// in the DOS form for a character that code page 437 lacks.
+std::optional<Key> KeyDecoder::characterKey(const Utf8Scan& scan) const {
+    if (scan.kind != Utf8Scan::Kind::Character || isC1Control(scan.character)) return std::nullopt;
+    if (encoding_ == KeyEncoding::Utf8AsCodePage437 && !toCodePage437(scan.character)) {
+        return std::nullopt;
+    }
+    return Key::character(scan.character);
 }
 
 }  // namespace zelto

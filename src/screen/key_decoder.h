@@ -7,17 +7,19 @@
 #include <string>
 #include <string_view>
 
-#include "base/text.h"
+#include "base/text_line.h"
+#include "base/utf8.h"
+#include "screen/key.h"
 
 namespace zelto {
 
+// One input of the terminal: a key, a cursor position report, or a paste.
 struct DecodedInput {
     enum class Kind { Key, CursorReport, Paste };
     Kind kind = Kind::Key;
-    // One byte, or 0 and a scan code; with KeyEncoding::Utf8, a character beyond ASCII in UTF-8.
-    // For a paste: its characters as keys of those forms one after the other, without its
-    // controls (line ends, tabs, ESC).
-    Text key;
+    zelto::Key key;
+    // A paste's characters, without its controls (line ends, tabs, ESC).
+    TextLine pasted;
     int row = 0;
     int column = 0;
 };
@@ -26,17 +28,24 @@ struct DecodedInput {
 enum class SequenceAlt { None, Alt };
 
 // How the terminal sends typed characters beyond ASCII, and how they become keys: UTF-8 taken as
-// its code page 437 byte (the DOS text form; characters the code page lacks give no key), UTF-8
-// taken as the character itself (the Unix text form), or one byte each as they come.
+// a character of code page 437 (the DOS text form; characters the code page lacks mean nothing),
+// UTF-8 taken as the character itself (the Unix text form), or one byte each as they come, each
+// its code page 437 character.
 enum class KeyEncoding { Utf8AsCodePage437, Utf8, SingleByte };
+
+// How the bytes beyond ASCII of a paste become characters when the terminal sends single bytes:
+// each its code page 437 character, as typed; or, in the Unix text form, a valid UTF-8 sequence
+// that character and every other byte its code page 437 character.
+enum class SingleBytePastes { CodePage437, Utf8WhereValid };
 
 class KeyDecoder {
   public:
-    explicit KeyDecoder(KeyEncoding encoding = KeyEncoding::Utf8AsCodePage437)
-        : encoding_(encoding) {}
+    explicit KeyDecoder(KeyEncoding encoding = KeyEncoding::Utf8AsCodePage437,
+                        SingleBytePastes pastes = SingleBytePastes::CodePage437)
+        : encoding_(encoding), pastes_(pastes) {}
 
     void feed(std::string_view bytes);
-    // The next complete key, if any. Sequences that mean nothing are dropped here.
+    // The next complete input, if any. A whole input that means nothing is Key::nothing().
     std::optional<DecodedInput> next();
     // True while the bytes held could still become a longer key: the caller waits at most the Esc
     // delay for more, then calls timedOut().
@@ -65,9 +74,12 @@ class KeyDecoder {
     Scan scanCharacter(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
     std::size_t discardThroughFinal();
     std::optional<DecodedInput> takePaste();
-    Text pastedCharacters() const;
+    std::u32string pastedCharacters() const;
+    std::u32string singleBytePasted() const;
+    std::optional<Key> characterKey(const Utf8Scan& scan) const;
 
     KeyEncoding encoding_;
+    SingleBytePastes pastes_;
     bool expectReport_ = false;
     bool timedOut_ = false;
     bool discarding_ = false;  // inside a sequence too long to be a key
@@ -78,6 +90,6 @@ class KeyDecoder {
 
 // The PC key of a terminal control sequence (the bytes after ESC, such as "[1;5C" or "OP"), or
 // nothing when the sequence names no key.
-std::optional<Text> keyForSequence(std::string_view sequence, SequenceAlt alt = SequenceAlt::None);
+std::optional<Key> keyForSequence(std::string_view sequence, SequenceAlt alt = SequenceAlt::None);
 
 }  // namespace zelto

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/cell_width.h"
-#include "base/code_page_437.h"
 #include "base/failure.h"
 #include "base/text_form.h"
-#include "base/utf8.h"
 #include "screen/cell_layout.h"
 
 namespace zelto {
@@ -39,9 +38,9 @@ enum class Action {
     InsertOffOnly  // nothing, but insert mode goes off
 };
 
-// What each control code does; codes 32-255 are typed. Ctrl-A, Ctrl-D, Ctrl-O to Ctrl-Q, Ctrl-S
-// and Ctrl-V to Ctrl-Z are typed too, and show as their glyphs. Only a redirected input gives a
-// lone NUL.
+// What each control character does; every other character is typed. Ctrl-A, Ctrl-D, Ctrl-O to
+// Ctrl-Q, Ctrl-S and Ctrl-V to Ctrl-Z are typed too, and show as their glyphs. Only a redirected
+// input gives a lone NUL.
 constexpr std::array<Action, 32> kControlActions = [] {
     using enum Action;
     return std::array<Action, 32>{
@@ -51,58 +50,48 @@ constexpr std::array<Action, 32> kControlActions = [] {
         Type,      Type, Type,          EraseAll, Right,   Left,       Refuse,    Refuse};
 }();
 
-// In the Unix form a control code that the table gives no task rings the bell rather than
+// In the Unix form a control character that the table gives no task rings the bell rather than
 // typing its picture: no control character reaches a message.
-Action actionOfCharacter(unsigned char code) {
-    if (code >= kControlActions.size()) return Action::Type;
-    Action action = kControlActions[code];
+Action actionOfCharacter(char32_t character) {
+    if (character >= kControlActions.size()) return Action::Type;
+    Action action = kControlActions[character];
     if (action == Action::Type && unixText()) return Action::Refuse;
     return action;
 }
 
-struct ScanAction {
-    unsigned char scan;
+struct PcKeyAction {
+    PcKey key;
     Action action;
 };
 
 // Keys without a character code: the editing keys, then F1-F10, F11 and F12, which do nothing.
 // Every other one is refused with the bell.
-constexpr std::array kScanActions{
-    ScanAction{71, Action::Home},         ScanAction{75, Action::Left},
-    ScanAction{77, Action::Right},        ScanAction{79, Action::End},
-    ScanAction{82, Action::ToggleInsert}, ScanAction{83, Action::Delete},
-    ScanAction{115, Action::WordLeft},    ScanAction{116, Action::WordRight},
-    ScanAction{117, Action::EraseToEnd},  ScanAction{133, Action::Nothing},
-    ScanAction{134, Action::Nothing},
+constexpr std::array kPcKeyActions{
+    PcKeyAction{PcKey::Home, Action::Home},
+    PcKeyAction{PcKey::Left, Action::Left},
+    PcKeyAction{PcKey::Right, Action::Right},
+    PcKeyAction{PcKey::End, Action::End},
+    PcKeyAction{PcKey::Ins, Action::ToggleInsert},
+    PcKeyAction{PcKey::Del, Action::Delete},
+    PcKeyAction{PcKey::CtrlLeft, Action::WordLeft},
+    PcKeyAction{PcKey::CtrlRight, Action::WordRight},
+    PcKeyAction{PcKey::CtrlEnd, Action::EraseToEnd},
+    PcKeyAction{PcKey::F11, Action::Nothing},
+    PcKeyAction{PcKey::F12, Action::Nothing},
 };
-constexpr unsigned char kF1 = 59, kF10 = 68;
 
-Action actionOfScanCode(unsigned char scan) {
-    if (scan >= kF1 && scan <= kF10) return Action::Nothing;
-    for (const ScanAction& entry : kScanActions) {
-        if (entry.scan == scan) return entry.action;
+Action actionOfPcKey(PcKey key) {
+    if (key >= PcKey::F1 && key <= PcKey::F10) return Action::Nothing;
+    for (const PcKeyAction& entry : kPcKeyActions) {
+        if (entry.key == key) return entry.action;
     }
     return Action::Refuse;
 }
 
-// A key of two or more bytes that does not begin with 0 is one character in UTF-8, which only
-// the Unix text form gives.
-bool isCharacterInUtf8(const Text& key) {
-    return key.size() >= 2 && key[0] != '\0';
-}
-
-Action actionOfKey(const Text& key) {
-    if (key.size() == 1) return actionOfCharacter(static_cast<unsigned char>(key[0]));
-    if (key.size() == 2 && key[0] == '\0')
-        return actionOfScanCode(static_cast<unsigned char>(key[1]));
-    if (isCharacterInUtf8(key)) return Action::Type;
+Action actionOfKey(const Key& key) {
+    if (key.isCharacter()) return actionOfCharacter(key.character());
+    if (key.isNamed()) return actionOfPcKey(key.pcKey());
     return Action::Nothing;
-}
-
-// The character a key types: a character code is a byte of code page 437.
-char32_t characterOfKey(const Text& key) {
-    if (isCharacterInUtf8(key)) return scanUtf8(key).character;
-    return fromCodePage437(static_cast<unsigned char>(key[0]));
 }
 
 bool switchesInsertOff(Action action) {
@@ -128,23 +117,6 @@ bool isWordCharacter(char32_t character) {
     if (unixText()) return isLetterOrDigit(character);
     return (character >= U'A' && character <= U'Z') || (character >= U'a' && character <= U'z') ||
            (character >= U'0' && character <= U'9');
-}
-
-// The keys a paste types, one for each character: in the Unix form a whole UTF-8 character is
-// one key, else every byte is one (the keyboard has dropped the controls already).
-std::vector<Text> pastedKeys(const Text& pasted) {
-    std::vector<Text> keys;
-    std::string_view rest(pasted);
-    while (!rest.empty()) {
-        std::size_t length = 1;
-        if (unixText()) {
-            Utf8Scan scan = scanUtf8(rest);
-            if (scan.kind == Utf8Scan::Kind::Character) length = scan.length;
-        }
-        keys.emplace_back(rest.substr(0, length));
-        rest.remove_prefix(length);
-    }
-    return keys;
 }
 
 // Bracketed paste is on while a line is typed, so that a paste is told from typing: its line
@@ -173,30 +145,31 @@ class LineEntry {
         PasteBrackets brackets(screen_);
         placeCursor();
         for (;;) {
-            Text key = awaitKey();
-            if (key.empty()) {
+            std::optional<Key> key = awaitKey();
+            if (!key) {
                 placeCursor();
                 continue;
             }
-            Action action = actionOfKey(key);
+            Action action = actionOfKey(*key);
             if (switchesInsertOff(action)) insert_ = false;
             if (action == Action::Enter) return finish();
-            act(action, key);
+            act(action, *key);
             placeCursor();
         }
     }
 
   private:
-    Text awaitKey() {
+    // The next key; nothing once a paste has been typed.
+    std::optional<Key> awaitKey() {
         for (;;) {
             screen_.setCursorShape(insert_ ? CursorShape::HalfBlock : CursorShape::Underline);
-            KeyEvent event = screen_.nextKeyEvent(KeyWait::UntilEvent);
+            KeyEvent event = screen_.nextKeyEvent();
             switch (event.kind) {
                 case KeyEvent::Kind::Key:
                     return event.key;
                 case KeyEvent::Kind::Paste:
-                    typePaste(event.key);
-                    return {};
+                    typePaste(event.pasted);
+                    return std::nullopt;
                 case KeyEvent::Kind::Break:
                     breakEntry();
                 case KeyEvent::Kind::InputEnded:
@@ -208,10 +181,10 @@ class LineEntry {
         }
     }
 
-    void act(Action action, const Text& key) {
+    void act(Action action, const Key& key) {
         switch (action) {
             case Action::Type:
-                type(characterOfKey(key));
+                type(key.character());
                 break;
             case Action::Backspace:
                 backspace();
@@ -278,10 +251,11 @@ class LineEntry {
         return true;
     }
 
-    // A paste types its characters as keys would, until the entry is full.
-    void typePaste(const Text& pasted) {
-        for (const Text& key : pastedKeys(pasted)) {
-            if (actionOfKey(key) != Action::Type || !type(characterOfKey(key))) break;
+    // A paste types its characters as keys would, until the entry is full (the keyboard has
+    // dropped its controls).
+    void typePaste(const TextLine& pasted) {
+        for (char32_t character : pasted.characters()) {
+            if (actionOfCharacter(character) != Action::Type || !type(character)) break;
         }
     }
 

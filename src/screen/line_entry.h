@@ -3,7 +3,6 @@
 // editor.
 #pragma once
 
-#include "base/text.h"
 #include "base/text_line.h"
 #include "screen/console.h"
 

@@ -1,8 +1,11 @@
 #include "screen/main_screen.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "base/text.h"
+#include "base/text_line.h"
 #include "screen/console.h"
 
 namespace zelto {
@@ -107,7 +110,7 @@ void paintRow(int row) {
     int column = 1;
     while (column <= kColumns) {
         Colour colour = cells[column].colour;
-        Text run;
+        std::string run;
         int first = column;
         while (column <= kColumns && cells[column].colour == colour) {
             run += static_cast<char>(cells[column].byte);
@@ -115,7 +118,7 @@ void paintRow(int row) {
         }
         console().setColour(colour.foreground, colour.background);
         console().moveCursor(row, first);
-        console().printText(run);
+        console().printText(TextLine::fromCp437(Cp437Text(run)));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "screen/tagline_menu.h"
 
-#include <string_view>
+#include <string>
 
+#include "base/text.h"
+#include "base/text_line.h"
 #include "screen/console.h"
 #include "screen/line_entry.h"
 #include "tagline/picker.h"
@@ -9,16 +11,20 @@
 namespace zelto {
 namespace {
 
-constexpr std::string_view kHintLine = "<E> To Enter Your Own Tagline (60 Chars max.)";
-constexpr std::string_view kEntryMark = "<=60 Chr.";
+const Cp437Text kHintLine{"<E> To Enter Your Own Tagline (60 Chars max.)"};
+const Cp437Text kEntryMark{"<=60 Chr."};
 constexpr int kFieldRow = 11, kFieldColumn = 10, kMarkColumn = 70;
 constexpr int kHintRow = 14, kHintColumn = 20;
 constexpr std::size_t kMarkWidth = 9;
 
+TextLine blanks(std::size_t count) {
+    return TextLine(std::u32string(count, U' '));
+}
+
 void blankField() {
     console().moveCursor(kFieldRow, kFieldColumn);
     console().setColour(14, 1);
-    console().printLine(Text(kTaglineLength, ' '));
+    console().printLine(blanks(kTaglineLength));
 }
 
 }  // namespace
@@ -27,7 +33,7 @@ void paintMenu(const TextLine& tagline) {
     blankField();
     console().moveCursor(kFieldRow, kMarkColumn);
     console().setColour(7, 7);
-    console().printLine(Text(kMarkWidth, ' '));
+    console().printLine(blanks(kMarkWidth));
     console().setColour(14, 1);
     console().moveCursor(kFieldRow, kFieldColumn);
     // However many cells its characters take, the tagline stays inside its field.
@@ -37,14 +43,14 @@ void paintMenu(const TextLine& tagline) {
     console().setColour(7, 0);
     console().moveCursor(kHintRow, kHintColumn);
     console().setColour(4, 7);
-    console().printLine(kHintLine);
+    console().printLine(TextLine::fromCp437(kHintLine));
     console().setColour(7, 0);
 }
 
 TextLine enterOwnTagline() {
     console().moveCursor(kFieldRow, kMarkColumn);
     console().setColour(4, 7);
-    console().printLine(kEntryMark);
+    console().printLine(TextLine::fromCp437(kEntryMark));
     blankField();
     console().moveCursor(kFieldRow, kFieldColumn);
     console().setColour(14, 1);
@@ -60,13 +66,13 @@ MenuChoice chooseFromMenu(TextLine& tagline) {
     for (;;) {
         paintMenu(tagline);
         for (;;) {
-            Text key = console().waitKey();
-            if (key == "E" || key == "e") {
+            Key key = console().waitKey();
+            if (key == Key::character(U'E') || key == Key::character(U'e')) {
                 tagline = enterOwnTagline();
                 break;
             }
-            if (key == "\r") return MenuChoice::Accept;
-            if (key == "\x1b") return MenuChoice::AnotherTagline;
+            if (key == kEnterKey) return MenuChoice::Accept;
+            if (key == kEscKey) return MenuChoice::AnotherTagline;
         }
     }
 }

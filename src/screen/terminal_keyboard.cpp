@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/code_page_437.h"
 #include "base/run_end.h"
 #include "base/text_form.h"
 #include "base/utf8.h"
@@ -15,9 +16,6 @@ namespace {
 constexpr int kCursorReportWait = 300;
 constexpr int kCursorReportTries = 16;
 constexpr std::size_t kReadChunk = 512;
-
-// Ctrl-Z at a terminal suspends the job, as in any terminal program; it is never typed.
-const Text kSuspendKey = "\x1a";
 
 // The event that each pending signal gives, in the order they are answered.
 struct SignalEvent {
@@ -33,10 +31,21 @@ constexpr SignalEvent kSignalEvents[] = {
     {platform::kSignalBreak, KeyEvent::Kind::Break},
 };
 
-KeyEvent eventOf(const DecodedInput& input) {
-    auto kind =
-        input.kind == DecodedInput::Kind::Paste ? KeyEvent::Kind::Paste : KeyEvent::Kind::Key;
-    return KeyEvent{kind, input.key};
+// The event of a decoded key or paste; none for an input that means nothing. Ctrl-Z at a
+// terminal suspends the job, as in any terminal program; it is never typed.
+std::optional<KeyEvent> eventOf(const DecodedInput& input) {
+    if (input.kind == DecodedInput::Kind::Paste) {
+        return KeyEvent{KeyEvent::Kind::Paste, Key::nothing(), input.pasted};
+    }
+    if (input.key == Key::suspend()) return KeyEvent{KeyEvent::Kind::Suspend, {}, {}};
+    if (input.key == Key::nothing()) return std::nullopt;
+    return KeyEvent{KeyEvent::Kind::Key, input.key, {}};
+}
+
+// A byte of a redirected input, on its own: its code page 437 character.
+KeyEvent byteKey(char byte) {
+    return KeyEvent{
+        KeyEvent::Kind::Key, Key::character(fromCodePage437(static_cast<unsigned char>(byte))), {}};
 }
 
 }  // namespace
@@ -58,6 +67,7 @@ KeyboardSetup hostKeyboardSetup() {
     if (!platform::standardInputIsTerminal()) {
         setup.bytes = unixText() ? KeyBytes::Utf8CharacterOrBytePerKey : KeyBytes::OneBytePerKey;
     }
+    if (unixText()) setup.pastes = SingleBytePastes::Utf8WhereValid;
     if (!platform::terminalIsUtf8()) {
         setup.encoding = KeyEncoding::SingleByte;
     } else if (!unixText()) {
@@ -71,23 +81,19 @@ TerminalKeyboard::TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup)
     : input_(input),
       decodes_(setup.bytes == KeyBytes::TerminalSequences),
       groupsCharacters_(setup.bytes == KeyBytes::Utf8CharacterOrBytePerKey),
-      decoder_(setup.encoding),
+      decoder_(setup.encoding, setup.pastes),
       escDelay_(setup.escDelay) {}
 
-KeyEvent TerminalKeyboard::next(KeyWait wait) {
+KeyEvent TerminalKeyboard::next() {
     for (;;) {
         if (auto event = pendingEvent()) return *event;
-        if (auto key = takeKey()) {
-            bool suspends = key->kind == KeyEvent::Kind::Key && key->key == kSuspendKey;
-            if (decodes_ && suspends) return KeyEvent{KeyEvent::Kind::Suspend, {}};
-            return *key;
-        }
-        if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
+        if (auto key = takeKey()) return *key;
+        if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
         bool timed = decoder_.waitingForMore() || !held_.empty();
-        int timeout = timed ? escDelay_ : (wait == KeyWait::UntilEvent ? -1 : 0);
+        int timeout = timed ? escDelay_ : -1;
         auto result = input_.waitForInput(platform::keyboardDescriptor(), timeout);
         if (result == platform::WaitResult::Timeout) {
-            if (!timed) return KeyEvent{KeyEvent::Kind::NoKey, {}};
+            if (!timed) continue;
             decoder_.timedOut();
             releaseHeldBytes();
         } else if (result == platform::WaitResult::Ready) {
@@ -117,7 +123,8 @@ std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
             if (input->kind == DecodedInput::Kind::CursorReport) {
                 return std::make_pair(input->row, input->column);
             }
-            if (sameDevice) typedAhead_.push_back(eventOf(*input));
+            if (!sameDevice) continue;
+            if (auto event = eventOf(*input)) typedAhead_.push_back(*event);
         }
         auto result = input_.waitForInput(descriptor, kCursorReportWait);
         if (platform::terminationPending()) {
@@ -147,7 +154,7 @@ std::optional<KeyEvent> TerminalKeyboard::pendingEvent() {
     for (const SignalEvent& entry : kSignalEvents) {
         if (heldSignals_ & entry.signal) {
             heldSignals_ &= ~entry.signal;
-            return KeyEvent{entry.kind, {}};
+            return KeyEvent{entry.kind, {}, {}};
         }
     }
     return std::nullopt;
@@ -161,7 +168,8 @@ std::optional<KeyEvent> TerminalKeyboard::takeKey() {
     }
     if (!decodes_) return std::nullopt;
     while (auto input = decoder_.next()) {
-        if (input->kind != DecodedInput::Kind::CursorReport) return eventOf(*input);
+        if (input->kind == DecodedInput::Kind::CursorReport) continue;
+        if (auto event = eventOf(*input)) return event;
     }
     return std::nullopt;
 }
@@ -188,20 +196,24 @@ void TerminalKeyboard::takeRedirected(std::string_view bytes) {
     held_.append(bytes);
     std::string_view rest(held_);
     while (!rest.empty()) {
+        KeyEvent key = byteKey(rest[0]);
         std::size_t length = 1;
         if (groupsCharacters_) {
             Utf8Scan scan = scanUtf8(rest);
             if (scan.kind == Utf8Scan::Kind::Incomplete) break;
-            if (scan.kind == Utf8Scan::Kind::Character) length = scan.length;
+            if (scan.kind == Utf8Scan::Kind::Character) {
+                length = scan.length;
+                key.key = Key::character(scan.character);
+            }
         }
-        typedAhead_.push_back(KeyEvent{KeyEvent::Kind::Key, Text(rest.substr(0, length))});
+        typedAhead_.push_back(key);
         rest.remove_prefix(length);
     }
     held_.erase(0, held_.size() - rest.size());
 }
 
 void TerminalKeyboard::releaseHeldBytes() {
-    for (char byte : held_) typedAhead_.push_back(KeyEvent{KeyEvent::Kind::Key, Text(1, byte)});
+    for (char byte : held_) typedAhead_.push_back(byteKey(byte));
     held_.clear();
 }
 

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <utility>
 
-#include "base/text.h"
 #include "platform/terminal.h"
 #include "screen/key_decoder.h"
 #include "screen/key_source.h"
@@ -43,18 +42,19 @@ struct KeyboardSetup {
     KeyBytes bytes = KeyBytes::TerminalSequences;
     KeyEncoding encoding = KeyEncoding::Utf8;
     int escDelay = kDefaultEscDelay;  // milliseconds a lone Esc waits for the rest of a key
+    SingleBytePastes pastes = SingleBytePastes::CodePage437;
 };
 
 // The milliseconds that ESCDELAY gives, else 50.
 int escDelayFromEnvironment();
-// This process's keyboard: from standard input, the locale and ESCDELAY.
+// This process's keyboard: from standard input, the text form, the locale and ESCDELAY.
 KeyboardSetup hostKeyboardSetup();
 
 class TerminalKeyboard final : public KeySource {
   public:
     TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup);
 
-    KeyEvent next(KeyWait wait) override;
+    KeyEvent next() override;
     void discardTypeAhead() override;
     // Asks the terminal where its cursor stands. Keys typed meanwhile are kept; a signal that
     // ends the run ends it here (endRun).

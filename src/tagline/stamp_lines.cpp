@@ -20,7 +20,7 @@ bool isBlank(char32_t character) {
 // The line's characters, whatever form the program runs in.
 std::u32string charactersOf(std::string_view line) {
     if (auto characters = decodeUtf8(line)) return std::move(*characters);
-    return TextLine::fromCodePage437(line).characters();
+    return TextLine::fromCp437(Cp437Text(line)).characters();
 }
 
 // Takes `wanted` from the front of the text, when it is there.

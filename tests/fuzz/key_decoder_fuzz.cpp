@@ -1,14 +1,15 @@
 // The key decoder on the fuzzer's bytes, split into reads at fuzzer-chosen points, with time-outs,
-// cursor report requests and discarded type-ahead between reads. Every key must be one byte or a
-// 0 and a scan code; a control sequence that began with ESC [ or ESC O gives no key before its
-// final byte and at most one at it; and how the bytes were split into reads changes nothing.
+// cursor report requests and discarded type-ahead between reads. Every character key must be a
+// character of the form in use, no control of C1, and a paste holds no controls; a control
+// sequence that began with ESC [ or ESC O gives no key before its final byte and at most one at
+// it; and how the bytes were split into reads changes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/utf8.h"
+#include "base/code_page_437.h"
 #include "fuzz_support.h"
 #include "screen/key_decoder.h"
 
@@ -74,8 +75,10 @@ class SequenceTracker {
                 if (byte == kEsc) state_ = State::AfterEsc;
                 return Place::Unjudged;
             case State::MouseBytes:
-                if (--mouseBytesLeft_ == 0) state_ = State::Ground;
-                return Place::Inside;
+                // The report is one input, which ends with its last byte.
+                if (--mouseBytesLeft_ > 0) return Place::Inside;
+                state_ = State::Ground;
+                return Place::Final;
         }
         return Place::Outside;
     }
@@ -118,22 +121,24 @@ class SequenceTracker {
     std::size_t mouseBytesLeft_ = 0;
 };
 
-// Whether the key is one whole UTF-8 character beyond ASCII, which only the Unix text form's
-// encoding gives.
-bool isOneCharacter(const Text& key) {
-    if (key.size() < 2) return false;
-    Utf8Scan scan = scanUtf8(key);
-    return scan.kind == Utf8Scan::Kind::Character && scan.length == key.size();
+bool isUnicodeCharacter(char32_t character) {
+    return character <= 0x10FFFF && (character < 0xD800 || character > 0xDFFF);
 }
 
 void checkShape(const DecodedInput& input, KeyEncoding encoding) {
-    if (input.kind != DecodedInput::Kind::Key) return;
-    const Text& key = input.key;
-    bool oneByte = key.size() == 1;
-    bool scanCode = key.size() == 2 && key[0] == '\0' && key[1] != '\0';
-    bool character = encoding == KeyEncoding::Utf8 && isOneCharacter(key);
-    require(oneByte || scanCode || character,
-            "a key is one byte, 0 and a scan code, or in the Unix form one UTF-8 character");
+    if (input.kind == DecodedInput::Kind::Paste) {
+        for (char32_t character : input.pasted.characters()) {
+            require(isUnicodeCharacter(character) && character >= 0x20 && character != 0x7F,
+                    "a paste holds characters and no controls");
+        }
+        return;
+    }
+    if (input.kind != DecodedInput::Kind::Key || !input.key.isCharacter()) return;
+    char32_t character = input.key.character();
+    require(isUnicodeCharacter(character), "a character key is a Unicode character");
+    require(character < 0x80 || character > 0x9F, "no C1 control is a character key");
+    require(encoding == KeyEncoding::Utf8 || toCodePage437(character),
+            "outside the Unix form a character key is one of code page 437");
 }
 
 // Takes every input the decoder can give now.
@@ -187,7 +192,7 @@ std::vector<DecodedInput> decodeByteByByte(KeyEncoding encoding, const std::vect
             } else if (place == SequenceTracker::Place::Final) {
                 require(given <= 1, "a sequence gives at most one key");
                 require(given == 0 || out.back().kind != DecodedInput::Kind::Key ||
-                            out.back().key != Text(1, byte),
+                            out.back().key != Key::character(byte),
                         "a sequence's final byte does not come out as a typed character");
             }
         }
@@ -201,7 +206,8 @@ bool sameInputs(const std::vector<DecodedInput>& a, const std::vector<DecodedInp
     if (a.size() != b.size()) return false;
     for (std::size_t index = 0; index < a.size(); ++index) {
         if (a[index].kind != b[index].kind || a[index].key != b[index].key ||
-            a[index].row != b[index].row || a[index].column != b[index].column) {
+            a[index].pasted != b[index].pasted || a[index].row != b[index].row ||
+            a[index].column != b[index].column) {
             return false;
         }
     }

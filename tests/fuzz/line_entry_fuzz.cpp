@@ -7,6 +7,7 @@
 #include <deque>
 #include <string_view>
 
+#include "base/code_page_437.h"
 #include "base/failure.h"
 #include "fuzz_support.h"
 #include "screen/console.h"
@@ -32,18 +33,19 @@ class ScriptKeys final : public KeySource {
             auto byte = static_cast<unsigned char>(script[0]);
             script.remove_prefix(1);
             if (byte != 0 || script.empty()) {
-                events_.push_back(KeyEvent{KeyEvent::Kind::Key, Text(1, static_cast<char>(byte))});
+                events_.push_back(
+                    KeyEvent{KeyEvent::Kind::Key, Key::character(fromCodePage437(byte)), {}});
                 continue;
             }
             events_.push_back(scanEvent(static_cast<unsigned char>(script[0])));
             script.remove_prefix(1);
         }
-        events_.push_back(KeyEvent{KeyEvent::Kind::Key, Text(1, '\r')});
+        events_.push_back(KeyEvent{KeyEvent::Kind::Key, kEnterKey, {}});
     }
 
-    KeyEvent next(KeyWait) override {
+    KeyEvent next() override {
         checkCursor(screen_);
-        if (events_.empty()) return KeyEvent{KeyEvent::Kind::InputEnded, {}};
+        if (events_.empty()) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
         KeyEvent event = events_.front();
         events_.pop_front();
         return event;
@@ -53,9 +55,9 @@ class ScriptKeys final : public KeySource {
   private:
     // A 0 byte and the one after it: Ctrl-Break, a repaint, or the key of that scan code.
     static KeyEvent scanEvent(unsigned char scan) {
-        if (scan == kBreakScan) return KeyEvent{KeyEvent::Kind::Break, {}};
-        if (scan == kRepaintScan) return KeyEvent{KeyEvent::Kind::Repaint, {}};
-        return KeyEvent{KeyEvent::Kind::Key, Text{'\0', static_cast<char>(scan)}};
+        if (scan == kBreakScan) return KeyEvent{KeyEvent::Kind::Break, {}, {}};
+        if (scan == kRepaintScan) return KeyEvent{KeyEvent::Kind::Repaint, {}, {}};
+        return KeyEvent{KeyEvent::Kind::Key, Key::named(pcKeyOfScanCode(scan)), {}};
     }
 
     const Console& screen_;
@@ -71,7 +73,7 @@ void placeStart(Console& screen, std::string_view start) {
     screen.setColour(15, 1);
     if (wrapPending) {
         screen.moveCursor(row, kColumns);
-        screen.printText("#");
+        screen.printText(TextLine::fromCp437(Cp437Text("#")));
     } else {
         screen.moveCursor(row, column);
     }

@@ -2,26 +2,42 @@
 // input.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "screen/console.h"
+#include "screen/key.h"
+#include "support/key_printing.h"
 
 namespace zelto::testing {
 
-// PC keys as the console's key poll gives them.
-Text scanKey(int scanCode);
-inline const Text kEnter = "\r", kEsc = "\x1b", kBackspace = "\b", kTab = "\t", kCtrlC = "\x03";
-extern const Text kUp, kDown, kLeft, kRight, kHome, kEnd, kIns, kDel, kCtrlLeft, kCtrlRight,
-    kCtrlEnd, kF1, kF10, kF11, kF12, kPgUp;
+// Keys as the keyboard gives them.
+constexpr Key charKey(char32_t character) {
+    return Key::character(character);
+}
+constexpr Key scanKey(int scanCode) {
+    return Key::named(pcKeyOfScanCode(static_cast<std::uint8_t>(scanCode)));
+}
+inline constexpr Key kEnter = kEnterKey, kEsc = kEscKey, kBackspace = kBackspaceKey,
+                     kTab = charKey(U'\t'), kCtrlC = charKey(U'\x03');
+inline constexpr Key kUp = Key::named(PcKey::Up), kDown = Key::named(PcKey::Down),
+                     kLeft = Key::named(PcKey::Left), kRight = Key::named(PcKey::Right),
+                     kHome = Key::named(PcKey::Home), kEnd = Key::named(PcKey::End),
+                     kIns = Key::named(PcKey::Ins), kDel = Key::named(PcKey::Del),
+                     kCtrlLeft = Key::named(PcKey::CtrlLeft),
+                     kCtrlRight = Key::named(PcKey::CtrlRight),
+                     kCtrlEnd = Key::named(PcKey::CtrlEnd), kF1 = Key::named(PcKey::F1),
+                     kF10 = Key::named(PcKey::F10), kF11 = Key::named(PcKey::F11),
+                     kF12 = Key::named(PcKey::F12), kPgUp = Key::named(PcKey::PgUp);
 
-// One key event per character of the text.
-std::vector<Text> characters(const std::string& text);
-// Scripts put together: a text on the right is one key.
-std::vector<Text> operator+(std::vector<Text> keys, const Text& key);
-std::vector<Text> operator+(std::vector<Text> keys, const std::vector<Text>& more);
+// One key per byte of the text, each its code page 437 character.
+std::vector<Key> characters(const std::string& text);
+// Scripts put together: a key on the right is one key.
+std::vector<Key> operator+(std::vector<Key> keys, const Key& key);
+std::vector<Key> operator+(std::vector<Key> keys, const std::vector<Key>& more);
 
 // What the console showed while a key was awaited.
 struct WaitSnapshot {
@@ -34,17 +50,17 @@ struct WaitSnapshot {
 class ScriptedKeys final : public KeySource {
   public:
     ScriptedKeys() = default;
-    explicit ScriptedKeys(const std::vector<Text>& keys);
+    explicit ScriptedKeys(const std::vector<Key>& keys);
 
-    void add(const Text& key);
-    void add(const std::vector<Text>& keys);
+    void add(const Key& key);
+    void add(const std::vector<Key>& keys);
     void addBreak();
     // A signal that ends the run.
     void addTermination();
     // An event without a key: a stop, a continue, a resize.
     void addEvent(KeyEvent::Kind kind);
 
-    KeyEvent next(KeyWait wait) override;
+    KeyEvent next() override;
     void discardTypeAhead() override { events_.clear(); }
     std::size_t remaining() const { return events_.size(); }
 

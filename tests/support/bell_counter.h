@@ -1,0 +1,24 @@
+// A display that draws nothing and counts the bells the console rang, for tests of the bell.
+#pragma once
+
+#include "screen/console.h"
+#include "screen/display.h"
+
+namespace zelto::testing {
+
+class BellCounter final : public Display {
+  public:
+    void present(const ScreenModel& screen) override { bells_ += screen.effects.bells; }
+    void invalidate() override {}
+
+    // The bells the console rang until now, those not yet shown included.
+    int bellsRung(Console& console) {
+        console.flush();
+        return bells_;
+    }
+
+  private:
+    int bells_ = 0;
+};
+
+}  // namespace zelto::testing
