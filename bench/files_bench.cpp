@@ -84,7 +84,7 @@ enum class LineUse { Read, Skip, Count };
 // Counting lines the way a count pass does: the end test before each line, or all of them in
 // the one call that notes where they start.
 std::size_t countLines(const std::string& path, LineUse use) {
-    ChannelTable channels;
+    ChannelTable channels(TextForm::Dos);
     TextInputFile::open(channels, path, kTaglineChannel);
     std::size_t lines = 0;
     if (use == LineUse::Count) {

@@ -98,9 +98,11 @@ zelto::TaglinePicker& picker() {
     return kept;
 }
 
-zelto::ChannelTable& pickChannels() {
-    static zelto::ChannelTable channels;
-    return channels;
+// A table for each form, as a run in that form has.
+zelto::ChannelTable& pickChannels(zelto::TextForm form) {
+    static zelto::ChannelTable dosChannels(zelto::TextForm::Dos);
+    static zelto::ChannelTable unixChannels(zelto::TextForm::Unix);
+    return form == zelto::TextForm::Unix ? unixChannels : dosChannels;
 }
 
 // Sets the picker's generator so that its next draw leaves `wanted`: the state before it is found
@@ -162,8 +164,8 @@ enum class Count { Fresh, AsLearned };
 void pickMiddleLine(benchmark::State& state, Count count) {
     if (count == Count::Fresh) touchLargeFile();
     prepareMiddleDraw();
-    zelto::pickTagline(picker(), pickChannels(), zelto::DataFolder{});
-    if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
+    zelto::pickTagline(picker(), pickChannels(zelto::TextForm::Dos), zelto::DataFolder{});
+    if (picker().lastDrawnLine.bytes(zelto::TextForm::Dos) != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
 }
@@ -241,7 +243,7 @@ long peakKibOfPick(const fs::path& directory) {
     if (child == 0) {
         fs::current_path(directory);
         prepareMiddleDraw();
-        zelto::pickTagline(picker(), pickChannels(), zelto::DataFolder{});
+        zelto::pickTagline(picker(), pickChannels(zelto::TextForm::Dos), zelto::DataFolder{});
         ::_exit(picker().lastDrawnLine.empty() ? 1 : 0);
     }
     int status = 0;
@@ -282,16 +284,14 @@ const fs::path& largeLfDirectory() {
 // One pick of the middle line in the form, counting the file afresh: its milliseconds.
 double millisecondsOfPickIn(benchmark::State& state, zelto::TextForm form,
                             const fs::path& directory) {
-    zelto::setTextForm(zelto::TextFormChoice{form, zelto::TextFormReason::Setting});
     fs::current_path(directory);
     touchFile(directory / std::string(zelto::kTaglineFileName));
     prepareMiddleDraw();
-    const double ms =
-        millisecondsOf([] { zelto::pickTagline(picker(), pickChannels(), zelto::DataFolder{}); });
-    if (picker().lastDrawnLine.bytes() != lineText(kLargeLineCount / 2 + 1)) {
+    const double ms = millisecondsOf(
+        [&] { zelto::pickTagline(picker(), pickChannels(form), zelto::DataFolder{}); });
+    if (picker().lastDrawnLine.bytes(form) != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
-    zelto::setTextForm(zelto::TextFormChoice{});
     return ms;
 }
 

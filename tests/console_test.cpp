@@ -12,7 +12,6 @@
 #include "support/bell_counter.h"
 #include "support/cp437_text.h"
 #include "support/scripted_keys.h"
-#include "support/text_form_scope.h"
 
 namespace zelto {
 namespace {
@@ -571,10 +570,10 @@ TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
 // In the Unix text form a character may take several bytes; on the screen it takes the cells a
 // terminal gives it: two for a wide letter, none of its own for a combining mark.
 TEST(ConsoleCharacterTest, EachCharacterTakesTheCellsItsWidthGives) {
-    testing::ScopedTextForm unix(TextForm::Unix);
     Console console;
     console.moveCursor(3, 5);
-    console.printText(TextLine::fromFileBytes("Caf\xc3\xa9 5\xe2\x82\xac \xe4\xb8\xad!e\xcc\x81"));
+    console.printText(TextLine::fromFileBytes("Caf\xc3\xa9 5\xe2\x82\xac \xe4\xb8\xad!e\xcc\x81",
+                                              TextForm::Unix));
     const std::u32string expected = U"Café 5€ 中 !e";
     for (std::size_t at = 0; at < expected.size(); ++at) {
         EXPECT_EQ(console.cells().at(3, 5 + static_cast<int>(at)).character, expected[at]) << at;
@@ -588,10 +587,9 @@ TEST(ConsoleCharacterTest, EachCharacterTakesTheCellsItsWidthGives) {
 
 // Writing over one half of a wide character blanks the other half, as a terminal does.
 TEST(ConsoleCharacterTest, WritingOverHalfAWideCharacterBlanksTheOtherHalf) {
-    testing::ScopedTextForm unix(TextForm::Unix);
     Console console;
     console.moveCursor(3, 5);
-    console.printText(TextLine::fromFileBytes("\xe4\xb8\xad\xe6\x96\x87"));
+    console.printText(TextLine::fromFileBytes("\xe4\xb8\xad\xe6\x96\x87", TextForm::Unix));
     console.moveCursor(3, 6);
     console.putCharacter(U'x');
     EXPECT_EQ(console.cells().at(3, 5), (Cell{U' ', Colour{}}));
@@ -604,7 +602,6 @@ TEST(ConsoleCharacterTest, WritingOverHalfAWideCharacterBlanksTheOtherHalf) {
 // A wide character that would cross the row's end shows as one stand-in cell; a mark with no
 // character before it is a stand-in too.
 TEST(ConsoleCharacterTest, AWideCharacterAtTheRowEndAndALoneMarkAreStandIns) {
-    testing::ScopedTextForm unix(TextForm::Unix);
     Console console;
     console.moveCursor(3, 80);
     console.putCharacter(U'中');
@@ -619,17 +616,16 @@ TEST(ConsoleCharacterTest, AWideCharacterAtTheRowEndAndALoneMarkAreStandIns) {
 // The fit rule counts characters: nine of them, 27 bytes, still fit the nine cells from column
 // 72; ten do not.
 TEST(ConsoleCharacterTest, TheFitRuleCountsCharactersNotBytes) {
-    testing::ScopedTextForm unix(TextForm::Unix);
     std::string nine;
     for (int at = 0; at < 9; ++at) nine += "\xe2\x82\xac";
     Console console;
     console.moveCursor(5, 72);
-    console.printText(TextLine::fromFileBytes(nine));
+    console.printText(TextLine::fromFileBytes(nine, TextForm::Unix));
     EXPECT_EQ(console.row(), 5);
     EXPECT_EQ(console.column(), kWrapPendingColumn);
     EXPECT_EQ(console.cells().at(5, 80).character, U'€');
     console.moveCursor(5, 72);
-    console.printText(TextLine::fromFileBytes(nine + "\xe2\x82\xac"));
+    console.printText(TextLine::fromFileBytes(nine + "\xe2\x82\xac", TextForm::Unix));
     EXPECT_EQ(console.row(), 6);
     EXPECT_EQ(console.column(), 11);
 }

@@ -11,7 +11,6 @@
 #include "support/bell_counter.h"
 #include "support/cp437_text.h"
 #include "support/scripted_keys.h"
-#include "support/text_form_scope.h"
 
 namespace zelto::testing {
 namespace {
@@ -37,11 +36,14 @@ class LineEntryTest : public ::testing::Test {
         screen.printText(cp437(Text(1, character)));
     }
 
+    // The form the entry is given.
+    TextForm form = TextForm::Dos;
+
     Text enter(int row, int column, const Keys& script) {
         screen.moveCursor(row, column);
         screen.setColour(14, 1);
         keys.add(script);
-        return readLine(screen).bytes();
+        return readLine(screen, form).bytes(form);
     }
 
     // What the entry runs into when the run ends during it.
@@ -201,7 +203,7 @@ TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
     enter(11, 10, Keys{kIns, kEnter});
     keys.add(chars("ab") + kEnter);
     screen.moveCursor(11, 10);
-    readLine(screen);
+    readLine(screen, TextForm::Dos);
     EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
 }
 
@@ -212,7 +214,7 @@ TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     // A full entry can still be overwritten.
     keys.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
-    EXPECT_EQ(readLine(screen).bytes(), Text(1, 'c').append(254, 'a'));
+    EXPECT_EQ(readLine(screen, TextForm::Dos).bytes(TextForm::Dos), Text(1, 'c').append(254, 'a'));
 }
 
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
@@ -308,7 +310,7 @@ TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
     screen.moveCursor(5, 80);
     screen.printText(cp437("x"));
     keys.add(chars("ab") + kEnter);
-    EXPECT_EQ(readLine(screen).bytes(), "ab");
+    EXPECT_EQ(readLine(screen, TextForm::Dos).bytes(TextForm::Dos), "ab");
     EXPECT_EQ(screen.cells().at(6, 1).character, 'a');
 }
 
@@ -355,7 +357,7 @@ TEST_F(LineEntryTest, InputEndingDuringTheEntryIsInputPastEndOfFile) {
 // In the Unix text form a key may be one character in UTF-8; the entry holds characters.
 class UnixLineEntryTest : public LineEntryTest {
   protected:
-    ScopedTextForm unix_{TextForm::Unix};
+    UnixLineEntryTest() { form = TextForm::Unix; }
 };
 
 constexpr Key kEuro = charKey(U'€'), kSmallE = charKey(U'é'), kFace = charKey(U'😀');

@@ -41,7 +41,7 @@ class MessageTest : public testing::FileFixture {
         TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
         openMessageFile(channels, path("MSG.TXT"));
         copySignature(channels);
-        appendStamp(channels, TextLine::fromFileBytes(tagline));
+        appendStamp(channels, TextLine::fromFileBytes(tagline, TextForm::Dos));
         channels.closeAll();
         return readFile(path("MSG.TXT"));
     }

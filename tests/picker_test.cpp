@@ -11,7 +11,6 @@
 #include "base/failure.h"
 #include "platform/file_services.h"
 #include "support/file_fixture.h"
-#include "support/text_form_scope.h"
 #include "support/zelto_process.h"
 #include "tagline/random_source.h"
 
@@ -40,17 +39,18 @@ class PickerTest : public ::testing::Test {
         testing::writeFile(std::string(kTaglineFileName), bytes);
     }
     // Picks and checks that exactly one draw was taken.
-    std::string pick() {
+    std::string pick() { return pickIn(channels); }
+    std::string pickIn(ChannelTable& table) {
         RandomSource expected = picker.random;
         expected.next();
-        const TextLine tagline = pickTagline(picker, channels, inWorkingDirectory);
+        const TextLine tagline = pickTagline(picker, table, inWorkingDirectory);
         EXPECT_EQ(picker.random.state(), expected.state()) << "one draw per pick";
-        return tagline.bytes();
+        return tagline.bytes(table.textForm());
     }
 
     // Fresh for each test, as for each run.
     TaglinePicker picker;
-    ChannelTable channels;
+    ChannelTable channels{TextForm::Dos};
     // The tagline file is taken in the test's directory.
     const DataFolder inWorkingDirectory;
 
@@ -71,7 +71,7 @@ TEST_F(PickerTest, TenLinesSeededAtNoonGiveLinesSixSixAndOne) {
 TEST_F(PickerTest, EmptyFileStillTakesADrawAndGivesAnEmptyTagline) {
     writeTaglines("");
     EXPECT_EQ(pick(), "");
-    EXPECT_EQ(picker.lastDrawnLine.bytes(), "");
+    EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), "");
     writeTaglines(
         "\x1A"
         "after the end mark\r\n");
@@ -83,7 +83,7 @@ TEST_F(PickerTest, FileEmptiedLaterBringsBackTheLastDrawnLine) {
     EXPECT_EQ(pick(), "second");
     writeTaglines("");
     EXPECT_EQ(pick(), "second");
-    EXPECT_EQ(picker.lastDrawnLine.bytes(), "second");
+    EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), "second");
 }
 
 TEST_F(PickerTest, OneLineFileGivesThatLineEveryTime) {
@@ -96,7 +96,7 @@ TEST_F(PickerTest, DrawnEmptyLineReplacesTheLastDrawnLine) {
     EXPECT_EQ(pick(), "kept");
     writeTaglines("first\r\n\r\n");
     EXPECT_EQ(pick(), "");
-    EXPECT_EQ(picker.lastDrawnLine.bytes(), "");
+    EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), "");
 }
 
 TEST_F(PickerTest, MissingFileFailsWithFileNotFound) {
@@ -143,7 +143,7 @@ TEST_F(PickerTest, AFreshPickerCountsTheFileAgain) {
     EXPECT_EQ(pick(), "line 6");
     EXPECT_EQ(platform::fileReadCalls() - before, 3u) << "counted afresh: a block and the end, "
                                                          "then a block";
-    EXPECT_EQ(picker.lastDrawnLine.bytes(), "line 6");
+    EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), "line 6");
 }
 
 TEST_F(PickerTest, AFileGoneAfterAPickFailsTheNextPick) {
@@ -243,8 +243,10 @@ class PickedLineCutTest : public PickerTest, public ::testing::WithParamInterfac
 TEST_P(PickedLineCutTest, KeepsTheFirstSixtyBytesUnchanged) {
     writeTaglines(GetParam().line + "\r\n");
     EXPECT_EQ(pick(), GetParam().tagline);
-    EXPECT_EQ(picker.lastDrawnLine.bytes(), GetParam().line);
-    EXPECT_EQ(cutTagline(TextLine::fromFileBytes(GetParam().line)).bytes(), GetParam().tagline);
+    EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), GetParam().line);
+    EXPECT_EQ(
+        cutTagline(TextLine::fromFileBytes(GetParam().line, TextForm::Dos)).bytes(TextForm::Dos),
+        GetParam().tagline);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PickedLineCutTest,
@@ -283,13 +285,11 @@ class FormCutTest : public PickerTest, public ::testing::WithParamInterface<Form
 
 TEST_P(FormCutTest, CutsSixtyCharactersOfTheForm) {
     writeTaglines(GetParam().line + "\r\n");
-    {
-        testing::ScopedTextForm dos(TextForm::Dos);
-        EXPECT_EQ(pick(), GetParam().dos);
-    }
-    testing::ScopedTextForm unix(TextForm::Unix);
-    EXPECT_EQ(pick(), GetParam().unix);
-    EXPECT_EQ(picker.lastDrawnLine.length(), TextLine::fromFileBytes(GetParam().line).length());
+    EXPECT_EQ(pick(), GetParam().dos);
+    ChannelTable unixChannels(TextForm::Unix);
+    EXPECT_EQ(pickIn(unixChannels), GetParam().unix);
+    EXPECT_EQ(picker.lastDrawnLine.length(),
+              TextLine::fromFileBytes(GetParam().line, TextForm::Unix).length());
 }
 
 const std::string kE = "\xc3\xa9", kEuro = "\xe2\x82\xac", kFace = "\xf0\x9f\x98\x80";

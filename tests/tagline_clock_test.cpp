@@ -28,10 +28,10 @@ void checkNoonSeedAndPicks() {
     std::string picks;
     TaglinePicker picker;
     picker.random.seed(timeOfDaySeconds());
-    ChannelTable channels;
+    ChannelTable channels(TextForm::Dos);
     const DataFolder inWorkingDirectory;
     for (int pick = 0; pick < 3; ++pick) {
-        picks += pickTagline(picker, channels, inWorkingDirectory).bytes() + ";";
+        picks += pickTagline(picker, channels, inWorkingDirectory).bytes(TextForm::Dos) + ";";
     }
     fs::current_path(previous);
     fs::remove_all(directory);

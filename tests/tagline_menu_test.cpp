@@ -79,7 +79,7 @@ class TaglineMenuTest : public ::testing::Test {
     // Runs the menu over the tagline on offer; the tagline it ended with is left in `tagline`.
     MenuChoice runMenu(const Keys& script) {
         keys.add(script);
-        MenuOutcome outcome = runTaglineMenu(tagline);
+        MenuOutcome outcome = runTaglineMenu(tagline, TextForm::Dos);
         EXPECT_EQ(keys.remaining(), 0u);
         tagline = outcome.tagline;
         return outcome.choice;
@@ -150,11 +150,11 @@ class MenuChoiceTest : public TaglineMenuTest, public ::testing::WithParamInterf
 TEST_P(MenuChoiceTest, GivesTheChoiceAndTakesATypedTagline) {
     tagline = TextLine::fromCp437(Cp437Text("on offer"));
     EXPECT_EQ(runMenu(GetParam().keys), GetParam().choice);
-    EXPECT_EQ(tagline.bytes(), GetParam().tagline);
+    EXPECT_EQ(tagline.bytes(TextForm::Dos), GetParam().tagline);
     EXPECT_EQ(bells.bellsRung(console()), 0);
-    EXPECT_EQ(
-        cellDifferences(withOverlays(mainScreen, menuShowing(tagline.bytes())), console().cells()),
-        "");
+    EXPECT_EQ(cellDifferences(withOverlays(mainScreen, menuShowing(tagline.bytes(TextForm::Dos))),
+                              console().cells()),
+              "");
     expectMenuPollState();
 }
 
@@ -204,7 +204,7 @@ TEST_F(TaglineMenuTest, ShowsTheEntryMarkWhileATaglineIsTyped) {
     EXPECT_EQ(entering.row, 11);
     EXPECT_EQ(entering.column, 10);
     EXPECT_EQ(entering.shape, CursorShape::Underline);
-    EXPECT_EQ(tagline.bytes(), "Hi");
+    EXPECT_EQ(tagline.bytes(TextForm::Dos), "Hi");
 }
 
 std::string hundredCharacters() {
@@ -216,7 +216,7 @@ std::string hundredCharacters() {
 TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
     std::string typed = hundredCharacters();
     runMenu(Keys{charKey('E')} + characters(typed) + kEnter + kEnter);
-    EXPECT_EQ(tagline.bytes(), typed.substr(0, 60));
+    EXPECT_EQ(tagline.bytes(TextForm::Dos), typed.substr(0, 60));
     CellGrid expected =
         withOverlays(mainScreen, menuShowing(typed.substr(0, 60)) +
                                      std::vector<Overlay>{{11, 79, typed.substr(69, 2), 14, 1},
@@ -226,7 +226,7 @@ TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
 
 TEST_F(TaglineMenuTest, ErasedCharactersLeaveYellowOnBlueBlanks) {
     runMenu(Keys{charKey('E')} + characters(hundredCharacters()) + kEsc + kEnter + kEnter);
-    EXPECT_EQ(tagline.bytes(), "");
+    EXPECT_EQ(tagline.bytes(TextForm::Dos), "");
     CellGrid expected = withOverlays(
         mainScreen, menuShowing("") + std::vector<Overlay>{{11, 79, "  ", 14, 1},
                                                            {12, 1, padded("", 29), 14, 1}});

@@ -15,14 +15,12 @@
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
 #include "support/file_fixture.h"
-#include "support/text_form_scope.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
 namespace {
 
 using testing::readFile;
-using testing::ScopedTextForm;
 using testing::writeFile;
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
@@ -34,33 +32,33 @@ using namespace std::string_literals;
 class FormFileTest : public testing::FileFixture {
   protected:
     Lines readLines(TextForm form, const std::string& bytes) {
-        ScopedTextForm scope(form);
+        ChannelTable table(form);
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel);
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel);
         Lines lines;
-        while (!TextInputFile::atEnd(channels, kTaglineChannel)) {
+        while (!TextInputFile::atEnd(table, kTaglineChannel)) {
             TextLine line =
-                TextLine::fromFileBytes(TextInputFile::readLine(channels, kTaglineChannel));
+                TextLine::fromFileBytes(TextInputFile::readLine(table, kTaglineChannel), form);
             lines.push_back(encodeUtf8(line.characters()));
         }
-        TextInputFile::close(channels, kTaglineChannel);
+        TextInputFile::close(table, kTaglineChannel);
         return lines;
     }
 
     std::size_t countLines(TextForm form, const std::string& bytes) {
-        ScopedTextForm scope(form);
+        ChannelTable table(form);
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel);
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel);
         std::size_t count = 0;
-        for (; !TextInputFile::atEnd(channels, kTaglineChannel); ++count) {
-            TextInputFile::skipLine(channels, kTaglineChannel);
+        for (; !TextInputFile::atEnd(table, kTaglineChannel); ++count) {
+            TextInputFile::skipLine(table, kTaglineChannel);
         }
-        TextInputFile::close(channels, kTaglineChannel);
-        TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel);
+        TextInputFile::close(table, kTaglineChannel);
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel);
         LineTable starts;
-        EXPECT_EQ(TextInputFile::countLines(channels, kTaglineChannel, starts), count)
+        EXPECT_EQ(TextInputFile::countLines(table, kTaglineChannel, starts), count)
             << "the count pass";
-        TextInputFile::close(channels, kTaglineChannel);
+        TextInputFile::close(table, kTaglineChannel);
         return count;
     }
 };
@@ -161,15 +159,15 @@ struct FormFieldCase {
 class FormFieldReadTest : public FormFileTest, public ::testing::WithParamInterface<FormFieldCase> {
   protected:
     std::pair<std::string, Lines> readFieldAndRest(TextForm form) {
-        ScopedTextForm scope(form);
+        ChannelTable table(form);
         writeFile(path("EDITOR.ZL"), GetParam().bytes);
-        TextInputFile::open(channels, path("EDITOR.ZL"), kEditorChannel);
-        std::string field = TextInputFile::readField(channels, kEditorChannel);
+        TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel);
+        std::string field = TextInputFile::readField(table, kEditorChannel);
         Lines rest;
-        while (!TextInputFile::atEnd(channels, kEditorChannel)) {
-            rest.push_back(TextInputFile::readLine(channels, kEditorChannel));
+        while (!TextInputFile::atEnd(table, kEditorChannel)) {
+            rest.push_back(TextInputFile::readLine(table, kEditorChannel));
         }
-        TextInputFile::close(channels, kEditorChannel);
+        TextInputFile::close(table, kEditorChannel);
         return {field, rest};
     }
 };
@@ -214,16 +212,16 @@ struct FormAppendCase {
 class FormAppendTest : public FormFileTest, public ::testing::WithParamInterface<FormAppendCase> {
   protected:
     std::string appendIn(TextForm form) {
-        ScopedTextForm scope(form);
+        ChannelTable table(form);
         const FormAppendCase& test = GetParam();
         std::filesystem::remove(path("MSG.TXT"));
         if (test.message) writeFile(path("MSG.TXT"), *test.message);
         writeFile(path("SIGNTURE.ZL"), test.signature);
-        TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
-        openMessageFile(channels, path("MSG.TXT"));
-        copySignature(channels);
-        appendStamp(channels, TextLine::fromFileBytes(test.tagline));
-        channels.closeAll();
+        TextInputFile::open(table, path("SIGNTURE.ZL"), kSignatureChannel);
+        openMessageFile(table, path("MSG.TXT"));
+        copySignature(table);
+        appendStamp(table, TextLine::fromFileBytes(test.tagline, form));
+        table.closeAll();
         return readFile(path("MSG.TXT"));
     }
 };

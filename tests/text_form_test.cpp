@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "support/text_form_scope.h"
-
 namespace zelto {
 namespace {
 
@@ -16,10 +14,7 @@ struct ChoiceCase {
     std::string description;
 };
 
-class TextFormChoiceTest : public ::testing::TestWithParam<ChoiceCase> {
-  protected:
-    void TearDown() override { setTextForm(TextFormChoice{}); }
-};
+class TextFormChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(TextFormChoiceTest, ChoosesByTheSettingElseTheUnixForm) {
     const ChoiceCase& choice = GetParam();
@@ -27,9 +22,7 @@ TEST_P(TextFormChoiceTest, ChoosesByTheSettingElseTheUnixForm) {
     ASSERT_EQ(got.has_value(), choice.form.has_value());
     if (!got) return;
     EXPECT_EQ(got->form, *choice.form);
-    setTextForm(*got);
-    EXPECT_EQ(textForm(), *choice.form);
-    EXPECT_EQ(describeTextForm(), choice.description);
+    EXPECT_EQ(describeTextForm(*got), choice.description);
 }
 
 constexpr const char* kDefaultDescription =
@@ -45,15 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"UnknownValue", "utf8", std::nullopt, ""},
                       ChoiceCase{"ValueWithBlank", "dos ", std::nullopt, ""}),
     [](const auto& test) { return std::string(test.param.name); });
-
-TEST(TextFormTest, TheFormIsDosUntilTheEntrySetsIt) {
-    EXPECT_EQ(textForm(), TextForm::Dos);
-    {
-        testing::ScopedTextForm unix(TextForm::Unix);
-        EXPECT_TRUE(unixText());
-    }
-    EXPECT_FALSE(unixText());
-}
 
 }  // namespace
 }  // namespace zelto

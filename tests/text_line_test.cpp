@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "support/text_form_scope.h"
-
 namespace zelto {
 namespace {
 
@@ -21,17 +19,15 @@ struct LineCase {
 class TextLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TextLineTest, DosFormTakesCodePage437) {
-    testing::ScopedTextForm dos(TextForm::Dos);
-    TextLine line = TextLine::fromFileBytes(GetParam().fileBytes);
+    TextLine line = TextLine::fromFileBytes(GetParam().fileBytes, TextForm::Dos);
     EXPECT_EQ(line.characters(), GetParam().dosCharacters);
-    EXPECT_EQ(line.bytes(), GetParam().fileBytes);
+    EXPECT_EQ(line.bytes(TextForm::Dos), GetParam().fileBytes);
 }
 
 TEST_P(TextLineTest, UnixFormTakesUtf8WhenValid) {
-    testing::ScopedTextForm unix(TextForm::Unix);
-    TextLine line = TextLine::fromFileBytes(GetParam().fileBytes);
+    TextLine line = TextLine::fromFileBytes(GetParam().fileBytes, TextForm::Unix);
     EXPECT_EQ(line.characters(), GetParam().unixCharacters);
-    EXPECT_EQ(line.bytes(), GetParam().unixBytes);
+    EXPECT_EQ(line.bytes(TextForm::Unix), GetParam().unixBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,19 +49,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TextLineCutTest, CountsCharactersNotBytes) {
-    testing::ScopedTextForm unix(TextForm::Unix);
-    TextLine line = TextLine::fromFileBytes("\xc3\xa9t\xc3\xa9 \xe2\x82\xac\xf0\x9f\x98\x80!");
+    TextLine line =
+        TextLine::fromFileBytes("\xc3\xa9t\xc3\xa9 \xe2\x82\xac\xf0\x9f\x98\x80!", TextForm::Unix);
     EXPECT_EQ(line.length(), 7u);
-    EXPECT_EQ(line.firstCharacters(6).bytes(), "\xc3\xa9t\xc3\xa9 \xe2\x82\xac\xf0\x9f\x98\x80");
-    EXPECT_EQ(line.firstCharacters(5).bytes(), "\xc3\xa9t\xc3\xa9 \xe2\x82\xac");
-    EXPECT_EQ(line.firstCharacters(1).bytes(), "\xc3\xa9");
-    EXPECT_EQ(line.firstCharacters(0).bytes(), "");
+    EXPECT_EQ(line.firstCharacters(6).bytes(TextForm::Unix),
+              "\xc3\xa9t\xc3\xa9 \xe2\x82\xac\xf0\x9f\x98\x80");
+    EXPECT_EQ(line.firstCharacters(5).bytes(TextForm::Unix), "\xc3\xa9t\xc3\xa9 \xe2\x82\xac");
+    EXPECT_EQ(line.firstCharacters(1).bytes(TextForm::Unix), "\xc3\xa9");
+    EXPECT_EQ(line.firstCharacters(0).bytes(TextForm::Unix), "");
     EXPECT_EQ(line.firstCharacters(60), line);
 }
 
 TEST(TextLineCutTest, ProgramTextsAreCodePage437InEitherForm) {
-    testing::ScopedTextForm unix(TextForm::Unix);
-    EXPECT_EQ(TextLine::fromCp437(Cp437Text(" \xfe ZELTO 2.0 \xfe ")).bytes(),
+    EXPECT_EQ(TextLine::fromCp437(Cp437Text(" \xfe ZELTO 2.0 \xfe ")).bytes(TextForm::Unix),
               " \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 ");
 }
 

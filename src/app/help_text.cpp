@@ -63,7 +63,7 @@ constexpr std::string_view kTextFormHelp =
 std::string helpText(const std::optional<TextFormChoice>& form) {
     std::string text(kHelpText);
     text += "\nText form: ";
-    text += form ? describeTextForm() : std::string(kUnknownTextFormText);
+    text += form ? describeTextForm(*form) : std::string(kUnknownTextFormText);
     text += "\n";
     text += kTextFormHelp;
     return text;

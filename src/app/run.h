@@ -1,8 +1,6 @@
 // The state of one run, from its entry to its end: what it was given, what it has read and
 // shown so far, and the state each part keeps for the run. Run control owns the one value and
-// hands each part its own member. Not here: the text form, chosen once at the entry and read by
-// every text conversion of the layers below (base/text_form.h), and the failure place
-// (base/failure.h).
+// hands each part its own member. Not here: the failure place (base/failure.h).
 #pragma once
 
 #include "base/text.h"
@@ -15,6 +13,10 @@
 namespace zelto {
 
 struct Run {
+    explicit Run(TextForm form) : textForm(form) {}
+
+    // Chosen at the entry; the channel table carries it to every file, the menu to the entry.
+    TextForm textForm;
     // The program's own arguments, as they were given: the editor's words.
     ProgramArguments arguments;
     // The arguments as the command line's limit counts them (see formMessageArgument).
@@ -29,7 +31,7 @@ struct Run {
     DataFolder dataFolder;
     TaglinePicker picker;
     // The files the run has open: the data files and the message file.
-    ChannelTable channels;
+    ChannelTable channels{textForm};
 };
 
 }  // namespace zelto

@@ -14,7 +14,6 @@
 #include "app/run_control.h"
 #include "app/shown_text.h"
 #include "base/failure.h"
-#include "base/text_form.h"
 #include "base/text_line.h"
 #include "base/utf8.h"
 #include "editor/editor_launch.h"
@@ -260,9 +259,10 @@ std::uint64_t readTaglines(ChannelTable& channels, std::array<LineNote, kTagline
     while (!TextInputFile::atEnd(channels, kTaglineChannel)) {
         const Text bytes = TextInputFile::readLine(channels, kTaglineChannel);
         ++count;
-        const TextLine line = TextLine::fromFileBytes(bytes);
+        const TextLine line = TextLine::fromFileBytes(bytes, channels.textForm());
         if (line.length() > kTaglineLength) notes[kLong].note(count);
-        if (unixText() && !decodeUtf8(bytes)) notes[kNotUtf8].note(count);
+        if (channels.textForm() == TextForm::Unix && !decodeUtf8(bytes))
+            notes[kNotUtf8].note(count);
         std::u32string key = withoutTrailingBlanks(line.characters());
         if (key.empty()) {
             notes[kEmpty].note(count);
@@ -302,9 +302,9 @@ void checkTaglines(Report& report, ChannelTable& channels, const DataFolder& fol
 }
 
 // The text form in use and why; a ZELTO_TEXT that names no form keeps a run from starting.
-void checkTextForm(Report& report) {
-    if (chooseHostTextForm()) {
-        report.line("Text form:", describeTextForm());
+void checkTextForm(Report& report, const std::optional<TextFormChoice>& form) {
+    if (form) {
+        report.line("Text form:", describeTextForm(*form));
         return;
     }
     report.line("Text form:", kUnknownTextFormText);
@@ -316,7 +316,9 @@ void checkTextForm(Report& report) {
 int checkRun() {
     Report report;
     const DataFolder folder = chooseDataFolder();
-    ChannelTable channels;
+    // A ZELTO_TEXT that names no form is reported; the files are still read, in the DOS form.
+    const std::optional<TextFormChoice> form = chooseHostTextForm();
+    ChannelTable channels(form ? form->form : TextForm::Dos);
     const bool folderThere = checkFolder(report, folder);
     const bool editorOpen = openDataFile(
         report, channels, folder,
@@ -333,7 +335,7 @@ int checkRun() {
         {kTaglineFileName, "Tagline file:", "one tagline per line", kTaglineChannel}, folderThere);
     checkEditorCommand(report, channels, folder, editorOpen);
     checkInterpreter(report);
-    checkTextForm(report);
+    checkTextForm(report, form);
     checkTaglines(report, channels, folder, taglinesOpen);
     if (report.fixes.empty()) {
         report.text += "A run can start.\n";

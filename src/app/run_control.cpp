@@ -37,8 +37,8 @@ const Cp437Text kUsageLine{"USAGE:  ZELTO <MESSAGE FILENAME>"};
 const Cp437Text kBackToDos{"Back to DOS!"};
 
 // ZELTO_TEXT that names no form ends the run before anything is opened.
-void refuseAnUnknownTextForm() {
-    if (!chooseHostTextForm()) throw RunFailure::startUp(kUnknownTextFormText);
+void refuseAnUnknownTextForm(const std::optional<TextFormChoice>& form) {
+    if (!form) throw RunFailure::startUp(kUnknownTextFormText);
 }
 
 void showUsage() {
@@ -122,7 +122,7 @@ void runSequence(Run& run, std::string_view tail) {
         }
         run.menuShown = true;
         setPlace(RunStep::TaglineMenu, 1);
-        MenuOutcome outcome = runTaglineMenu(run.tagline);
+        MenuOutcome outcome = runTaglineMenu(run.tagline, run.textForm);
         run.tagline = outcome.tagline;
         if (outcome.choice == MenuChoice::Accept) break;
     }
@@ -132,11 +132,12 @@ void runSequence(Run& run, std::string_view tail) {
 // The run from the terminal's set-up to its last step, until it is done or ends: the failure
 // that stopped it, if one did. Memory that runs out anywhere is the "Out of memory" failure of
 // the step where it ran out.
-std::optional<RunFailure> runUntilItEnds(Run& run, std::string_view tail) {
+std::optional<RunFailure> runUntilItEnds(Run& run, std::string_view tail,
+                                         const std::optional<TextFormChoice>& form) {
     try {
-        refuseAnUnknownTextForm();
+        refuseAnUnknownTextForm(form);
         // The console first, so that the refusal to run inside the editor can wait for a key.
-        startTerminalConsole();
+        startTerminalConsole(run.textForm);
         refuseToRunInsideItsOwnEditor();
         runSequence(run, tail);
     } catch (const RunEnd&) {
@@ -200,10 +201,7 @@ void closeRun(Run& run, std::optional<RunFailure> failure) {
 }  // namespace
 
 std::optional<TextFormChoice> chooseHostTextForm() {
-    std::optional<TextFormChoice> choice =
-        chooseTextForm(platform::environmentValue(kTextFormVariable).value_or(""));
-    if (choice) setTextForm(*choice);
-    return choice;
+    return chooseTextForm(platform::environmentValue(kTextFormVariable).value_or(""));
 }
 
 std::string commandTail(int argumentCount, const char* const* arguments) {
@@ -240,9 +238,9 @@ int runZelto(int argumentCount, const char* const* arguments) {
     }
     if (tail == "--check") return checkRun();
     if (auto status = runTaglineCommand(argumentCount, arguments)) return *status;
-    Run run;
+    Run run(form ? form->form : TextForm::Dos);
     if (argumentCount > 1) run.arguments.assign(arguments + 1, arguments + argumentCount);
-    closeRun(run, runUntilItEnds(run, tail));
+    closeRun(run, runUntilItEnds(run, tail, form));
     return 0;
 }
 

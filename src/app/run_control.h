@@ -12,8 +12,8 @@
 
 namespace zelto {
 
-// Chooses the text form from ZELTO_TEXT and the locale's character set and sets it for the run;
-// nothing, the form left as it was, when ZELTO_TEXT holds a value that names no form.
+// Chooses the text form from ZELTO_TEXT; nothing when ZELTO_TEXT holds a value that names no
+// form.
 std::optional<TextFormChoice> chooseHostTextForm();
 
 // The program's arguments joined with one blank between them.

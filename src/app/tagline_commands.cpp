@@ -53,9 +53,10 @@ std::string taglineFilePath(const DataFolder& dataFolder) {
 }
 
 // Runs the work on the tagline file; a failure is printed with the file's path.
-int withCollection(const DataFolder& folder, const std::function<int(TaglineCollection&)>& work) {
+int withCollection(const DataFolder& folder, TextForm form,
+                   const std::function<int(TaglineCollection&)>& work) {
     try {
-        ChannelTable channels;
+        ChannelTable channels(form);
         TaglineCollection collection(folder, channels);
         if (collection.created())
             printLine("Created the tagline file " + shown(collection.hostPath()));
@@ -84,7 +85,8 @@ std::string joinedText(const std::vector<std::string_view>& words) {
     return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
-int addCommand(const DataFolder& folder, const std::vector<std::string_view>& words) {
+int addCommand(const DataFolder& folder, TextForm form,
+               const std::vector<std::string_view>& words) {
     const std::string text = joinedText(words);
     if (text.empty()) {
         printProblem("an empty tagline is not added");
@@ -99,7 +101,7 @@ int addCommand(const DataFolder& folder, const std::vector<std::string_view>& wo
         printProblem("a tagline holding a control character is not added");
         return 1;
     }
-    return withCollection(folder, [&](TaglineCollection& collection) {
+    return withCollection(folder, form, [&](TaglineCollection& collection) {
         const OfferedTagline offered = collection.offer(*tagline);
         collection.write();
         const std::string where =
@@ -193,7 +195,8 @@ void printTallies(const std::vector<FileRead>& files) {
               sum.outcomes());
 }
 
-int collectCommand(const DataFolder& folder, const std::vector<std::string_view>& given) {
+int collectCommand(const DataFolder& folder, TextForm form,
+                   const std::vector<std::string_view>& given) {
     std::vector<std::string_view> names = given;
     if (names.empty()) names.push_back(kStandardInputName);
     bool allRead = true;
@@ -210,7 +213,7 @@ int collectCommand(const DataFolder& folder, const std::vector<std::string_view>
     }
     // Without a tagline to add, the tagline file is not even opened.
     if (anyFound) {
-        const int status = withCollection(folder, [&](TaglineCollection& collection) {
+        const int status = withCollection(folder, form, [&](TaglineCollection& collection) {
             for (FileRead& file : files) {
                 for (const std::u32string& tagline : file.taglines) {
                     file.tally.count(collection.offer(tagline).outcome);
@@ -226,7 +229,8 @@ int collectCommand(const DataFolder& folder, const std::vector<std::string_view>
 }
 
 // What a run started now would offer first: the same seed, draw, line and cut.
-int pickCommand(const DataFolder& folder, const std::vector<std::string_view>& words) {
+int pickCommand(const DataFolder& folder, TextForm form,
+                const std::vector<std::string_view>& words) {
     if (!words.empty()) {
         printProblem("--pick takes no arguments");
         return 1;
@@ -235,19 +239,19 @@ int pickCommand(const DataFolder& folder, const std::vector<std::string_view>& w
     try {
         TaglinePicker picker;
         picker.random.seed(timeOfDaySeconds());
-        ChannelTable channels;
+        ChannelTable channels(form);
         tagline = pickTagline(picker, channels, folder);
     } catch (const RunFailure& failure) {
         printProblem(taglineFilePath(folder) + ": " + std::string(failure.text()));
         return 1;
     }
-    platform::writeStandardOutput(tagline.bytes() + "\n");
+    platform::writeStandardOutput(tagline.bytes(form) + "\n");
     return 0;
 }
 
 struct TaglineCommand {
     std::string_view option;
-    int (*run)(const DataFolder& folder, const std::vector<std::string_view>& words);
+    int (*run)(const DataFolder& folder, TextForm form, const std::vector<std::string_view>& words);
 };
 
 constexpr TaglineCommand kTaglineCommands[] = {
@@ -262,11 +266,12 @@ std::optional<int> runTaglineCommand(int argumentCount, const char* const* argum
     if (argumentCount < 2) return std::nullopt;
     for (const TaglineCommand& command : kTaglineCommands) {
         if (arguments[1] != command.option) continue;
-        if (!chooseHostTextForm()) {
+        const std::optional<TextFormChoice> form = chooseHostTextForm();
+        if (!form) {
             printProblem(std::string(kUnknownTextFormText));
             return 1;
         }
-        return command.run(chooseDataFolder(),
+        return command.run(chooseDataFolder(), form->form,
                            std::vector<std::string_view>(arguments + 2, arguments + argumentCount));
     }
     return std::nullopt;

@@ -3,8 +3,6 @@
 namespace zelto {
 namespace {
 
-TextFormChoice chosenForm;
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t at = 0; at < a.size(); ++at) {
@@ -23,17 +21,9 @@ std::optional<TextFormChoice> chooseTextForm(std::string_view setting) {
     return TextFormChoice{TextForm::Unix, TextFormReason::Default};
 }
 
-void setTextForm(const TextFormChoice& choice) {
-    chosenForm = choice;
-}
-
-TextForm textForm() {
-    return chosenForm.form;
-}
-
-std::string describeTextForm() {
-    std::string text = chosenForm.form == TextForm::Unix ? "unix" : "dos";
-    if (chosenForm.reason == TextFormReason::Setting) {
+std::string describeTextForm(const TextFormChoice& choice) {
+    std::string text = choice.form == TextForm::Unix ? "unix" : "dos";
+    if (choice.reason == TextFormReason::Setting) {
         return text + " (ZELTO_TEXT=" + text + ")";
     }
     return text + " (the default, whatever the locale; ZELTO_TEXT=dos gives the DOS form)";

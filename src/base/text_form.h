@@ -1,5 +1,5 @@
-// The text form of the run, chosen once at start and asked by everything that reads, writes,
-// counts or shows text. The DOS form is code page 437 with CR LF line ends, byte for byte; the
+// The text form of a run, chosen once at start and handed to everything that reads, writes,
+// counts or takes text. The DOS form is code page 437 with CR LF line ends, byte for byte; the
 // Unix form is the host's UTF-8 with the message's own line ends.
 #pragma once
 
@@ -28,15 +28,8 @@ inline constexpr std::string_view kUnknownTextFormText = "ZELTO_TEXT must be dos
 // host is Unix text. Nothing for another value.
 std::optional<TextFormChoice> chooseTextForm(std::string_view setting);
 
-// Set once by the entry; until then the form is DOS.
-void setTextForm(const TextFormChoice& choice);
-TextForm textForm();
-inline bool unixText() {
-    return textForm() == TextForm::Unix;
-}
-
-// The form in use and why, in a few words: "unix (the default; ZELTO_TEXT=dos gives the DOS
+// The form chosen and why, in a few words: "unix (the default; ZELTO_TEXT=dos gives the DOS
 // form)".
-std::string describeTextForm();
+std::string describeTextForm(const TextFormChoice& choice);
 
 }  // namespace zelto

@@ -1,7 +1,6 @@
 #include "base/text_line.h"
 
 #include "base/code_page_437.h"
-#include "base/text_form.h"
 #include "base/utf8.h"
 
 namespace zelto {
@@ -17,8 +16,8 @@ std::u32string charactersOfCp437(std::string_view bytes) {
 
 }  // namespace
 
-TextLine TextLine::fromFileBytes(std::string_view bytes) {
-    if (unixText()) {
+TextLine TextLine::fromFileBytes(std::string_view bytes, TextForm form) {
+    if (form == TextForm::Unix) {
         if (auto characters = decodeUtf8(bytes)) return TextLine(std::move(*characters));
     }
     return TextLine(charactersOfCp437(bytes));
@@ -32,8 +31,8 @@ TextLine TextLine::firstCharacters(std::size_t count) const {
     return TextLine(characters_.substr(0, count));
 }
 
-std::string TextLine::bytes() const {
-    if (unixText()) return encodeUtf8(characters_);
+std::string TextLine::bytes(TextForm form) const {
+    if (form == TextForm::Unix) return encodeUtf8(characters_);
     std::string bytes(characters_.size(), '\0');
     for (std::size_t at = 0; at < characters_.size(); ++at) {
         // Every character of the DOS form came from a byte of the code page.

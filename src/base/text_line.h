@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "base/text_form.h"
 
 namespace zelto {
 
@@ -17,9 +18,9 @@ class TextLine {
     TextLine() = default;
     explicit TextLine(std::u32string characters) : characters_(std::move(characters)) {}
 
-    // A line as a data file holds it, in the form in use: code page 437 in the DOS form; in the
+    // A line as a data file holds it, in the form given: code page 437 in the DOS form; in the
     // Unix form UTF-8 when the line is valid UTF-8, else code page 437.
-    static TextLine fromFileBytes(std::string_view bytes);
+    static TextLine fromFileBytes(std::string_view bytes, TextForm form);
     // The characters of code page 437 bytes, in either form.
     static TextLine fromCp437(const Cp437Text& text);
 
@@ -29,9 +30,9 @@ class TextLine {
     // The first count characters, or the whole line when it is no longer.
     TextLine firstCharacters(std::size_t count) const;
 
-    // The bytes that write the line in the form in use: code page 437 in the DOS form, UTF-8 in
+    // The bytes that write the line in the form given: code page 437 in the DOS form, UTF-8 in
     // the Unix form (a line read as valid UTF-8 comes back byte for byte).
-    std::string bytes() const;
+    std::string bytes(TextForm form) const;
 
     friend bool operator==(const TextLine&, const TextLine&) = default;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/failure.h"
-#include "base/text_form.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
 #include "files/text_append_file.h"
@@ -22,8 +21,8 @@ constexpr std::size_t kReadBlock = 64 * 1024;
 // ends a line unless an LF of the line is right before it, and an LF after it belongs to that
 // line end; in the Unix form a CR or an LF ends a line, a CR LF or LF CR pair counting once. A
 // NUL begins a line as any byte does.
-bool endsInLineEnd(std::string_view text) {
-    const bool dos = !unixText();
+bool endsInLineEnd(std::string_view text, TextForm form) {
+    const bool dos = form == TextForm::Dos;
     bool inLine = false;
     bool afterLineFeed = false;
     char pairMayFollow = 0;
@@ -107,8 +106,8 @@ DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name,
     bytes_ = wholeFile(descriptor_);
     appendAt_ = appendPosition(bytes_);
     const std::string_view text = std::string_view(bytes_).substr(0, appendAt_);
-    lineEnd_ = unixText() ? lastLineEndOf(text) : kCrLf;
-    lastLineEnded_ = endsInLineEnd(text);
+    lineEnd_ = channels.textForm() == TextForm::Unix ? lastLineEndOf(text) : kCrLf;
+    lastLineEnded_ = endsInLineEnd(text, channels.textForm());
     lines_ = linesAsRead(folder, name, channels, readingChannel);
 }
 

@@ -63,6 +63,7 @@ Channel& ChannelTable::takeForReading(int number, int descriptor, const Text& do
     Channel& channel = freeChannel(number);
     channel = Channel{};
     channel.use = ChannelUse::Reading;
+    channel.form = form_;
     channel.block = std::move(block);
     channel.descriptor = descriptor;
     channel.dosName = dosName;
@@ -75,6 +76,7 @@ Channel& ChannelTable::takeForAppending(int number, int descriptor,
     Channel& channel = freeChannel(number);
     channel = Channel{};
     channel.use = ChannelUse::Appending;
+    channel.form = form_;
     channel.descriptor = descriptor;
     channel.identity = identity;
     return channel;

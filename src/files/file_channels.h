@@ -13,6 +13,7 @@
 
 #include "base/failure.h"
 #include "base/text.h"
+#include "base/text_form.h"
 #include "platform/file_services.h"
 
 namespace zelto {
@@ -51,19 +52,23 @@ struct Channel {
     std::uint64_t additionsStart = 0;  // appending: where the first added byte landed
     // Appending: the end of the last line end that reached the file, or the additions' start.
     std::uint64_t lineEndOnDisk = 0;
-    std::string_view lineEnd;  // appending: what ends each line written
+    std::string_view lineEnd;       // appending: what ends each line written
+    TextForm form = TextForm::Dos;  // the table's form, set when the file is taken
 };
 
 inline constexpr int kHighestChannel = 5;
 
-// Channels 1 to 5, all free in a fresh table. The run owns one; a table that goes away closes
-// the descriptors still open without writing anything out (the run closes its files itself).
+// Channels 1 to 5, all free in a fresh table, and the text form every file on them is read and
+// written in. The run owns one; a table that goes away closes the descriptors still open without
+// writing anything out (the run closes its files itself).
 class ChannelTable {
   public:
-    ChannelTable() = default;
+    explicit ChannelTable(TextForm form) : form_(form) {}
     ChannelTable(const ChannelTable&) = delete;
     ChannelTable& operator=(const ChannelTable&) = delete;
     ~ChannelTable();
+
+    TextForm textForm() const { return form_; }
 
     // The channel with that number; a number without a channel is an illegal call. The line
     // reads look their channel up for every line, so the lookup is inline.
@@ -101,6 +106,7 @@ class ChannelTable {
     void closeAll();
 
   private:
+    TextForm form_;
     std::array<Channel, kHighestChannel + 1> channels_;
 };
 

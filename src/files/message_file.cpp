@@ -117,7 +117,9 @@ std::vector<std::string> readSignatureLines(ChannelTable& channels) {
     for (int copied = 0; copied < kMostSignatureLines; ++copied) {
         if (TextInputFile::atEnd(channels, kSignatureChannel)) break;
         lines.push_back(
-            TextLine::fromFileBytes(TextInputFile::readLine(channels, kSignatureChannel)).bytes());
+            TextLine::fromFileBytes(TextInputFile::readLine(channels, kSignatureChannel),
+                                    channels.textForm())
+                .bytes(channels.textForm()));
     }
     return lines;
 }
@@ -140,9 +142,10 @@ void copySignature(ChannelTable& channels) {
 
 void appendStamp(ChannelTable& channels, const TextLine& tagline) {
     TextAppendFile::writeLine(channels, kSeparatorLine, kMessageChannel);
-    TextAppendFile::write(channels, TextLine::fromCp437(Cp437Text(kStampPrefix)).bytes(),
+    TextAppendFile::write(channels,
+                          TextLine::fromCp437(Cp437Text(kStampPrefix)).bytes(channels.textForm()),
                           kMessageChannel);
-    TextAppendFile::writeLine(channels, tagline.bytes(), kMessageChannel);
+    TextAppendFile::writeLine(channels, tagline.bytes(channels.textForm()), kMessageChannel);
 }
 
 }  // namespace zelto

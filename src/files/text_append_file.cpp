@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/failure.h"
-#include "base/text_form.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
@@ -125,7 +124,7 @@ void TextAppendFile::open(ChannelTable& channels, std::string_view path, int cha
     file.writePosition = appendPosition(file);
     file.additionsStart = file.writePosition;
     file.lineEndOnDisk = file.writePosition;
-    file.lineEnd = unixText() ? messageLineEnd(file) : kCrLf;
+    file.lineEnd = file.form == TextForm::Unix ? messageLineEnd(file) : kCrLf;
 }
 
 void TextAppendFile::write(ChannelTable& channels, std::string_view text, int channel) {

@@ -8,7 +8,6 @@
 
 #include "base/failure.h"
 #include "base/run_end.h"
-#include "base/text_form.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
@@ -30,7 +29,7 @@ Channel& readingChannel(ChannelTable& channels, int number) {
 // text: it would hide the "-- " of a signature or reach a stamp. The DOS form keeps every byte.
 void skipByteOrderMark(Channel& file) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (!unixText()) return;
+    if (file.form != TextForm::Unix) return;
     if (std::string_view(file.block->bytes, file.count).starts_with(kByteOrderMark)) {
         file.next = kByteOrderMark.size();
     }
@@ -172,11 +171,11 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
     return taken;
 }
 
-// The line read in the form in use.
+// The line read in the channel's form.
 template <LineBytes kBytes, typename NoteStart>
 std::uint64_t takeLinesInForm(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
                               NoteStart&& noteStart) {
-    if (unixText()) {
+    if (file.form == TextForm::Unix) {
         return takeLines<kBytes, TextForm::Unix>(file, wanted, atFileEnd, line, noteStart);
     }
     return takeLines<kBytes, TextForm::Dos>(file, wanted, atFileEnd, line, noteStart);
@@ -186,8 +185,8 @@ void noStarts(std::uint64_t, std::uint64_t) {}
 
 // Whether a byte ends the line after a quoted field: a CR in both forms, an LF too in the Unix
 // form.
-bool endsFieldLine(int byte) {
-    return byte == kCR || (byte == kLF && unixText());
+bool endsFieldLine(const Channel& file, int byte) {
+    return byte == kCR || (byte == kLF && file.form == TextForm::Unix);
 }
 
 // Takes a line end whose first byte has been taken, with its second byte when that follows.
@@ -204,7 +203,7 @@ Text quotedField(Channel& file) {
     int next = peekByte(file);
     if (next == kComma) {
         ++file.next;
-    } else if (endsFieldLine(next)) {
+    } else if (endsFieldLine(file, next)) {
         ++file.next;
         takeRestOfLineEnd(file, static_cast<char>(next));
     }
@@ -219,7 +218,7 @@ Text plainField(Channel& file) {
     for (int byte = takeByte(file); byte >= 0; byte = takeByte(file)) {
         if (byte == kNUL) continue;
         if (byte == kComma) break;
-        if (byte == kLF && !unixText()) {
+        if (byte == kLF && file.form == TextForm::Dos) {
             afterLineFeed = true;
             continue;
         }

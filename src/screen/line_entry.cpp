@@ -8,7 +8,6 @@
 
 #include "base/cell_width.h"
 #include "base/failure.h"
-#include "base/text_form.h"
 #include "screen/cell_layout.h"
 
 namespace zelto {
@@ -52,10 +51,10 @@ constexpr std::array<Action, 32> kControlActions = [] {
 
 // In the Unix form a control character that the table gives no task rings the bell rather than
 // typing its picture: no control character reaches a message.
-Action actionOfCharacter(char32_t character) {
+Action actionOfCharacter(char32_t character, TextForm form) {
     if (character >= kControlActions.size()) return Action::Type;
     Action action = kControlActions[character];
-    if (action == Action::Type && unixText()) return Action::Refuse;
+    if (action == Action::Type && form == TextForm::Unix) return Action::Refuse;
     return action;
 }
 
@@ -88,8 +87,8 @@ Action actionOfPcKey(PcKey key) {
     return Action::Refuse;
 }
 
-Action actionOfKey(const Key& key) {
-    if (key.isCharacter()) return actionOfCharacter(key.character());
+Action actionOfKey(const Key& key, TextForm form) {
+    if (key.isCharacter()) return actionOfCharacter(key.character(), form);
     if (key.isNamed()) return actionOfPcKey(key.pcKey());
     return Action::Nothing;
 }
@@ -113,8 +112,8 @@ bool switchesInsertOff(Action action) {
 }
 
 // Words are letters and digits: in the Unix form of any script (with the marks on them).
-bool isWordCharacter(char32_t character) {
-    if (unixText()) return isLetterOrDigit(character);
+bool isWordCharacter(char32_t character, TextForm form) {
+    if (form == TextForm::Unix) return isLetterOrDigit(character);
     return (character >= U'A' && character <= U'Z') || (character >= U'a' && character <= U'z') ||
            (character >= U'0' && character <= U'9');
 }
@@ -134,7 +133,7 @@ class PasteBrackets {
 
 class LineEntry {
   public:
-    explicit LineEntry(Console& screen) : screen_(screen) {
+    LineEntry(Console& screen, TextForm form) : screen_(screen), form_(form) {
         // A cursor left wrap-pending stands for the first cell of the next row.
         if (screen_.wrapPending()) screen_.lineEnd();
         startColumn_ = screen_.column();
@@ -150,7 +149,7 @@ class LineEntry {
                 placeCursor();
                 continue;
             }
-            Action action = actionOfKey(*key);
+            Action action = actionOfKey(*key, form_);
             if (switchesInsertOff(action)) insert_ = false;
             if (action == Action::Enter) return finish();
             act(action, *key);
@@ -255,7 +254,7 @@ class LineEntry {
     // dropped its controls).
     void typePaste(const TextLine& pasted) {
         for (char32_t character : pasted.characters()) {
-            if (actionOfCharacter(character) != Action::Type || !type(character)) break;
+            if (actionOfCharacter(character, form_) != Action::Type || !type(character)) break;
         }
     }
 
@@ -292,13 +291,13 @@ class LineEntry {
     }
 
     void wordLeft() {
-        while (position_ > 0 && !isWordCharacter(entry_[position_ - 1])) --position_;
-        while (position_ > 0 && isWordCharacter(entry_[position_ - 1])) --position_;
+        while (position_ > 0 && !isWordCharacter(entry_[position_ - 1], form_)) --position_;
+        while (position_ > 0 && isWordCharacter(entry_[position_ - 1], form_)) --position_;
     }
 
     void wordRight() {
-        while (position_ < entry_.size() && isWordCharacter(entry_[position_])) ++position_;
-        while (position_ < entry_.size() && !isWordCharacter(entry_[position_])) ++position_;
+        while (position_ < entry_.size() && isWordCharacter(entry_[position_], form_)) ++position_;
+        while (position_ < entry_.size() && !isWordCharacter(entry_[position_], form_)) ++position_;
     }
 
     [[noreturn]] void breakEntry() {
@@ -377,6 +376,7 @@ class LineEntry {
     Console& screen_;
     std::u32string entry_;
     std::size_t position_ = 0;
+    TextForm form_;
     bool insert_ = false;
     int startColumn_ = 1;
     std::vector<int> rows_;              // the row of each line of the entry on the screen
@@ -386,8 +386,8 @@ class LineEntry {
 
 }  // namespace
 
-TextLine readLine(Console& console) {
-    return LineEntry(console).run();
+TextLine readLine(Console& console, TextForm form) {
+    return LineEntry(console, form).run();
 }
 
 }  // namespace zelto

@@ -9,7 +9,8 @@
 namespace zelto {
 
 // The line typed, up to 255 characters (not bytes), once Enter is pressed. Ctrl-C ends the run as
-// the break key; the end of the input fails as "Input past end of file".
-TextLine readLine(Console& console);
+// the break key; the form decides which characters type and which make a word; the end of the input
+// fails as "Input past end of file".
+TextLine readLine(Console& console, TextForm form);
 
 }  // namespace zelto

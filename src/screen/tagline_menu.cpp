@@ -47,14 +47,14 @@ void paintMenu(const TextLine& tagline) {
     console().setColour(7, 0);
 }
 
-TextLine enterOwnTagline() {
+TextLine enterOwnTagline(TextForm form) {
     console().moveCursor(kFieldRow, kMarkColumn);
     console().setColour(4, 7);
     console().printLine(TextLine::fromCp437(kEntryMark));
     blankField();
     console().moveCursor(kFieldRow, kFieldColumn);
     console().setColour(14, 1);
-    TextLine typed = readLine(console());
+    TextLine typed = readLine(console(), form);
     return cutTagline(typed);
 }
 
@@ -62,13 +62,13 @@ namespace {
 
 // Waits for the next key rather than polling in a loop; keys keep their order and meaning. A
 // typed tagline replaces the one on offer.
-MenuChoice chooseFromMenu(TextLine& tagline) {
+MenuChoice chooseFromMenu(TextLine& tagline, TextForm form) {
     for (;;) {
         paintMenu(tagline);
         for (;;) {
             Key key = console().waitKey();
             if (key == Key::character(U'E') || key == Key::character(U'e')) {
-                tagline = enterOwnTagline();
+                tagline = enterOwnTagline(form);
                 break;
             }
             if (key == kEnterKey) return MenuChoice::Accept;
@@ -79,9 +79,9 @@ MenuChoice chooseFromMenu(TextLine& tagline) {
 
 }  // namespace
 
-MenuOutcome runTaglineMenu(const TextLine& offered) {
+MenuOutcome runTaglineMenu(const TextLine& offered, TextForm form) {
     MenuOutcome outcome{MenuChoice::Accept, offered};
-    outcome.choice = chooseFromMenu(outcome.tagline);
+    outcome.choice = chooseFromMenu(outcome.tagline, form);
     return outcome;
 }
 

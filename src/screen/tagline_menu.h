@@ -14,9 +14,9 @@ struct MenuOutcome {
     TextLine tagline;
 };
 
-MenuOutcome runTaglineMenu(const TextLine& offered);
+MenuOutcome runTaglineMenu(const TextLine& offered, TextForm form);
 void paintMenu(const TextLine& tagline);
 // The tagline typed, cut to 60 characters.
-TextLine enterOwnTagline();
+TextLine enterOwnTagline(TextForm form);
 
 }  // namespace zelto

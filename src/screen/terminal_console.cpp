@@ -26,9 +26,9 @@ void takeTerminalCursor(CursorTaken when) {
 
 }  // namespace
 
-void startTerminalConsole() {
+void startTerminalConsole(TextForm form) {
     platform::installSignalHandlers();
-    keyboard.emplace(hostInput, hostKeyboardSetup());
+    keyboard.emplace(hostInput, hostKeyboardSetup(form));
     if (platform::openTerminal()) {
         platform::catchStopSignals();
         session.emplace();

@@ -2,12 +2,14 @@
 // decoder, and the hand-over of the terminal around a child program and at the end.
 #pragma once
 
+#include "base/text_form.h"
+
 namespace zelto {
 
 // Finds the terminal, enters raw mode, takes the cursor position and attaches the display and
 // the keyboard to the run's console. Without a terminal the console keeps its model only, and
 // keys still come from standard input.
-void startTerminalConsole();
+void startTerminalConsole(TextForm form);
 
 // Before a child runs: everything written out, the cursor shown in the terminal's default shape
 // where the console's cursor stands, the modes found at the start back.

@@ -4,7 +4,6 @@
 
 #include "base/code_page_437.h"
 #include "base/run_end.h"
-#include "base/text_form.h"
 #include "base/utf8.h"
 #include "platform/environment.h"
 #include "platform/signals.h"
@@ -62,15 +61,16 @@ int escDelayFromEnvironment() {
     return platform::environmentNumber("ESCDELAY", kDefaultEscDelay);
 }
 
-KeyboardSetup hostKeyboardSetup() {
+KeyboardSetup hostKeyboardSetup(TextForm form) {
+    const bool unixText = form == TextForm::Unix;
     KeyboardSetup setup;
     if (!platform::standardInputIsTerminal()) {
-        setup.bytes = unixText() ? KeyBytes::Utf8CharacterOrBytePerKey : KeyBytes::OneBytePerKey;
+        setup.bytes = unixText ? KeyBytes::Utf8CharacterOrBytePerKey : KeyBytes::OneBytePerKey;
     }
-    if (unixText()) setup.pastes = SingleBytePastes::Utf8WhereValid;
+    if (unixText) setup.pastes = SingleBytePastes::Utf8WhereValid;
     if (!platform::terminalIsUtf8()) {
         setup.encoding = KeyEncoding::SingleByte;
-    } else if (!unixText()) {
+    } else if (!unixText) {
         setup.encoding = KeyEncoding::Utf8AsCodePage437;
     }
     setup.escDelay = escDelayFromEnvironment();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/text_form.h"
 #include "platform/terminal.h"
 #include "screen/key_decoder.h"
 #include "screen/key_source.h"
@@ -48,7 +49,7 @@ struct KeyboardSetup {
 // The milliseconds that ESCDELAY gives, else 50.
 int escDelayFromEnvironment();
 // This process's keyboard: from standard input, the text form, the locale and ESCDELAY.
-KeyboardSetup hostKeyboardSetup();
+KeyboardSetup hostKeyboardSetup(TextForm form);
 
 class TerminalKeyboard final : public KeySource {
   public:

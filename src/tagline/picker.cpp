@@ -59,8 +59,8 @@ void readDrawnLine(TaglinePicker& picker, ChannelTable& channels, std::uint64_t 
         TextInputFile::skipLine(channels, kTaglineChannel);
     }
     // Only the drawn line is taken apart into characters, not every line of the file.
-    picker.lastDrawnLine =
-        TextLine::fromFileBytes(TextInputFile::readLine(channels, kTaglineChannel));
+    picker.lastDrawnLine = TextLine::fromFileBytes(
+        TextInputFile::readLine(channels, kTaglineChannel), channels.textForm());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "tagline/tagline_collection.h"
 
 #include "base/code_page_437.h"
-#include "base/text_form.h"
 #include "base/text_line.h"
 #include "base/utf8.h"
 #include "files/text_input_file.h"
@@ -12,8 +11,8 @@ namespace zelto {
 namespace {
 
 // The bytes of the tagline in the form in use; nothing when code page 437 lacks a character.
-std::optional<Text> bytesInForm(const std::u32string& tagline) {
-    if (unixText()) return encodeUtf8(tagline);
+std::optional<Text> bytesInForm(const std::u32string& tagline, TextForm form) {
+    if (form == TextForm::Unix) return encodeUtf8(tagline);
     Text bytes;
     for (char32_t character : tagline) {
         std::optional<unsigned char> byte = toCodePage437(character);
@@ -26,12 +25,13 @@ std::optional<Text> bytesInForm(const std::u32string& tagline) {
 }  // namespace
 
 TaglineCollection::TaglineCollection(const DataFolder& folder, ChannelTable& channels)
-    : file_(folder, kTaglineFileName, channels, kTaglineChannel) {
+    : file_(folder, kTaglineFileName, channels, kTaglineChannel), form_(channels.textForm()) {
     std::uint64_t number = 0;
     for (const Text& line : file_.lines()) {
         ++number;
-        known_.try_emplace(withoutTrailingBlanks(TextLine::fromFileBytes(line).characters()),
-                           number);
+        known_.try_emplace(
+            withoutTrailingBlanks(TextLine::fromFileBytes(line, channels.textForm()).characters()),
+            number);
     }
 }
 
@@ -40,7 +40,7 @@ OfferedTagline TaglineCollection::offer(const std::u32string& tagline) {
     if (auto found = known_.find(key); found != known_.end()) {
         return {TaglineOutcome::AlreadyThere, found->second};
     }
-    std::optional<Text> bytes = bytesInForm(key);
+    std::optional<Text> bytes = bytesInForm(key, form_);
     if (!bytes) return {TaglineOutcome::NotInCodePage437, 0};
     pending_.push_back(std::move(*bytes));
     const std::uint64_t number = file_.lines().size() + pending_.size();

@@ -41,6 +41,7 @@ class TaglineCollection {
 
   private:
     DataFileAppend file_;
+    TextForm form_;
     // Each line's characters without trailing blanks, and the first line that holds them.
     std::map<std::u32string, std::uint64_t> known_;
     std::vector<Text> pending_;

@@ -84,12 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     bool withLinesInFront = asksForLinesInFront(data[0]);
     TextForm form = textFormAskedFor(data[0]);
-    setTextForm(TextFormChoice{form, TextFormReason::Setting});
     Lines expected = referenceLines(withLinesInFront, bytes, form);
 
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
-    ChannelTable channels;
+    ChannelTable channels(form);
     TextInputFile::open(channels, kDataFileName, kChannel);
     LineTable starts(1 + (data[0] & kOwnBits));
     std::uint64_t count = 0;

@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen.attach(nullptr, &keys);
     placeStart(screen, input);
     try {
-        TextLine entry = readLine(screen);
+        TextLine entry = readLine(screen, TextForm::Dos);
         require(entry.length() <= kMostEntryCharacters, "the entry holds at most 255 characters");
         checkCursor(screen);
     } catch (const RunFailure&) {

@@ -82,11 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool withLinesInFront = asksForLinesInFront(data[0]);
     std::string_view bytes = input.substr(chosen);
     TextForm form = textFormAskedFor(data[0]);
-    setTextForm(TextFormChoice{form, TextFormReason::Setting});
 
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
-    ChannelTable channels;
+    ChannelTable channels(form);
     TextInputFile::open(channels, kDataFileName, kChannel);
     compareReads(channels, withLinesInFront, input.substr(0, chosen), bytes, form);
     TextInputFile::close(channels, kChannel);

@@ -20,7 +20,7 @@ class FileFixture : public ::testing::Test {
     std::string path(const std::string& name) const { return directory_ + "/" + name; }
     const std::string& directory() const { return directory_; }
 
-    ChannelTable channels;
+    ChannelTable channels{TextForm::Dos};
 
   private:
     std::string directory_;
