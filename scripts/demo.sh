@@ -6,10 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 command -v cmake >/dev/null && command -v g++ >/dev/null || scripts/install-deps.sh
-# The first build compiles every source, which takes a minute or two; later ones only what
-# changed. The build shows its progress, so the wait before the editor is not a silent one.
+# The first build compiles every source, which takes up to a minute or two on a small machine;
+# later ones only what changed. The build shows its progress, so the wait before the editor is
+# not a silent one.
 jobs=${ZELTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
-echo "Building zelto into build/ with $jobs jobs (a minute or two the first time) ..."
+echo "Building zelto into build/ with $jobs jobs; the first build compiles every source ..."
 cmake -S . -B build -DZELTO_TESTS=OFF -DZELTO_BENCH=OFF >/dev/null
 start=$SECONDS
 # Only the progress lines are shown (and the compiler's messages, on standard error).
