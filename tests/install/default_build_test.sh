@@ -1,31 +1,41 @@
 #!/bin/sh
-# The README's install, with clang: a fresh build directory configured with the defaults and
-# only -DZELTO_TESTS=OFF is an optimised build of the program alone. No source is compiled with
-# a sanitizer, fuzzer instrumentation or the standard library's assertions, no benchmark, test
-# or fuzz target is built, and what it installs passes install_prefix_test.sh.
-# Usage: default_build_test.sh SOURCE-DIR VERSION JOBS
+# The README's install: a fresh build directory configured with the defaults and only
+# -DZELTO_TESTS=OFF is an optimised build of the program alone. No source is compiled with a
+# sanitizer, fuzzer instrumentation or the standard library's assertions, no benchmark, test or
+# fuzz target is built, and what it installs passes install_prefix_test.sh. COMPILER is the C++
+# compiler to build with, or "default" for the one CMake finds when CXX is not set.
+# Usage: default_build_test.sh SOURCE-DIR VERSION JOBS COMPILER
 set -u
 source=$1
 version=$2
 jobs=$3
+compiler=$4
 
 fail() {
     printf 'FAIL: %s\n' "$1" >&2
     exit 1
 }
 
-command -v clang++ >/dev/null || {
-    echo "clang++ is not installed: skipped"
-    exit 77
-}
+if [ "$compiler" != default ]; then
+    command -v "$compiler" >/dev/null || {
+        echo "$compiler is not installed: skipped"
+        exit 77
+    }
+fi
 work=$(mktemp -d) || fail "no temporary folder"
 trap 'rm -rf "$work"' EXIT
 build=$work/build
 
-# The build inherits nothing from the suite's own build: no compiler or flags from outside.
-CXX=clang++ env -u CXXFLAGS -u LDFLAGS -u CMAKE_BUILD_TYPE \
-    cmake -S "$source" -B "$build" -DZELTO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-    >"$work/configure.log" 2>&1 || fail "configure failed:
+# The build inherits no compiler, flags, build type or generator from the environment.
+configure() {
+    env -u CXX -u CXXFLAGS -u LDFLAGS -u CMAKE_BUILD_TYPE -u CMAKE_GENERATOR "$@" \
+        cmake -S "$source" -B "$build" -DZELTO_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+}
+if [ "$compiler" = default ]; then
+    configure >"$work/configure.log" 2>&1
+else
+    configure CXX="$compiler" >"$work/configure.log" 2>&1
+fi || fail "configure failed:
 $(cat "$work/configure.log")"
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
