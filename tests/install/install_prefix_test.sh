@@ -1,7 +1,8 @@
 #!/bin/sh
 # `cmake --install --strip` into a fresh prefix puts exactly the program, its manual page, the
-# example data files, the copyright file and the changelog there; the program is stripped and
-# runs, and the manual page names the examples under that prefix.
+# example data files, the copyright file and the changelog there, and lists them all in the
+# install manifest; the program is stripped and runs, and the manual page names the examples
+# under that prefix.
 # Usage: install_prefix_test.sh BUILD-DIR SOURCE-DIR VERSION
 set -u
 build=$1
@@ -33,6 +34,12 @@ expected='./bin/zelto
 $installed
 expected:
 $expected"
+
+# The README's uninstall removes what the install manifest lists: every installed file.
+manifest=$(LC_ALL=C sort "$build/install_manifest.txt")
+[ "$manifest" = "$(printf '%s\n' "$expected" | sed "s|^\.|$prefix|")" ] ||
+    fail "install_manifest.txt lists:
+$manifest"
 
 [ -x "$prefix/bin/zelto" ] || fail "bin/zelto is not executable"
 sections=$(readelf -S --wide "$prefix/bin/zelto") || fail "readelf cannot read bin/zelto"
