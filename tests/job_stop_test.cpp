@@ -3,7 +3,11 @@
 // the cell model; where the job cannot stop, the terminal is taken back at once.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/menu_run.h"
@@ -72,6 +76,125 @@ INSTANTIATE_TEST_SUITE_P(Stops, JobStopTest,
                          ::testing::Values(StopCase{"CtrlZ", true},
                                            StopCase{"SignalFromOutside", false}),
                          [](const auto& test) { return test.param.name; });
+
+// The bytes the process has read so far, from any file.
+long long bytesRead(pid_t process) {
+    std::ifstream io("/proc/" + std::to_string(process) + "/io");
+    for (std::string line; std::getline(io, line);) {
+        if (line.rfind("rchar:", 0) == 0) return std::stoll(line.substr(6));
+    }
+    return -1;
+}
+
+enum class Endless { FifoWithoutWriter, LinkToDevZero };
+
+struct EndlessCase {
+    std::string name;
+    Endless file;
+};
+
+void PrintTo(const EndlessCase& endless, std::ostream* out) {
+    *out << endless.name;
+}
+
+class StopInFileWaitTest : public ::testing::TestWithParam<EndlessCase> {};
+
+// The pick waits for a tagline file that never opens, or reads one that never ends: a stop from
+// outside is answered there as at a key, and on return the pick goes on waiting or reading.
+TEST_P(StopInFileWaitTest, StopsTheJobAndGoesOnWaitingOnReturn) {
+    MenuRun run;
+    const std::string taglines = run.path("TAGLINES.ZL");
+    std::filesystem::remove(taglines);
+    const bool fifo = GetParam().file == Endless::FifoWithoutWriter;
+    if (fifo) {
+        ASSERT_EQ(::mkfifo(taglines.c_str(), 0644), 0);
+    } else {
+        std::filesystem::create_symlink("/dev/zero", taglines);
+    }
+    writeFile(run.path("client.sh"), "\"$@\"\nprintf done > client.done\n");
+    run.startRun(kShellWithClient);
+    pid_t zelto = -1;
+    auto picking = [&] {
+        zelto = run.zeltoPid();
+        if (zelto <= 0) return false;
+        return fifo ? blockedCall(zelto) == SYS_openat : hasOpen(zelto, "/dev/zero");
+    };
+    ASSERT_TRUE(run.terminal.waitUntil(picking));
+    pid_t client = childOf(run.terminal.pid());
+    ASSERT_GT(client, 0);
+    int loadingRow = 0;
+    ASSERT_TRUE(run.terminal.waitUntil([&] {
+        for (int row = 1; row <= 25 && loadingRow == 0; ++row) {
+            if (run.terminal.rowText(row).find("Loading, Please Wait") != std::string::npos) {
+                loadingRow = row;
+            }
+        }
+        return loadingRow != 0;
+    }));
+
+    ::kill(zelto, SIGTSTP);
+    EXPECT_TRUE(waitForState(run.terminal, zelto, 'T'));
+    EXPECT_TRUE(waitForState(run.terminal, client, 'T'));
+    EXPECT_TRUE(waitUntilGivenBack(run.terminal));
+
+    scribble(run.terminal);
+    run.terminal.send("\r");  // the shell's read, then fg
+    EXPECT_TRUE(run.terminal.waitUntil([&] {
+        return run.terminal.rowText(loadingRow).find("Loading, Please Wait") != std::string::npos &&
+               isRaw(run.terminal.modesNow()) && processState(zelto) != 'T';
+    }));
+    if (fifo) {
+        EXPECT_TRUE(run.terminal.waitUntil([&] { return blockedCall(zelto) == SYS_openat; }));
+    } else {
+        const long long before = bytesRead(zelto);
+        EXPECT_TRUE(run.terminal.waitUntil([&] { return bytesRead(zelto) > before; }));
+    }
+
+    ::kill(zelto, SIGTERM);
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(), "Hello\r\n");
+    EXPECT_EQ(readFile(run.path("client.done")), "done");
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, StopInFileWaitTest,
+                         ::testing::Values(EndlessCase{"Fifo", Endless::FifoWithoutWriter},
+                                           EndlessCase{"DevZero", Endless::LinkToDevZero}),
+                         [](const auto& test) { return test.param.name; });
+
+// Each waits a millisecond at the most for output.
+constexpr int kSlowReads = 5000;
+
+bool keySignalsOn(const termios& modes) {
+    return (modes.c_lflag & ISIG) != 0;
+}
+
+// Ctrl-Z pressed again at once: the second one reaches the terminal driver as a stop, which
+// throws away the output the terminal has not read yet. A terminal that falls behind (here: one
+// that has a whole repaint still to read) must still get the bytes that give it back.
+TEST(JobStopTest, CtrlZTwiceQuicklyLeavesTheTerminalGivenBack) {
+    MenuRun run;
+    writeFile(run.path("client.sh"), "\"$@\"\n");
+    run.start(kShellWithClient);
+    pid_t zelto = run.zeltoPid();
+    ASSERT_GT(zelto, 0);
+
+    // A whole repaint to read, then the first Ctrl-Z.
+    run.terminal.resize(24, 80);
+    run.terminal.send("\x1a");
+    bool sentAgain = false;
+    for (int read = 0; read < kSlowReads && !sentAgain; ++read) {
+        if (keySignalsOn(run.terminal.modesNow())) {
+            run.terminal.send("\x1a");
+            sentAgain = true;
+        } else {
+            run.terminal.readSome(64);
+        }
+    }
+    ASSERT_TRUE(sentAgain) << run.terminal.dump();
+    EXPECT_TRUE(waitForState(run.terminal, zelto, 'T'));
+    EXPECT_TRUE(waitUntilGivenBack(run.terminal));
+}
 
 // Started straight in the pseudo-terminal, zelto leads an orphaned process group: the kernel
 // discards the stop, and the terminal is given back and taken again at once.

@@ -1,5 +1,6 @@
 #include "app/failure_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/terminal.h"
@@ -13,16 +14,27 @@ constexpr std::string_view kBreakText = "*Break*";
 constexpr std::size_t kModuleField = 8;
 constexpr int kKeyPromptPause = 250;
 
-std::string location(Place place) {
-    char digits[10];
-    std::snprintf(digits, sizeof digits, "%04X:%04X", place.step, place.operation);
-    return digits;
-}
+// Room for the longest message text, the module and the address.
+constexpr std::size_t kNumberedReportCapacity = 160;
 
-std::string moduleField() {
-    std::string field(kModuleName);
-    field.resize(kModuleField, ' ');
-    return field;
+struct NumberedReport {
+    char bytes[kNumberedReportCapacity];
+    std::size_t length = 0;
+};
+
+// Made without allocating, so that memory that has run out can still be reported.
+NumberedReport numberedReport(const RunFailure& failure) {
+    NumberedReport report;
+    const std::string_view text = failure.text();
+    const int length = std::snprintf(
+        report.bytes, sizeof report.bytes, "%.*s%.*s in module %-*.*s at address %04X:%04X%.*s",
+        static_cast<int>(kLineBreak.size()), kLineBreak.data(), static_cast<int>(text.size()),
+        text.data(), static_cast<int>(kModuleField), static_cast<int>(kModuleName.size()),
+        kModuleName.data(), failure.place().step, failure.place().operation,
+        static_cast<int>(kLineBreak.size()), kLineBreak.data());
+    report.length =
+        std::min(static_cast<std::size_t>(std::max(length, 0)), sizeof report.bytes - 1);
+    return report;
 }
 
 }  // namespace
@@ -30,16 +42,11 @@ std::string moduleField() {
 std::string formatReport(const RunFailure& failure) {
     std::string out;
     switch (failure.kind()) {
-        case FailureKind::Numbered:
-            out += kLineBreak;
-            out += failure.text();
-            out += " in ";
-            out += "module ";
-            out += moduleField();
-            out += " at address ";
-            out += location(failure.place());
-            out += kLineBreak;
+        case FailureKind::Numbered: {
+            NumberedReport report = numberedReport(failure);
+            out.assign(report.bytes, report.length);
             break;
+        }
         case FailureKind::Break:
             out += kBreakText;
             break;
@@ -58,6 +65,11 @@ void reportFailure(const RunFailure& failure) {
     console().detach();
     if (failure.kind() == FailureKind::Break) console().discardTypeAhead();
     platform::writeStandardOutput(formatReport(failure));
+}
+
+void writeOutOfMemoryReport() {
+    NumberedReport report = numberedReport(RunFailure::numbered(FailureNumber::OutOfMemory));
+    platform::writeStandardOutput(std::string_view(report.bytes, report.length));
 }
 
 bool promptsForKey(const RunFailure& failure) {

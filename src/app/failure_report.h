@@ -16,6 +16,10 @@ std::string formatReport(const RunFailure& failure);
 // Writes the report where the console's cursor stands; the console draws no more after it.
 void reportFailure(const RunFailure& failure);
 
+// The report of memory that ran out, at the current place, written straight to standard output
+// without allocating: for memory that runs out again while the run closes.
+void writeOutOfMemoryReport();
+
 // Whether the report is followed by the key prompt when the run is at the console: after every
 // failure but one at the start, unless that one asks for it.
 bool promptsForKey(const RunFailure& failure);

@@ -6,6 +6,7 @@
 
 #include "app/failure_report.h"
 #include "app/help_text.h"
+#include "app/memory_reserve.h"
 #include "app/run.h"
 #include "app/run_check.h"
 #include "app/run_steps.h"
@@ -21,6 +22,7 @@
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
 #include "platform/environment.h"
+#include "platform/signals.h"
 #include "platform/standard_descriptors.h"
 #include "platform/terminal.h"
 #include "screen/console.h"
@@ -37,6 +39,7 @@ namespace {
 const Cp437Text kLoadingLine{"Loading, Please Wait . . ."};
 const Cp437Text kUsageLine{"USAGE:  ZELTO <MESSAGE FILENAME>"};
 const Cp437Text kBackToDos{"Back to DOS!"};
+constexpr std::string_view kCommandOutOfMemory = "zelto: Out of memory\n";
 
 // ZELTO_TEXT that names no form ends the run before anything is opened.
 void refuseAnUnknownTextForm(const std::optional<TextFormChoice>& form) {
@@ -134,9 +137,11 @@ void runSequence(Run& run, std::string_view tail) {
 // The run from the terminal's set-up to its last step, until it is done or ends: the failure
 // that stopped it, if one did. Memory that runs out anywhere is the "Out of memory" failure of
 // the step where it ran out.
-std::optional<RunFailure> runUntilItEnds(Run& run, std::string_view tail,
+std::optional<RunFailure> runUntilItEnds(Run& run, int argumentCount, const char* const* arguments,
+                                         std::string_view tail,
                                          const std::optional<TextFormChoice>& form) {
     try {
+        if (argumentCount > 1) run.arguments.assign(arguments + 1, arguments + argumentCount);
         refuseAnUnknownTextForm(form);
         // The console first, so that the refusal to run inside the editor can wait for a key.
         startTerminalConsole(run.textForm);
@@ -200,6 +205,64 @@ void closeRun(Run& run, std::optional<RunFailure> failure) {
     restoreTerminalConsole();
 }
 
+// Memory ran out again while the run closed: the closing steps that need none.
+void closeRunWithoutMemory(Run& run) {
+    try {
+        closeEveryFile(run.channels);
+    } catch (const std::bad_alloc&) {
+        // What could not be written out is lost; the report says why.
+    }
+    writeOutOfMemoryReport();
+    platform::emergencyRestore();
+    platform::releaseStopSignals();
+}
+
+// The run, however it ends. Memory that runs out before the run's state exists, or again while
+// it closes, still ends it with the report.
+void runAndClose(int argumentCount, const char* const* arguments) {
+    try {
+        const std::string tail = commandTail(argumentCount, arguments);
+        const std::optional<TextFormChoice> form = chooseHostTextForm();
+        Run run(form ? form->form : TextForm::Dos);
+        std::optional<RunFailure> failure =
+            runUntilItEnds(run, argumentCount, arguments, tail, form);
+        try {
+            closeRun(run, failure);
+        } catch (const std::bad_alloc&) {
+            closeRunWithoutMemory(run);
+        }
+    } catch (const std::bad_alloc&) {
+        // Nothing is open yet and the terminal is not taken.
+        writeOutOfMemoryReport();
+    }
+}
+
+bool isHelp(std::string_view tail) {
+    return tail == "--help" || tail == "-h";
+}
+
+// The commands beside a run (help, version, check and the tagline commands): their exit status,
+// nothing for a run.
+std::optional<int> runCommand(int argumentCount, const char* const* arguments) {
+    const std::string tail = commandTail(argumentCount, arguments);
+    if (!isHelp(tail) && tail != "--version" && tail != "--check" &&
+        !isTaglineCommand(argumentCount, arguments)) {
+        return std::nullopt;
+    }
+    // Not a run: a signal takes its default course, as in any command.
+    platform::leaveSignalsToTheirDefaults();
+    if (isHelp(tail)) {
+        platform::writeStandardOutput(helpText(chooseHostTextForm()));
+        return 0;
+    }
+    if (tail == "--version") {
+        platform::writeStandardOutput(std::string(kProgramTitle) + "\n");
+        return 0;
+    }
+    if (tail == "--check") return checkRun();
+    return runTaglineCommand(argumentCount, arguments);
+}
+
 }  // namespace
 
 std::optional<TextFormChoice> chooseHostTextForm() {
@@ -227,22 +290,19 @@ Text formMessageArgument(std::string_view tail) {
 }
 
 int runZelto(int argumentCount, const char* const* arguments) {
+    // Before anything else, so that a signal at any moment is answered as the run answers it.
+    // The standard descriptors come first: the wake-up pipe must not take their numbers.
+    platform::holdSignals();
     platform::openClosedStandardDescriptors();
-    std::string tail = commandTail(argumentCount, arguments);
-    std::optional<TextFormChoice> form = chooseHostTextForm();
-    if (tail == "--help" || tail == "-h") {
-        platform::writeStandardOutput(helpText(form));
-        return 0;
+    platform::installSignalHandlers();
+    keepMemoryReserve();
+    try {
+        if (auto status = runCommand(argumentCount, arguments)) return *status;
+    } catch (const std::bad_alloc&) {
+        platform::writeStandardError(kCommandOutOfMemory);
+        return 1;
     }
-    if (tail == "--version") {
-        platform::writeStandardOutput(std::string(kProgramTitle) + "\n");
-        return 0;
-    }
-    if (tail == "--check") return checkRun();
-    if (auto status = runTaglineCommand(argumentCount, arguments)) return *status;
-    Run run(form ? form->form : TextForm::Dos);
-    if (argumentCount > 1) run.arguments.assign(arguments + 1, arguments + argumentCount);
-    closeRun(run, runUntilItEnds(run, tail, form));
+    runAndClose(argumentCount, arguments);
     return 0;
 }
 

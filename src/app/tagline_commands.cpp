@@ -277,4 +277,12 @@ std::optional<int> runTaglineCommand(int argumentCount, const char* const* argum
     return std::nullopt;
 }
 
+bool isTaglineCommand(int argumentCount, const char* const* arguments) {
+    if (argumentCount < 2) return false;
+    for (const TaglineCommand& command : kTaglineCommands) {
+        if (arguments[1] == command.option) return true;
+    }
+    return false;
+}
+
 }  // namespace zelto

@@ -12,5 +12,7 @@ namespace zelto {
 // The exit status of the command that the first argument names (0 when it did what was asked,
 // else 1); nothing when the first argument names none of them.
 std::optional<int> runTaglineCommand(int argumentCount, const char* const* arguments);
+// Whether the first argument names one of them.
+bool isTaglineCommand(int argumentCount, const char* const* arguments);
 
 }  // namespace zelto

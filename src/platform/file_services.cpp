@@ -16,9 +16,12 @@ namespace {
 
 std::uint64_t readCalls = 0;
 
-// A call that a signal interrupted is made again, unless the signal asks the run to end.
+// A call that a signal interrupted is made again, unless the signal asks the run to end; a stop
+// is answered first.
 bool retryAfter(int error) {
-    return error == EINTR && !terminationPending();
+    if (error != EINTR || terminationPending()) return false;
+    answerPendingStop();
+    return true;
 }
 
 int openRetrying(const HeldDirectory& in, const std::string& name, int flags, mode_t mode = 0) {
@@ -86,7 +89,11 @@ TransferResult readFile(int descriptor, char* buffer, std::size_t size) {
     for (;;) {
         ++readCalls;
         ssize_t got = ::read(descriptor, buffer, size);
-        if (got >= 0) return {static_cast<std::size_t>(got), 0};
+        if (got >= 0) {
+            // A file that never ends is read without a wait that a stop could interrupt.
+            answerPendingStop();
+            return {static_cast<std::size_t>(got), 0};
+        }
         if (!retryAfter(errno)) return {0, errno};
     }
 }

@@ -48,7 +48,8 @@ struct SizeResult {
 };
 
 // The opens take the file's name in a directory held open (see directory.h). An open that an
-// ending signal interrupts (a FIFO without a writer waits in it) gives back EINTR.
+// ending signal interrupts (a FIFO without a writer waits in it) gives back EINTR. A stop asked
+// meanwhile is answered as signals.h says, and the open goes on waiting.
 
 // An existing file for reading only. A directory is refused with EISDIR.
 OpenResult openForReading(const HeldDirectory& in, const std::string& name);
@@ -59,7 +60,8 @@ OpenResult openForReading(const std::string& path);
 OpenResult openForAppending(const HeldDirectory& in, const std::string& name);
 
 // The next bytes of a file opened for reading: a count of 0 at its end; EINTR when an ending
-// signal interrupted the wait for them.
+// signal interrupted the wait for them. A stop is answered as in the opens, also between the
+// reads of a file that never ends.
 TransferResult readFile(int descriptor, char* buffer, std::size_t size);
 // Bytes at an offset, in one call.
 TransferResult readFileAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset);

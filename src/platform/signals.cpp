@@ -17,9 +17,12 @@ volatile sig_atomic_t breakFlag = 0;
 volatile sig_atomic_t repaintFlag = 0;
 volatile sig_atomic_t stopFlag = 0;
 volatile sig_atomic_t continuedFlag = 0;
+// Which signal ended the run, for a command that hands it back to its default course.
+volatile sig_atomic_t terminateNumber = 0;
 
 int wakePipe[2] = {-1, -1};
 bool stopsCaught = false;
+StopAnswer stopAnswer = nullptr;
 
 void wake() noexcept {
     if (wakePipe[1] >= 0) {
@@ -28,8 +31,9 @@ void wake() noexcept {
     }
 }
 
-void onTerminate(int) {
+void onTerminate(int number) {
     terminateFlag = 1;
+    terminateNumber = number;
     wake();
 }
 void onInterrupt(int) {
@@ -78,14 +82,18 @@ void onFatal(int number) {
     ::raise(number);
 }
 
+// Without SA_RESTART: an open or read that waits (a FIFO for a data file) returns, so that the
+// run can end, or the stop be answered.
+void catchStops() {
+    setHandler(SIGTSTP, onStop, 0);
+}
+
 void installRunHandlers() {
-    // Without SA_RESTART: an open or read that waits (a FIFO for a data file) returns, so that
-    // the run can end.
     for (int number : kEndingSignals) setHandler(number, onTerminate, 0);
     setHandler(SIGINT, onInterrupt);
     setHandler(SIGWINCH, onResize);
     setHandler(SIGCONT, onContinue);
-    if (stopsCaught) setHandler(SIGTSTP, onStop);
+    if (stopsCaught) catchStops();
 }
 
 void unblock(int number) {
@@ -97,7 +105,13 @@ void unblock(int number) {
 
 }  // namespace
 
+void holdSignals() {
+    sigset_t handled = handledSignals();
+    ::sigprocmask(SIG_BLOCK, &handled, nullptr);
+}
+
 void installSignalHandlers() {
+    holdSignals();
     if (wakePipe[0] < 0 && ::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         wakePipe[0] = wakePipe[1] = -1;
     }
@@ -106,11 +120,27 @@ void installSignalHandlers() {
     for (int number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         setHandler(number, onFatal, SA_RESETHAND);
     }
+    sigset_t handled = handledSignals();
+    ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+}
+
+void leaveSignalsToTheirDefaults() {
+    holdSignals();
+    for (int number : kEndingSignals) setHandler(number, SIG_DFL);
+    for (int number : kOtherHandledSignals) setHandler(number, SIG_DFL);
+    setHandler(SIGPIPE, SIG_DFL);
+    // Raised while held, it takes its default course once let through.
+    if (terminateFlag) ::raise(terminateNumber);
+    if (breakFlag) ::raise(SIGINT);
+    terminateFlag = 0;
+    breakFlag = 0;
+    sigset_t handled = handledSignals();
+    ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 void catchStopSignals() {
     stopsCaught = true;
-    setHandler(SIGTSTP, onStop);
+    catchStops();
 }
 
 void quietSignalWake() {
@@ -145,7 +175,7 @@ void stopProcessGroup() {
     setHandler(SIGTSTP, SIG_DFL);
     unblock(SIGTSTP);
     ::kill(0, SIGTSTP);
-    if (stopsCaught) setHandler(SIGTSTP, onStop);
+    if (stopsCaught) catchStops();
     // The continue that ended this stop asks for nothing more.
     continuedFlag = 0;
 }
@@ -163,11 +193,25 @@ void takeBackFromChild() {
 
 void releaseStopSignals() {
     stopsCaught = false;
+    stopAnswer = nullptr;
     for (int number : {SIGTSTP, SIGCONT, SIGWINCH}) setHandler(number, SIG_DFL);
 }
 
 bool terminationPending() {
     return terminateFlag != 0;
+}
+
+void answerStopsInFileWaits(StopAnswer answer) {
+    stopAnswer = answer;
+}
+
+void answerPendingStop() {
+    if (stopFlag == 0 || stopAnswer == nullptr) return;
+    sigset_t handled = handledSignals(), previous;
+    ::sigprocmask(SIG_BLOCK, &handled, &previous);
+    stopFlag = 0;
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    stopAnswer();
 }
 
 }  // namespace zelto::platform

@@ -12,7 +12,15 @@ enum PendingSignal : unsigned {
     kSignalContinued = 1u << 4,  // SIGCONT: continued after a stop
 };
 
+// Before anything else at the entry: the handled signals are held off until their handlers and
+// the wake-up pipe are in place, so that none arriving meanwhile takes its default course.
+void holdSignals();
+// The handlers and the wake-up pipe; the handled signals are let through again (also those the
+// parent left blocked), and one that arrived while they were held is taken now.
 void installSignalHandlers();
+// For a command that is not a run: every handled signal takes its default course again, and one
+// that arrived since the start does so now.
+void leaveSignalsToTheirDefaults();
 // With a terminal to give back: a stop from outside arrives as a flag too (without one it stops
 // the process at once, as it would any program).
 void catchStopSignals();
@@ -39,5 +47,13 @@ void releaseStopSignals();
 
 // Whether a signal that ends the run has arrived and not yet been taken.
 bool terminationPending();
+
+// How a stop asked by signal is answered while the run waits for a file rather than for a key
+// (a FIFO without a writer in its open, a file that never ends): the waits of file_services.h
+// call it, then go on waiting. Set by the layer that gives the terminal back; null for none.
+using StopAnswer = void (*)();
+void answerStopsInFileWaits(StopAnswer answer);
+// Called by those waits: answers a pending stop, if there is one and an answer is set.
+void answerPendingStop();
 
 }  // namespace zelto::platform

@@ -141,6 +141,12 @@ void writeTerminal(std::string_view bytes) {
     if (drawDescriptor >= 0) writeAll(drawDescriptor, bytes.data(), bytes.size());
 }
 
+void drainTerminal() {
+    if (drawDescriptor < 0) return;
+    while (::tcdrain(drawDescriptor) != 0 && errno == EINTR) {
+    }
+}
+
 void saveTerminalModes() {
     if (drawDescriptor >= 0 && ::tcgetattr(drawDescriptor, &savedModes) == 0) modesSaved = true;
 }

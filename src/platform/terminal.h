@@ -23,6 +23,9 @@ TerminalSize terminalSize();
 
 // Writes the bytes to the terminal in as few calls as the system allows; errors are ignored.
 void writeTerminal(std::string_view bytes);
+// Waits until what was written has left for the terminal (tcdrain). On a pseudo-terminal that is
+// at once, before the terminal has read it.
+void drainTerminal();
 
 // The modes: the saved set, taken when the terminal is opened, is the one restored at the end
 // and around a child program.

@@ -329,6 +329,12 @@ Key Console::waitKey() {
     }
 }
 
+void Console::answerStop() {
+    flush();
+    takeTerminalEvent(KeyEvent::Kind::Suspend);
+    flush();
+}
+
 void Console::discardTypeAhead() {
     if (keys_ != nullptr) keys_->discardTypeAhead();
 }

@@ -78,6 +78,10 @@ class Console {
     // The next key event, with repaints and the end of the run dealt with here.
     KeyEvent nextKeyEvent();
     void discardTypeAhead();
+    // A stop asked while the run waits for something other than a key (a data file that is slow
+    // to open or to read): the terminal given back and the job stopped, as at a wait for a key,
+    // and on return the screen repainted.
+    void answerStop();
     // After this, the console no longer places the terminal's cursor (the failure report has
     // written past it).
     void detach() { detached_ = true; }

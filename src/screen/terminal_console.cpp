@@ -24,15 +24,19 @@ void takeTerminalCursor(CursorTaken when) {
     console().takeCursorPosition(row, column, when);
 }
 
+void answerStopInFileWait() {
+    console().answerStop();
+}
+
 }  // namespace
 
 void startTerminalConsole(TextForm form) {
-    platform::installSignalHandlers();
     keyboard.emplace(hostInput, hostKeyboardSetup(form));
     if (platform::openTerminal()) {
         platform::catchStopSignals();
-        session.emplace();
+        session.emplace([] { keyboard->waitUntilShown(); });
         console().attach(&*session, &*keyboard);
+        platform::answerStopsInFileWaits(answerStopInFileWait);
         takeTerminalCursor(CursorTaken::AtStart);
     } else {
         console().attach(nullptr, &*keyboard);

@@ -7,8 +7,9 @@
 namespace zelto {
 
 // Finds the terminal, enters raw mode, takes the cursor position and attaches the display and
-// the keyboard to the run's console. Without a terminal the console keeps its model only, and
-// keys still come from standard input.
+// the keyboard to the run's console; a stop is answered from then on, in the waits for files
+// too. Without a terminal the console keeps its model only, and keys still come from standard
+// input. The signal handlers are the entry's, in place before this.
 void startTerminalConsole(TextForm form);
 
 // Before a child runs: everything written out, the cursor shown in the terminal's default shape

@@ -1,5 +1,6 @@
 #include "screen/terminal_keyboard.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/code_page_437.h"
@@ -146,6 +147,14 @@ std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
     }
     decoder.stopExpectingCursorReport();
     return std::nullopt;
+}
+
+void TerminalKeyboard::waitUntilShown() {
+    const std::size_t before = typedAhead_.size();
+    askCursorPosition();
+    auto isSuspend = [](const KeyEvent& event) { return event.kind == KeyEvent::Kind::Suspend; };
+    auto firstNew = typedAhead_.begin() + static_cast<std::ptrdiff_t>(before);
+    typedAhead_.erase(std::remove_if(firstNew, typedAhead_.end(), isSuspend), typedAhead_.end());
 }
 
 // One event per call; the signals not yet answered wait for the next calls.

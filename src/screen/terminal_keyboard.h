@@ -60,6 +60,10 @@ class TerminalKeyboard final : public KeySource {
     // Asks the terminal where its cursor stands. Keys typed meanwhile are kept; a signal that
     // ends the run ends it here (endRun).
     std::optional<std::pair<int, int>> askCursorPosition();
+    // Returns once the terminal has shown what was written to it: it answers the cursor query
+    // only after the bytes before it. A Ctrl-Z typed meanwhile belongs to the stop under way and
+    // is dropped; other keys are kept.
+    void waitUntilShown();
 
   private:
     std::optional<KeyEvent> pendingEvent();

@@ -1,6 +1,7 @@
 #include "screen/terminal_session.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -40,7 +41,8 @@ std::string giveBackSequence(const TerminalLook& look) {
 
 }  // namespace
 
-TerminalSession::TerminalSession() : renderer_(currentGeometry()) {
+TerminalSession::TerminalSession(std::function<void()> waitUntilShown)
+    : renderer_(currentGeometry()), waitUntilShown_(std::move(waitUntilShown)) {
     platform::enterRawMode();
     keepCrashRestoreCurrent(renderer_.look());
 }
@@ -65,6 +67,14 @@ void TerminalSession::resized() {
 }
 
 void TerminalSession::giveBack(const ScreenModel& screen, CursorPlacement placement) {
+    giveBack(screen, placement, ModesBack::AtOnce);
+}
+
+// For a stop the modes come back only once the terminal has shown the bytes that put its look
+// back: with the modes found at the start come signals from keys, and a second Ctrl-Z makes the
+// terminal driver throw away the output the terminal has not read yet.
+void TerminalSession::giveBack(const ScreenModel& screen, CursorPlacement placement,
+                               ModesBack modes) {
     std::string out;
     if (placement == CursorPlacement::AtConsoleCursor) out += renderer_.cursorTo(screen);
     out += giveBackSequence(renderer_.look());
@@ -74,17 +84,22 @@ void TerminalSession::giveBack(const ScreenModel& screen, CursorPlacement placem
         out += sequences::kLineFeed;
     }
     platform::writeTerminal(out);
+    if (modes == ModesBack::OnceShown) {
+        platform::drainTerminal();
+        waitUntilShown_();
+    }
     // The modes found at the start, whatever modes stand now: a child may have left its own.
     platform::restoreSavedModes();
     renderer_.givenBack();
     keepCrashRestoreCurrent(renderer_.look());
 }
 
-// Never from a signal handler: a stop asked by signal is taken at the next wait for a key.
+// Never from a signal handler: a stop asked by signal is taken at the next wait for a key, or
+// for a file.
 // The shell's "Stopped" and its prompt go on a fresh line below the screen, not inside it.
 void TerminalSession::suspend(const ScreenModel& screen, CursorPlacement placement) {
     if (placement == CursorPlacement::AtConsoleCursor) placement = CursorPlacement::OnAFreshLine;
-    giveBack(screen, placement);
+    giveBack(screen, placement, ModesBack::OnceShown);
     platform::stopProcessGroup();
     resume();
 }

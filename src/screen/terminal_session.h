@@ -6,6 +6,8 @@
 // frame.
 #pragma once
 
+#include <functional>
+
 #include "screen/display.h"
 #include "screen/renderer.h"
 #include "screen/screen_model.h"
@@ -15,8 +17,8 @@ namespace zelto {
 class TerminalSession final : public Display {
   public:
     // Takes the terminal that platform::openTerminal found: raw mode, made from the modes saved
-    // there.
-    TerminalSession();
+    // there. The wait returns once the terminal has shown what was written to it (see suspend).
+    explicit TerminalSession(std::function<void()> waitUntilShown = [] {});
 
     // One write per frame, then the crash restore brought up to date.
     void present(const ScreenModel& screen) override;
@@ -33,9 +35,12 @@ class TerminalSession final : public Display {
     void takeBackFromChild();
 
   private:
+    enum class ModesBack { AtOnce, OnceShown };
+    void giveBack(const ScreenModel& screen, CursorPlacement placement, ModesBack modes);
     void keepCrashRestoreCurrent(const TerminalLook& look);
 
     Renderer renderer_;
+    std::function<void()> waitUntilShown_;
 };
 
 }  // namespace zelto

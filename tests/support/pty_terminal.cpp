@@ -166,13 +166,13 @@ void PtyTerminal::resize(int rows, int columns) {
     ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
-bool PtyTerminal::pump(int timeoutMs) {
+bool PtyTerminal::pump(int timeoutMs, std::size_t most) {
     if (master_ < 0 || exited_) return false;
     pollfd watched{master_, POLLIN, 0};
     int ready = ::poll(&watched, 1, timeoutMs);
     if (ready <= 0) return false;
-    char buffer[8192];
-    ssize_t got = ::read(master_, buffer, sizeof buffer);
+    char buffer[kPumpChunk];
+    ssize_t got = ::read(master_, buffer, std::min(most, sizeof buffer));
     if (got <= 0) {
         // The program and everything it started have closed the terminal.
         int status = 0;
@@ -253,6 +253,10 @@ RunExit PtyTerminal::waitForExit(int timeoutMs) {
         pump(static_cast<int>(left));
     }
     return RunExit{exitStatus_, exitStatus_ == 0 ? "" : dump()};
+}
+
+bool PtyTerminal::readSome(std::size_t most) {
+    return pump(1, most);
 }
 
 void PtyTerminal::readAvailable() {

@@ -61,6 +61,9 @@ class PtyTerminal {
     RunExit waitForExit(int timeoutMs = 10000);
     // Reads whatever the program has written so far.
     void readAvailable();
+    // Reads at most that many of the bytes the program wrote, waiting a millisecond at the most
+    // for them, as a terminal that falls behind would: the rest stays in the pseudo-terminal.
+    bool readSome(std::size_t most);
     // Whether bytes sent to the terminal wait unread by the program.
     bool inputPending() const;
 
@@ -92,7 +95,9 @@ class PtyTerminal {
     std::string dump() const;
 
   private:
-    bool pump(int timeoutMs);
+    bool pump(int timeoutMs, std::size_t most = kPumpChunk);
+
+    static constexpr std::size_t kPumpChunk = 8192;
     ::testing::AssertionResult waitForInput(pid_t process, bool withoutLimit, int timeoutMs);
 
     int rows_;
