@@ -369,6 +369,15 @@ INSTANTIATE_TEST_SUITE_P(
             },
             kEditorAndSignature + "Tagline file:   <r>/data/TAGLINES.ZL (a directory)\n", "none",
             "make <r>/data/TAGLINES.ZL a regular file"),
+        // Neither missing nor a file: the host cannot follow the link.
+        fileCase(
+            "TaglineFileIsALinkLoop",
+            [](auto root) {
+                replaceData(root, "TAGLINES.ZL",
+                            [](auto path) { fs::create_symlink("TAGLINES.ZL", path); });
+            },
+            kEditorAndSignature + "Tagline file:   <r>/data/TAGLINES.ZL (File not found)\n", "none",
+            "make <r>/data/TAGLINES.ZL a file you can read"),
         fileCase(
             "SignatureFileIsAFifo",
             [](auto root) {

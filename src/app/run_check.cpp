@@ -196,10 +196,17 @@ bool openDataFile(Report& report, ChannelTable& channels, const DataFolder& fold
         return false;
     }
     if (!resolved.exists && resolved.lookUpError != ENOENT) {
-        // The folder cannot be searched: its fix says so.
-        const RunFailure failure =
-            RunFailure::numbered(openFailure(resolved.lookUpError, OpenPurpose::Reading));
-        report.line(file.label, "not known (" + std::string(failure.text()) + ")");
+        // Not missing: the host would not say whether it is there.
+        const std::string failure(
+            RunFailure::numbered(openFailure(resolved.lookUpError, OpenPurpose::Reading)).text());
+        if (!folderThere) {
+            // The folder cannot be searched or opened: its fix says so.
+            report.line(file.label, "not known (" + failure + ")");
+            return false;
+        }
+        const std::string path = shown(resolved.hostPath);
+        report.line(file.label, path + " (" + failure + ")");
+        report.fix("make " + path + " a file you can read");
         return false;
     }
     if (!resolved.exists) {
