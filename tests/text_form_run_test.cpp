@@ -369,6 +369,32 @@ TEST_F(UnixRunTest, AMarkTheTerminalDoesNotKnowShiftsNothing) {
     EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + tagline + "\n");
 }
 
+// A code point that no character holds yet shows as the stand-in, whatever width a terminal
+// would give it (U+FADA lies in a block that terminals draw two cells wide): its bytes never
+// reach the terminal, typed or offered, and the message gets them unchanged.
+TEST_F(UnixRunTest, AnUnassignedCodePointNeverReachesTheTerminal) {
+    const std::string unassigned = "\xef\xab\x9a";
+    write("TAGLINES.ZL", "a" + unassigned + "b\n");
+    testing::PtyTerminal terminal;
+    terminal.start(options({"ZELTO_HOME=" + directory_}));
+    ASSERT_TRUE(waitForMenu(terminal)) << terminal.rowText(11);
+    EXPECT_EQ(terminal.rowText(11), fieldRow("a?b", 3));
+    terminal.send("E");
+    ASSERT_TRUE(terminal.waitForText(11, "<=60 Chr."));
+    terminal.send("x" + unassigned + "y");
+    ASSERT_TRUE(terminal.waitForKeyWait());
+    EXPECT_EQ(terminal.charactersAt(11, 10), U"x");
+    EXPECT_EQ(terminal.charactersAt(11, 11), U"?");
+    EXPECT_EQ(terminal.charactersAt(11, 12), U"y");
+    EXPECT_EQ(terminal.cursorColumn(), 13);
+    terminal.send("\r");
+    ASSERT_TRUE(waitForMenu(terminal));
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(terminal.output().find(unassigned), std::string::npos);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + "x" + unassigned + "y\n");
+}
+
 // The same mark typed into the line entry, key by key: what is typed after it stands in the
 // next cell, where the cursor is.
 TEST_F(UnixRunTest, TypingAMarkTheTerminalDoesNotKnowShiftsNothing) {
