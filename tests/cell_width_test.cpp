@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"FullwidthA", 0xFF21, kTwo}, WidthCase{"EmojiFace", 0x1F600, kTwo},
         WidthCase{"EmojiLaptop", 0x1F4BB, kTwo}, WidthCase{"CjkExtensionB", 0x20000, kTwo},
         WidthCase{"Unassigned", 0x0378, kStandIn},
+        // The block of CJK compatibility ideographs counts its reserved code points as wide;
+        // unassigned, they are stand-ins all the same.
+        WidthCase{"ReservedInAWideBlock", 0xFADA, kStandIn},
+        WidthCase{"LastCompatibilityIdeograph", 0xFAD9, kTwo},
+        // Characters new in Unicode 15.
+        WidthCase{"LaoYamakkanMark", 0x0ECE, kJoins}, WidthCase{"KawiCandrabindu", 0x11F00, kJoins},
+        WidthCase{"EmojiWireless", 0x1F6DC, kTwo}, WidthCase{"CjkExtensionH", 0x31350, kTwo},
         WidthCase{"UnassignedPlane3End", 0x3FFFF, kStandIn},
         WidthCase{"LastCharacter", 0x10FFFF, kStandIn}),
     [](const auto& test) { return std::string(test.param.name); });

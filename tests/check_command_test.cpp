@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -75,7 +76,6 @@ class CheckCommandTest : public ::testing::TestWithParam<CheckCase> {
 
 TEST_P(CheckCommandTest, TellsWhatARunWouldUseAndChangesNothing) {
     const CheckCase& test = GetParam();
-    test.arrange(root_);
     testing::RunOptions options;
     options.arguments = {"--check"};
     options.directory = root_ + "/work";
@@ -93,8 +93,12 @@ TEST_P(CheckCommandTest, TellsWhatARunWouldUseAndChangesNothing) {
         }
         options.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
+    test.arrange(root_);
+    // Whatever the data files are, the check looks and ends: a FIFO or a device must not hold it.
+    options.timeLimit = std::chrono::seconds(1);
     const auto before = snapshotOf(root_);
     const testing::PipedRun run = testing::runPiped(options);
+    EXPECT_FALSE(run.killedAtTimeLimit) << "the check did not end";
     EXPECT_EQ(run.output, replaced(test.output, root_));
     EXPECT_EQ(run.exitStatus, test.status);
     EXPECT_EQ(snapshotOf(root_), before);
@@ -262,6 +266,22 @@ INSTANTIATE_TEST_SUITE_P(
                       "for instance the installed examples:\n"
                       "    mkdir -p <r>/none && cp <e>/* <r>/none/\n",
                   1},
+        // The suggested command names the very folder, and shows no control.
+        CheckCase{"MissingFolderWithControlsInItsName",
+                  [](auto) {},
+                  {"ZELTO_HOME=<r>/new\x1b[2J"},
+                  "Data folder:    <r>/new^[[2J (ZELTO_HOME names it; it does not exist)\n"
+                  "Editor file:    missing\n"
+                  "Signature file: missing\n"
+                  "Tagline file:   missing\n"
+                  "Editor command: none\n" +
+                      kShellAndForm +
+                      "Taglines:       none\n"
+                      "A run cannot start. To fix:\n"
+                      "  create <r>/new^[[2J and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in "
+                      "it, for instance the installed examples:\n"
+                      "    mkdir -p $'<r>/new\\x1B[2J' && cp <e>/* $'<r>/new\\x1B[2J'/\n",
+                  1},
         CheckCase{"DotConfigWhenNothingElseApplies",
                   [](auto) {},
                   {"ZELTO_HOME="},
@@ -295,6 +315,121 @@ INSTANTIATE_TEST_SUITE_P(
                       "TAGLINES.ZL in it, for instance the installed examples:\n"
                       "    mkdir -p <r>/home/.config/zelto && cp <e>/* <r>/home/.config/zelto/\n",
                   1}),
+    [](const auto& test) { return test.param.label; });
+
+void replaceData(const std::string& root, const char* name,
+                 const std::function<void(const std::string& path)>& make) {
+    removeData(root, name);
+    make(root + "/data/" + name);
+}
+
+// A good folder but for one data file: its line in the report, the taglines' line and the fix.
+CheckCase fileCase(std::string label, std::function<void(const std::string& root)> arrange,
+                   const std::string& fileLines, const std::string& taglines,
+                   const std::string& fix) {
+    return CheckCase{
+        std::move(label),
+        std::move(arrange),
+        {},
+        kZeltoHome + fileLines + "Editor command: vi -n\n" + kShellAndForm +
+            "Taglines:       " + taglines + "\n" +
+            (fix.empty() ? "A run can start.\n" : "A run cannot start. To fix:\n  " + fix + "\n"),
+        fix.empty() ? 0 : 1};
+}
+
+const std::string kEditorAndSignature =
+    "Editor file:    <r>/data/EDITOR.ZL\n"
+    "Signature file: <r>/data/SIGNTURE.ZL\n";
+
+// The check reads a data file only when it is a regular file, and never waits for one: a run
+// would wait for ever on a FIFO without a writer and read a link to /dev/zero without end. A
+// line that the line read cannot take is named with its number.
+INSTANTIATE_TEST_SUITE_P(
+    FilesARunCannotRead, CheckCommandTest,
+    ::testing::Values(
+        fileCase(
+            "TaglineFileIsAFifo",
+            [](auto root) {
+                replaceData(root, "TAGLINES.ZL", [](auto path) { ::mkfifo(path.c_str(), 0644); });
+            },
+            kEditorAndSignature + "Tagline file:   <r>/data/TAGLINES.ZL (a FIFO)\n", "none",
+            "make <r>/data/TAGLINES.ZL a regular file"),
+        fileCase(
+            "TaglineFileLinksToDevZero",
+            [](auto root) {
+                replaceData(root, "TAGLINES.ZL",
+                            [](auto path) { fs::create_symlink("/dev/zero", path); });
+            },
+            kEditorAndSignature + "Tagline file:   <r>/data/TAGLINES.ZL (a device)\n", "none",
+            "make <r>/data/TAGLINES.ZL a regular file"),
+        fileCase(
+            "TaglineFileIsADirectory",
+            [](auto root) {
+                replaceData(root, "TAGLINES.ZL", [](auto path) { fs::create_directory(path); });
+            },
+            kEditorAndSignature + "Tagline file:   <r>/data/TAGLINES.ZL (a directory)\n", "none",
+            "make <r>/data/TAGLINES.ZL a regular file"),
+        // Neither missing nor a file: the host cannot follow the link.
+        fileCase(
+            "TaglineFileIsALinkLoop",
+            [](auto root) {
+                replaceData(root, "TAGLINES.ZL",
+                            [](auto path) { fs::create_symlink("TAGLINES.ZL", path); });
+            },
+            kEditorAndSignature + "Tagline file:   <r>/data/TAGLINES.ZL (File not found)\n", "none",
+            "make <r>/data/TAGLINES.ZL a file you can read"),
+        fileCase(
+            "SignatureFileIsAFifo",
+            [](auto root) {
+                replaceData(root, "SIGNTURE.ZL", [](auto path) { ::mkfifo(path.c_str(), 0644); });
+            },
+            "Editor file:    <r>/data/EDITOR.ZL\n"
+            "Signature file: <r>/data/SIGNTURE.ZL (a FIFO)\n"
+            "Tagline file:   <r>/data/TAGLINES.ZL\n",
+            "3", "make <r>/data/SIGNTURE.ZL a regular file"),
+        CheckCase{"FolderThatCannotBeSearched",
+                  [](auto root) { ::chmod((root + "/data").c_str(), 0); },
+                  {},
+                  "Data folder:    <r>/data (ZELTO_HOME names it; it cannot be searched)\n"
+                  "Editor file:    not known (Path/File access error)\n"
+                  "Signature file: not known (Path/File access error)\n"
+                  "Tagline file:   not known (Path/File access error)\n"
+                  "Editor command: none\n" +
+                      kShellAndForm +
+                      "Taglines:       none\n"
+                      "A run cannot start. To fix:\n"
+                      "  make <r>/data a folder you can search\n",
+                  1},
+        CheckCase{"SignatureLineTooLong",
+                  [](auto root) {
+                      testing::writeFile(root + "/data/SIGNTURE.ZL",
+                                         "-- \r\n" + std::string(32768, 's') + "\r\nend\r\n");
+                  },
+                  {},
+                  kZeltoHome + kGoodFiles +
+                      "Editor command: vi -n\n"
+                      "Signature:      line 2 is too long\n" +
+                      kShellAndForm +
+                      "Taglines:       3\n"
+                      "A run cannot start. To fix:\n"
+                      "  shorten line 2 of <r>/data/SIGNTURE.ZL: a run fails on it with "
+                      "\"Illegal function call\"\n",
+                  1},
+        fileCase(
+            "SignatureLineOfTheLongestLength",
+            [](auto root) {
+                testing::writeFile(root + "/data/SIGNTURE.ZL", std::string(32767, 's'));
+            },
+            kGoodFiles, "3", ""),
+        fileCase(
+            "TaglineLineTooLong",
+            [](auto root) {
+                testing::writeFile(root + "/data/TAGLINES.ZL",
+                                   "One\r\nTwo\r\n" + std::string(32768, 't') + "\r\n");
+            },
+            kGoodFiles, "none (line 3 is too long)",
+            "shorten line 3 of <r>/data/TAGLINES.ZL: a run fails on it with \"Illegal "
+            "function call\"")),
     [](const auto& test) { return test.param.label; });
 
 // A good folder whose editor file holds the command (written as given, <r> for the root) and
@@ -359,6 +494,82 @@ INSTANTIATE_TEST_SUITE_P(
         // In the DOS form the mark is part of the command the interpreter gets.
         commandCase("ByteOrderMark", "\xEF\xBB\xBFvi\r\n", {}, "(a byte-order mark) vi",
                     "remove the byte-order mark before the command in <r>/data/EDITOR.ZL")),
+    [](const auto& test) { return test.param.label; });
+
+// Texts of the environment with terminal controls in them: whatever --check and --help print
+// of them, no byte of the output is a control but the line ends.
+struct ControlCase {
+    std::string label;
+    std::vector<std::string> environment;  // <r> stands for the root
+};
+
+void PrintTo(const ControlCase& test, std::ostream* out) {
+    *out << test.label;
+}
+
+// The first terminal control in the text other than a line end, as its offset; none: npos.
+std::size_t firstControl(const std::string& text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
+                        static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F || c1) return at;
+    }
+    return std::string::npos;
+}
+
+class CheckShowsNoControlTest : public ::testing::TestWithParam<ControlCase> {
+  protected:
+    void SetUp() override { root_ = testing::makeTemporaryDirectory(); }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string root_;
+};
+
+TEST_P(CheckShowsNoControlTest, PrintsTheEnvironmentsTextsWithoutTheirControls) {
+    const std::string crafted =
+        "\x1b[2J\x1b]0;t\x07\x9b"
+        "2J\xc2\x9b"
+        "2J\x7f";
+    fs::create_directory(root_ + "/data");
+    testing::writeFile(root_ + "/data/EDITOR.ZL", "$EDITOR\n");
+    testing::writeFile(root_ + "/data/SIGNTURE.ZL", "");
+    testing::writeFile(root_ + "/data/TAGLINES.ZL", "One\n");
+    for (const char* command : {"--check", "--help"}) {
+        testing::RunOptions options;
+        options.arguments = {command};
+        options.directory = root_;
+        // The first entry of a name is the one the run sees: the case's come first.
+        for (std::string entry : GetParam().environment) {
+            for (auto at = entry.find("<c>"); at != std::string::npos; at = entry.find("<c>")) {
+                entry.replace(at, 3, crafted);
+            }
+            options.environment.push_back(replaced(entry, root_));
+        }
+        options.environment.push_back("ZELTO_HOME=" + root_ + "/data");
+        options.timeLimit = std::chrono::seconds(1);
+        const testing::PipedRun run = testing::runPiped(options);
+        EXPECT_FALSE(run.killedAtTimeLimit) << command;
+        EXPECT_NE(run.output, "") << command;
+        const std::size_t control = firstControl(run.output);
+        EXPECT_EQ(control, std::string::npos)
+            << command << " printed a control at byte " << control << ":\n"
+            << run.output;
+    }
+}
+
+// <c> stands for the crafted bytes: a clear, a title, a CSI in both C1 forms and a DEL.
+INSTANTIATE_TEST_SUITE_P(
+    Environments, CheckShowsNoControlTest,
+    ::testing::Values(ControlCase{"LocaleNames", {"LC_ALL=C.UTF-8<c>", "LC_CTYPE=<c>", "LANG=<c>"}},
+                      ControlCase{"MissingDataFolder", {"ZELTO_HOME=<r>/data<c>"}},
+                      ControlCase{"HomeFolder",
+                                  {"ZELTO_HOME=", "XDG_CONFIG_HOME=", "HOME=<r>/<c>"}},
+                      ControlCase{"RelativeXdgConfigHome", {"ZELTO_HOME=", "XDG_CONFIG_HOME=<c>"}},
+                      ControlCase{"Interpreter", {"COMSPEC=/bin/<c>"}},
+                      ControlCase{"EditorProgram", {"EDITOR=vi<c>"}},
+                      ControlCase{"TextForm", {"ZELTO_TEXT=<c>"}}),
     [](const auto& test) { return test.param.label; });
 
 // A tagline file whose lines a run offers other than its writer may expect: advice, and a run

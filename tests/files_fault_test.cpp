@@ -141,6 +141,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "Sig one\r\nSig two\r\n"}),
     [](const auto& test) { return test.param.label; });
 
+// A data folder that may not be searched cannot tell whether it holds the editor file: opening
+// it is an access error, not a missing file.
+TEST_F(RunFaultTest, ADataFolderThatCannotBeSearchedIsAnAccessError) {
+    const std::string data = file("data");
+    std::filesystem::create_directory(data);
+    for (const char* name : {"EDITOR.ZL", "SIGNTURE.ZL", "TAGLINES.ZL"}) {
+        std::filesystem::rename(file(name), data + "/" + name);
+    }
+    writeFile(file("msg.txt"), "Hello\r\n");
+    RunOptions options;
+    options.arguments = {"msg.txt"};
+    options.directory = directory;
+    options.environment = {"ZELTO_HOME=" + data};
+    // Root may search every folder, so the run goes as an ordinary user that owns msg.txt.
+    if (runningAsRoot()) {
+        ::chmod(directory.c_str(), 0777);
+        EXPECT_EQ(::chown(file("msg.txt").c_str(), kNobody, kNobody), 0);
+        options.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    ::chmod(data.c_str(), 0);
+    PipedRun result = runPiped(options);
+    ::chmod(data.c_str(), 0755);
+    EXPECT_EQ(result.output, reportLine("Path/File access error", "0005:0001"));
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(readFile(file("msg.txt")), "Hello\r\n");
+}
+
 // A full disk: a file system of one page, or a file-size limit of as many bytes.
 class DiskFullTest : public RunFaultTest, public ::testing::WithParamInterface<bool> {
   protected:

@@ -334,8 +334,95 @@ INSTANTIATE_TEST_SUITE_P(
         WideCase{"ZeroWidthJoinerEmoji", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb at work",
                  U"\U0001F469\u200D\U0001F4BB at work"},
         WideCase{"WideAtTheFieldsEnd", kFiftyNine + "\xe4\xb8\xad",
-                 std::u32string(59, U'a') + U"?"}),
+                 std::u32string(59, U'a') + U"?"},
+        // Reserved in a block whose code points a terminal may draw two cells wide: never sent,
+        // the stand-in takes its one cell.
+        WideCase{"ReservedWideCodePoint", "a\xef\xab\x9a b", U"a? b"}),
     [](const auto& test) { return test.param.name; });
+
+// A mark that is newer than the terminal's tables (U+0ECE, of Unicode 15) joins its letter's
+// cell in ZELTO's cells; a terminal that does not know it draws it in a cell of its own. That
+// cell is drawn again, so the rest of the field and the box stand where they belong, and the
+// stamp carries the mark.
+TEST_F(UnixRunTest, AMarkTheTerminalDoesNotKnowShiftsNothing) {
+    const std::string tagline = "\xe0\xba\x81\xe0\xbb\x8e b \xe4\xb8\xad\xe0\xbb\x8e c";
+    write("TAGLINES.ZL", tagline + "\n");
+    testing::PtyTerminal terminal;
+    terminal.start(options({"ZELTO_HOME=" + directory_}));
+    ASSERT_TRUE(waitForMenu(terminal)) << terminal.rowText(11);
+    // The letter, with the mark when the terminal knows it.
+    EXPECT_EQ(terminal.charactersAt(11, 10).substr(0, 1), U"\u0E81");
+    std::u32string shown;
+    for (int column = 11; column <= 69; ++column) {
+        std::u32string characters = terminal.charactersAt(11, column);
+        if (column == 14 && characters == U"\u4E2D\u0ECE") characters = U"\u4E2D";
+        shown += characters;
+    }
+    EXPECT_EQ(shown, U" b \u4E2D c" + std::u32string(52, U' '));
+    for (int column = 70; column <= 78; ++column) {
+        EXPECT_EQ(terminal.charactersAt(11, column), U" ") << column;
+    }
+    EXPECT_EQ(terminal.charactersAt(11, 79), U"│");
+    EXPECT_EQ(terminal.charactersAt(11, 80), U"░");
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + tagline + "\n");
+}
+
+// A code point that no character holds yet shows as the stand-in, whatever width a terminal
+// would give it (U+FADA lies in a block that terminals draw two cells wide): its bytes never
+// reach the terminal, typed or offered, and the message gets them unchanged.
+TEST_F(UnixRunTest, AnUnassignedCodePointNeverReachesTheTerminal) {
+    const std::string unassigned = "\xef\xab\x9a";
+    write("TAGLINES.ZL", "a" + unassigned + "b\n");
+    testing::PtyTerminal terminal;
+    terminal.start(options({"ZELTO_HOME=" + directory_}));
+    ASSERT_TRUE(waitForMenu(terminal)) << terminal.rowText(11);
+    EXPECT_EQ(terminal.rowText(11), fieldRow("a?b", 3));
+    terminal.send("E");
+    ASSERT_TRUE(terminal.waitForText(11, "<=60 Chr."));
+    terminal.send("x" + unassigned + "y");
+    ASSERT_TRUE(terminal.waitForKeyWait());
+    EXPECT_EQ(terminal.charactersAt(11, 10), U"x");
+    EXPECT_EQ(terminal.charactersAt(11, 11), U"?");
+    EXPECT_EQ(terminal.charactersAt(11, 12), U"y");
+    EXPECT_EQ(terminal.cursorColumn(), 13);
+    terminal.send("\r");
+    ASSERT_TRUE(waitForMenu(terminal));
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(terminal.output().find(unassigned), std::string::npos);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + "x" + unassigned + "y\n");
+}
+
+// The same mark typed into the line entry, key by key: what is typed after it stands in the
+// next cell, where the cursor is.
+TEST_F(UnixRunTest, TypingAMarkTheTerminalDoesNotKnowShiftsNothing) {
+    testing::PtyTerminal terminal;
+    terminal.start(options({"ZELTO_HOME=" + directory_}));
+    ASSERT_TRUE(waitForMenu(terminal)) << terminal.rowText(11);
+    terminal.send("E");
+    ASSERT_TRUE(terminal.waitForText(11, "<=60 Chr."));
+    for (const char* key :
+         {"\xe0\xba\x81", "\xe0\xbb\x8e", "b", "\xe4\xb8\xad", "\xe0\xbb\x8e", "c"}) {
+        terminal.send(key);
+        ASSERT_TRUE(terminal.waitForKeyWait()) << key;
+    }
+    EXPECT_EQ(terminal.charactersAt(11, 10).substr(0, 1), U"\u0E81");
+    EXPECT_EQ(terminal.charactersAt(11, 11), U"b");
+    EXPECT_EQ(terminal.charactersAt(11, 12).substr(0, 1), U"\u4E2D");
+    EXPECT_EQ(terminal.charactersAt(11, 14), U"c");
+    EXPECT_EQ(terminal.charactersAt(11, 15), U" ");
+    EXPECT_EQ(terminal.cursorColumn(), 15);
+    terminal.send("\r");
+    ASSERT_TRUE(waitForMenu(terminal));
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions +
+                             "\xe0\xba\x81\xe0\xbb\x8e"
+                             "b\xe4\xb8\xad\xe0\xbb\x8e"
+                             "c\n");
+}
 
 }  // namespace
 }  // namespace zelto

@@ -19,6 +19,8 @@
 #include "editor/editor_launch.h"
 #include "files/data_folder.h"
 #include "files/file_names.h"
+#include "files/host_failures.h"
+#include "files/message_file.h"
 #include "files/text_input_file.h"
 #include "platform/environment.h"
 #include "platform/file_services.h"
@@ -91,13 +93,17 @@ std::string reasonFor(DataFolderReason reason) {
     return "~/.config/zelto: neither ZELTO_HOME nor XDG_CONFIG_HOME is set";
 }
 
-// A path as a shell command takes it: between single quotes unless it is plain.
+// A path as a shell command takes it: between single quotes unless it is plain. A path with
+// bytes that must not reach the terminal (controls, broken UTF-8) is written in the $'...' form
+// of bash and its kin, those bytes as \xHH escapes, so that the command shows safely and still
+// names the path.
 std::string quotedForShell(const std::string& path) {
     if (path.find_first_not_of(
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+") ==
         std::string::npos) {
         return path;
     }
+    if (shown(path) != path) return shownShellWord(path);
     std::string quoted = "'";
     for (char byte : path) quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
     return quoted + "'";
@@ -140,6 +146,16 @@ bool checkFolder(Report& report, const DataFolder& folder) {
         report.line("Data folder:", value + ")");
         return false;
     }
+    // Whether the folder holds a name can only be told in a folder that may be searched.
+    const bool searchable =
+        folder.reason == DataFolderReason::WorkingDirectory
+            ? platform::entryLookUpError(platform::HeldDirectory::working(), ".") != EACCES
+            : platform::entryLookUpError(folder.directory, ".") != EACCES;
+    if (!searchable) {
+        report.fix("make " + path + " a folder you can search");
+        report.line("Data folder:", value + "; it cannot be searched)");
+        return false;
+    }
     report.line("Data folder:", value + ")");
     return true;
 }
@@ -151,8 +167,25 @@ struct DataFile {
     int channel;
 };
 
-// Opens the data file as a run would; tells whether it is open. A missing file is named in the
-// fixes only when its folder is there.
+std::string_view kindName(platform::FileKind kind) {
+    switch (kind) {
+        case platform::FileKind::Directory:
+            return "a directory";
+        case platform::FileKind::Fifo:
+            return "a FIFO";
+        case platform::FileKind::Device:
+            return "a device";
+        case platform::FileKind::Socket:
+            return "a socket";
+        case platform::FileKind::Regular:
+            break;
+    }
+    return "a regular file";
+}
+
+// Opens the data file as a run would, but only a regular file and without waiting for anything
+// (a FIFO without a writer, a link to a device); tells whether it is open. A missing file is
+// named in the fixes only when its folder is there.
 bool openDataFile(Report& report, ChannelTable& channels, const DataFolder& folder,
                   const DataFile& file, bool folderThere) {
     ResolvedName resolved;
@@ -160,6 +193,20 @@ bool openDataFile(Report& report, ChannelTable& channels, const DataFolder& fold
     if (unresolved) {
         report.line(file.label, "missing (" + std::string(unresolved->text()) + ")");
         report.fix("change to a directory that exists");
+        return false;
+    }
+    if (!resolved.exists && resolved.lookUpError != ENOENT) {
+        // Not missing: the host would not say whether it is there.
+        const std::string failure(
+            RunFailure::numbered(openFailure(resolved.lookUpError, OpenPurpose::Reading)).text());
+        if (!folderThere) {
+            // The folder cannot be searched or opened: its fix says so.
+            report.line(file.label, "not known (" + failure + ")");
+            return false;
+        }
+        const std::string path = shown(resolved.hostPath);
+        report.line(file.label, path + " (" + failure + ")");
+        report.fix("make " + path + " a file you can read");
         return false;
     }
     if (!resolved.exists) {
@@ -171,11 +218,17 @@ bool openDataFile(Report& report, ChannelTable& channels, const DataFolder& fold
         return false;
     }
     const std::string path = shown(resolved.hostPath);
-    auto failure =
-        failureOf([&] { TextInputFile::open(channels, file.name, file.channel, folder); });
+    platform::FileKind kind = platform::FileKind::Regular;
+    auto failure = failureOf(
+        [&] { kind = TextInputFile::openRegular(channels, file.name, file.channel, folder); });
     if (failure) {
         report.line(file.label, path + " (" + std::string(failure->text()) + ")");
         report.fix("make " + path + " a file you can read");
+        return false;
+    }
+    if (kind != platform::FileKind::Regular) {
+        report.line(file.label, path + " (" + std::string(kindName(kind)) + ")");
+        report.fix("make " + path + " a regular file");
         return false;
     }
     report.line(file.label, path);
@@ -250,12 +303,44 @@ struct LineNote {
     }
 };
 
+// What keeps a data file from being read as a run reads it: a line too long for the line read
+// (told by the read's own failure, at the line it was reading) or another failure of the read.
+struct ReadProblem {
+    std::string what;  // for the file's line in the report
+    std::string fix;
+};
+
+ReadProblem readProblem(const RunFailure& failure, std::uint64_t line, const std::string& path) {
+    if (failure.kind() == FailureKind::Numbered &&
+        failure.number() == static_cast<int>(FailureNumber::IllegalFunctionCall)) {
+        const std::string number = std::to_string(line);
+        return {"line " + number + " is too long", "shorten line " + number + " of " + path +
+                                                       ": a run fails on it with \"" +
+                                                       std::string(failure.text()) + "\""};
+    }
+    return {std::string(failure.text()), "make " + path + " a file you can read"};
+}
+
+// Reads the signature as the run's copy reads it, so that a signature the run would fail on
+// keeps it from starting.
+void checkSignature(Report& report, ChannelTable& channels, const DataFolder& folder) {
+    std::vector<std::string> lines;
+    auto failure = failureOf([&] { readSignatureLines(channels, lines); });
+    TextInputFile::close(channels, kSignatureChannel);
+    if (!failure) return;
+    const std::string path = dataFilePath(folder, kSignatureFileName);
+    const ReadProblem problem = readProblem(*failure, lines.size() + 1, path);
+    report.line("Signature:", problem.what);
+    report.fix(problem.fix);
+}
+
 enum TaglineNote { kLong, kEmpty, kRepeated, kNotUtf8, kTaglineNotes };
 
-// Reads every line that a pick would count, noting what each is.
-std::uint64_t readTaglines(ChannelTable& channels, std::array<LineNote, kTaglineNotes>& notes) {
+// Reads every line that a pick would count, noting what each is; `count` is the number of lines
+// read, also when a read fails.
+void readTaglines(ChannelTable& channels, std::array<LineNote, kTaglineNotes>& notes,
+                  std::uint64_t& count) {
     std::set<std::u32string> seen;
-    std::uint64_t count = 0;
     while (!TextInputFile::atEnd(channels, kTaglineChannel)) {
         const Text bytes = TextInputFile::readLine(channels, kTaglineChannel);
         ++count;
@@ -270,7 +355,6 @@ std::uint64_t readTaglines(ChannelTable& channels, std::array<LineNote, kTagline
             notes[kRepeated].note(count);
         }
     }
-    return count;
 }
 
 // The lines a pick would count, and the notes on them: advice, which keeps no run from
@@ -288,11 +372,13 @@ void checkTaglines(Report& report, ChannelTable& channels, const DataFolder& fol
         {"not valid UTF-8, read as code page 437", {}},
     }};
     std::uint64_t count = 0;
-    auto failure = failureOf([&] { count = readTaglines(channels, notes); });
+    auto failure = failureOf([&] { readTaglines(channels, notes, count); });
     TextInputFile::close(channels, kTaglineChannel);
     if (failure) {
-        report.line("Taglines:", "none (" + std::string(failure->text()) + ")");
-        report.fix("make " + dataFilePath(folder, kTaglineFileName) + " a file you can read");
+        const ReadProblem problem =
+            readProblem(*failure, count + 1, dataFilePath(folder, kTaglineFileName));
+        report.line("Taglines:", "none (" + problem.what + ")");
+        report.fix(problem.fix);
         return;
     }
     report.line("Taglines:", std::to_string(count));
@@ -324,16 +410,16 @@ int checkRun() {
         report, channels, folder,
         {kEditorFileName, "Editor file:", "holding your editor command", kEditorChannel},
         folderThere);
-    if (openDataFile(report, channels, folder,
-                     {kSignatureFileName, "Signature file:",
-                      "holding your signature (it may be empty)", kSignatureChannel},
-                     folderThere)) {
-        TextInputFile::close(channels, kSignatureChannel);
-    }
+    const bool signatureOpen = openDataFile(
+        report, channels, folder,
+        {kSignatureFileName, "Signature file:", "holding your signature (it may be empty)",
+         kSignatureChannel},
+        folderThere);
     const bool taglinesOpen = openDataFile(
         report, channels, folder,
         {kTaglineFileName, "Tagline file:", "one tagline per line", kTaglineChannel}, folderThere);
     checkEditorCommand(report, channels, folder, editorOpen);
+    if (signatureOpen) checkSignature(report, channels, folder);
     checkInterpreter(report);
     checkTextForm(report, form);
     checkTaglines(report, channels, folder, taglinesOpen);

@@ -1,5 +1,7 @@
 #include "app/shown_text.h"
 
+#include <algorithm>
+
 #include "base/utf8.h"
 
 namespace zelto {
@@ -15,29 +17,56 @@ std::size_t printableCharacterLength(std::string_view text) {
     return scan.length;
 }
 
+void appendHex(std::string& out, unsigned char byte) {
+    out += "\\x";
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0xF];
+}
+
+// How many bytes at the text's start show as themselves: a printable ASCII byte or a printable
+// UTF-8 character; 0 for a byte that must not reach a terminal as it is.
+std::size_t shownAsItIs(std::string_view text) {
+    const auto byte = static_cast<unsigned char>(text[0]);
+    if (byte < 0x20 || byte == 0x7F) return 0;
+    if (byte < 0x80) return 1;
+    return printableCharacterLength(text);
+}
+
 }  // namespace
 
 std::string shown(std::string_view text) {
     std::string out;
     while (!text.empty()) {
         const auto byte = static_cast<unsigned char>(text[0]);
-        std::size_t length = 1;
-        if (byte < 0x20 || byte == 0x7F) {
+        std::size_t length = shownAsItIs(text);
+        if (length > 0) {
+            out.append(text.substr(0, length));
+        } else if (byte < 0x20 || byte == 0x7F) {
             out += '^';
             out += static_cast<char>(byte ^ 0x40);
-        } else if (byte < 0x80) {
-            out += static_cast<char>(byte);
-        } else if ((length = printableCharacterLength(text)) > 0) {
-            out.append(text.substr(0, length));
         } else {
-            length = 1;
-            out += "\\x";
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0xF];
+            appendHex(out, byte);
         }
-        text.remove_prefix(length);
+        text.remove_prefix(std::max<std::size_t>(length, 1));
     }
     return out;
+}
+
+std::string shownShellWord(std::string_view text) {
+    std::string out = "$'";
+    while (!text.empty()) {
+        std::size_t length = shownAsItIs(text);
+        if (length == 0) {
+            appendHex(out, static_cast<unsigned char>(text[0]));
+        } else if (text[0] == '\'' || text[0] == '\\') {
+            out += '\\';
+            out += text[0];
+        } else {
+            out.append(text.substr(0, length));
+        }
+        text.remove_prefix(std::max<std::size_t>(length, 1));
+    }
+    return out + "'";
 }
 
 }  // namespace zelto

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <vector>
 
 #include "base/failure.h"
@@ -175,6 +176,7 @@ struct Resolver {
     std::size_t baseParts = 0;
     bool pathMissing = false;
     bool exists = true;
+    int lookUpError = 0;
     platform::HeldDirectory directory;
     std::string entry;
 };
@@ -226,6 +228,9 @@ platform::HeldDirectory startDirectory(const Resolver& resolver, std::size_t kep
     if (resolver.absolute) return platform::HeldDirectory::root();
     const bool raised = keptBaseParts < resolver.baseParts;
     if (inWorkingDirectory(resolver) && !raised) return platform::HeldDirectory::working();
+    // The folder itself is held as it is: entering it again would need leave to search it, and
+    // a folder that may not be searched must still be told apart from a missing one.
+    if (!raised) return resolver.folder->directory.duplicate();
     platform::HeldDirectory directory =
         inWorkingDirectory(resolver)
             ? platform::openDirectory(platform::HeldDirectory::working(), ".")
@@ -256,6 +261,21 @@ bool lookUpPart(Part& part, const platform::HeldDirectory& directory, EntryWante
     return found.has_value();
 }
 
+// Why the last part was not found: missing, or the host would not let it be looked for. With
+// no directory to look in, the data folder could not be opened (a missing folder has no files).
+int lookUpError(const Resolver& resolver, const platform::HeldDirectory& directory,
+                const Part& part) {
+    if (!directory.isNone()) {
+        const int error = platform::entryLookUpError(directory, part.host);
+        return error != 0 ? error : ENOENT;
+    }
+    const bool inFolder = !inWorkingDirectory(resolver) && !resolver.absolute;
+    if (inFolder && resolver.folder->directory.isNone() && resolver.folder->openError != 0) {
+        return resolver.folder->openError;
+    }
+    return ENOENT;
+}
+
 std::size_t firstNamePart(const Resolver& resolver) {
     std::size_t first = 0;
     while (first < resolver.parts.size() && !resolver.parts[first].fromName) ++first;
@@ -284,6 +304,7 @@ void lookUpNameParts(Resolver& resolver) {
         Part& part = resolver.parts[index];
         if (index + 1 == resolver.parts.size()) {
             resolver.exists = lookUpPart(part, directory, EntryWanted::Any);
+            if (!resolver.exists) resolver.lookUpError = lookUpError(resolver, directory, part);
             resolver.directory = std::move(directory);
             resolver.entry = part.host;
             return;
@@ -320,6 +341,7 @@ ResolvedName resolvedFrom(Resolver& resolver) {
         resolved.hostPath.assign(1, '/');
     }
     resolved.exists = resolver.exists;
+    resolved.lookUpError = resolver.lookUpError;
     resolved.directory = std::move(resolver.directory);
     resolved.entry = std::move(resolver.entry);
     return resolved;

@@ -23,6 +23,9 @@ struct ResolvedName {
     // The whole path on the host, for showing: the host is reached through `directory`.
     std::string hostPath;
     bool exists = false;  // the last part names an existing entry (a directory too)
+    // When it does not, the host's reason: ENOENT for a missing one, EACCES when the directory
+    // that would hold it may not be searched (or the data folder not be reached).
+    int lookUpError = 0;
     // The directory that holds the last part (none when a directory on the way is missing),
     // and the last part's name in it: the entry found, or the one to create.
     platform::HeldDirectory directory;

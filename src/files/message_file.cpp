@@ -115,8 +115,9 @@ bool endsWith(ChannelTable& channels, const std::string& added) {
     return std::string_view(tail).ends_with(added);
 }
 
-std::vector<std::string> readSignatureLines(ChannelTable& channels) {
-    std::vector<std::string> lines;
+}  // namespace
+
+void readSignatureLines(ChannelTable& channels, std::vector<std::string>& lines) {
     for (int copied = 0; copied < kMostSignatureLines; ++copied) {
         if (TextInputFile::atEnd(channels, kSignatureChannel)) break;
         lines.push_back(
@@ -124,10 +125,7 @@ std::vector<std::string> readSignatureLines(ChannelTable& channels) {
                                     channels.textForm())
                 .bytes(channels.textForm()));
     }
-    return lines;
 }
-
-}  // namespace
 
 MessageStamped openMessageFile(ChannelTable& channels, std::string_view path) {
     TextAppendFile::open(channels, path, kMessageChannel);
@@ -135,7 +133,8 @@ MessageStamped openMessageFile(ChannelTable& channels, std::string_view path) {
 }
 
 void copySignature(ChannelTable& channels) {
-    std::vector<std::string> lines = readSignatureLines(channels);
+    std::vector<std::string> lines;
+    readSignatureLines(channels, lines);
     std::string added = addedSignature(lines, TextAppendFile::lineEnd(channels, kMessageChannel));
     if (!added.empty() && endsWith(channels, added)) return;
     TextAppendFile::writeLine(channels, "", kMessageChannel);

@@ -247,21 +247,30 @@ Text trimmedPlainField(const Text& field) {
 
 namespace {
 
-void openResolved(ChannelTable& channels, int channel, ResolvedName resolved) {
+// Whether an open may wait (a FIFO without a writer holds it), or takes only what opens at once.
+enum class OpenKinds { AnyWaiting, RegularOnly };
+
+platform::FileKind openResolved(ChannelTable& channels, int channel, ResolvedName resolved,
+                                OpenKinds kinds = OpenKinds::AnyWaiting) {
     channels.freeChannel(channel);
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
-    if (!resolved.exists) fail(FailureNumber::FileNotFound);
+    if (!resolved.exists) fail(openFailure(resolved.lookUpError, OpenPurpose::Reading));
     std::unique_ptr<ReadBlock> block(new (std::nothrow) ReadBlock);
     if (!block) fail(FailureNumber::OutOfMemory);
     // The open of a FIFO without a writer waits until a signal interrupts it.
     if (platform::terminationPending()) endRun();
-    platform::OpenResult opened = platform::openForReading(resolved.directory, resolved.entry);
+    platform::OpenResult opened =
+        kinds == OpenKinds::RegularOnly
+            ? platform::openRegularForReading(resolved.directory, resolved.entry)
+            : platform::openForReading(resolved.directory, resolved.entry);
     if (platform::terminationPending()) {
-        if (opened.error == 0) platform::closeFile(opened.descriptor);
+        if (opened.descriptor >= 0) platform::closeFile(opened.descriptor);
         endRun();
     }
     if (opened.error != 0) fail(openFailure(opened.error, OpenPurpose::Reading));
+    if (opened.descriptor < 0) return opened.kind;
     channels.takeForReading(channel, opened.descriptor, resolved.dosName, std::move(block));
+    return platform::FileKind::Regular;
 }
 
 }  // namespace
@@ -275,6 +284,12 @@ void TextInputFile::open(ChannelTable& channels, std::string_view name, int chan
                          const DataFolder& folder) {
     channels.freeChannel(channel);
     openResolved(channels, channel, resolveFileName(name, folder));
+}
+
+platform::FileKind TextInputFile::openRegular(ChannelTable& channels, std::string_view name,
+                                              int channel, const DataFolder& folder) {
+    channels.freeChannel(channel);
+    return openResolved(channels, channel, resolveFileName(name, folder), OpenKinds::RegularOnly);
 }
 
 bool TextInputFile::atEnd(ChannelTable& channels, int channel) {

@@ -22,6 +22,11 @@ class TextInputFile {
     static void open(ChannelTable& channels, std::string_view name, int channel);
     static void open(ChannelTable& channels, std::string_view name, int channel,
                      const DataFolder& folder);
+    // Opens a file of the data folder as open does, without waiting for anything and only when
+    // it is a regular file: for any other kind (a FIFO, a device, a directory) nothing is
+    // opened, and its kind is given back.
+    static platform::FileKind openRegular(ChannelTable& channels, std::string_view name,
+                                          int channel, const DataFolder& folder);
     static bool atEnd(ChannelTable& channels, int channel);
     static Text readLine(ChannelTable& channels, int channel);
     // Takes a line as readLine does, failing as it does, without keeping its bytes: for

@@ -50,6 +50,11 @@ bool HeldDirectory::isNone() const {
     return descriptor_ == -1;
 }
 
+HeldDirectory HeldDirectory::duplicate() const {
+    if (descriptor_ == AT_FDCWD || descriptor_ < 0) return HeldDirectory(descriptor_);
+    return HeldDirectory(::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0));
+}
+
 HeldDirectory openDirectory(const HeldDirectory& from, const std::string& name, int* error) {
     if (from.isNone()) {
         if (error != nullptr) *error = ENOENT;
@@ -72,6 +77,12 @@ EntryKind entryKind(const HeldDirectory& in, const std::string& name) {
         return EntryKind::Missing;
     }
     return S_ISDIR(status.st_mode) ? EntryKind::Directory : EntryKind::File;
+}
+
+int entryLookUpError(const HeldDirectory& in, const std::string& name) {
+    struct stat status {};
+    if (in.isNone()) return ENOENT;
+    return ::fstatat(in.descriptor(), name.c_str(), &status, 0) == 0 ? 0 : errno;
 }
 
 std::optional<std::vector<std::string>> directoryNames(const HeldDirectory& directory) {

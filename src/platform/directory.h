@@ -28,6 +28,8 @@ class HeldDirectory {
     static HeldDirectory root();
 
     bool isNone() const;
+    // Another holder of the same directory, which needs no permission on it; none for none.
+    HeldDirectory duplicate() const;
     // What the host calls take as the directory of a relative name.
     int descriptor() const { return descriptor_; }
 
@@ -48,6 +50,11 @@ enum class EntryKind { Missing, File, Directory };
 
 // What the name names in the directory, following symbolic links.
 EntryKind entryKind(const HeldDirectory& in, const std::string& name);
+
+// Why the name names no entry in the directory, as the host says it: 0 when it names one,
+// ENOENT when there is none (also for no directory), EACCES when the directory may not be
+// searched, so that whether it holds the name cannot be told.
+int entryLookUpError(const HeldDirectory& in, const std::string& name);
 
 // The names a directory lists, without "." and "..", in no particular order; nothing when it
 // cannot be listed (it may still be passed through: then only names looked up whole are found).

@@ -37,6 +37,14 @@ bool isDirectory(int descriptor) {
     return ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+FileKind kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return FileKind::Directory;
+    if (S_ISFIFO(mode)) return FileKind::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+    if (S_ISSOCK(mode)) return FileKind::Socket;
+    return FileKind::Regular;
+}
+
 // Past a file-size limit the host sends SIGXFSZ, which would end the process; ignored, the
 // write fails with EFBIG instead and is reported as a full disk.
 void reportFileSizeLimitAsError() {
@@ -63,6 +71,24 @@ OpenResult openForReading(const HeldDirectory& in, const std::string& name) {
 
 OpenResult openForReading(const std::string& path) {
     return openForReading(HeldDirectory::working(), path);
+}
+
+OpenResult openRegularForReading(const HeldDirectory& in, const std::string& name) {
+    if (in.isNone()) return {-1, ENOENT};
+    int descriptor = openRetrying(in, name, O_RDONLY | O_NONBLOCK);
+    if (descriptor < 0) return {-1, errno};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        return {-1, error};
+    }
+    const FileKind kind = kindOf(status.st_mode);
+    if (kind != FileKind::Regular) {
+        ::close(descriptor);
+        return {-1, 0, OpenStep::Open, kind};
+    }
+    return {descriptor, 0};
 }
 
 OpenResult openForAppending(const HeldDirectory& in, const std::string& name) {

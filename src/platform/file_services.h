@@ -31,10 +31,14 @@ struct FileVersion {
 // Which open the host refused: the file's own, or the creation of a missing file to append to.
 enum class OpenStep { Open, Create };
 
+// The kinds of file a name may name.
+enum class FileKind { Regular, Directory, Fifo, Device, Socket };
+
 struct OpenResult {
     int descriptor = -1;
     int error = 0;
     OpenStep step = OpenStep::Open;
+    FileKind kind = FileKind::Regular;  // what was opened, for openRegularForReading
 };
 
 struct TransferResult {
@@ -55,6 +59,10 @@ struct SizeResult {
 OpenResult openForReading(const HeldDirectory& in, const std::string& name);
 // The same for a path, relative to the working directory.
 OpenResult openForReading(const std::string& path);
+// An existing file for reading only, opened without waiting for anything (a FIFO without a
+// writer opens at once) and kept open only when it is a regular file: for any other kind the
+// descriptor is closed again, and none is given back, with the kind and no error.
+OpenResult openRegularForReading(const HeldDirectory& in, const std::string& name);
 // An existing file for reading and writing, or, when there is none, a new empty one. A file
 // that may be written but not read is refused all the same, with the error of the first open.
 OpenResult openForAppending(const HeldDirectory& in, const std::string& name);

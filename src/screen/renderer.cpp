@@ -169,14 +169,15 @@ void Renderer::paintCell(int row, int column, const Cell& cell, std::string& out
     setPen(cell.colour, out);
     bool wide = cell.part == CellPart::WideLeft && column < kColumns;
     int cells = 1;
+    GlyphWidth width = GlyphWidth::Agreed;
     if (wide && column + 1 <= drawnColumns()) {
-        appendGlyphs(cell, out);
+        width = appendGlyphs(cell, out);
         cells = 2;
     } else if (wide) {
         // The terminal has no room for its right half.
         out += static_cast<char>(kStandInCharacter);
     } else {
-        appendGlyphs(cell, out);
+        width = appendGlyphs(cell, out);
     }
     for (int at = column; at < column + (wide ? 2 : 1); ++at) {
         std::size_t index = CellGrid::index(row, at);
@@ -185,8 +186,13 @@ void Renderer::paintCell(int row, int column, const Cell& cell, std::string& out
     }
     // In the terminal's last column the cursor's next place is the terminal's own business.
     bool lastColumn = column + cells - 1 >= geometry_.columns;
-    cursorRow_ = lastColumn ? 0 : row;
+    cursorRow_ = lastColumn || width == GlyphWidth::TerminalsDiffer ? 0 : row;
     cursorColumn_ = column + cells;
+    // A terminal whose tables are older than the program's draws a mark new to it in a cell of
+    // its own, over the next cell: that one is drawn again.
+    if (width == GlyphWidth::TerminalsDiffer && column + cells <= kColumns) {
+        known_[CellGrid::index(row, column + cells)] = false;
+    }
 }
 
 void Renderer::placeCursor(int row, int column, std::string& out) {
@@ -233,21 +239,26 @@ void Renderer::givenBack() {
 
 // A character drawn as itself carries the marks that join it; a stand-in shows none. An ASCII
 // terminal gets a stand-in for each cell of a wide character.
-void Renderer::appendGlyphs(const Cell& cell, std::string& out) const {
+Renderer::GlyphWidth Renderer::appendGlyphs(const Cell& cell, std::string& out) const {
     if (!geometry_.utf8) {
         out += asciiStandIn(cell.character);
         if (cell.part == CellPart::WideLeft) out += ' ';
-        return;
+        return GlyphWidth::Agreed;
     }
     char32_t shown = shownCharacter(cell.character);
     if (cell.part != CellPart::WideLeft && cellWidthOf(shown) == CellWidth::Two) {
         shown = kStandInCharacter;
     }
     appendUtf8(out, shown);
-    if (shown != cell.character) return;
+    if (shown != cell.character) return GlyphWidth::Agreed;
+    bool marks = false;
     for (char32_t joined : cell.joined) {
-        if (joined != 0) appendUtf8(out, joined);
+        if (joined == 0) continue;
+        appendUtf8(out, joined);
+        marks = true;
     }
+    const bool wide = cell.part == CellPart::WideLeft;
+    return wide || marks ? GlyphWidth::TerminalsDiffer : GlyphWidth::Agreed;
 }
 
 }  // namespace zelto

@@ -57,7 +57,10 @@ class Renderer {
     void placeCursor(int row, int column, std::string& out);
     void showShape(CursorShape shape, std::string& out);
     void showPasteBrackets(bool on, std::string& out);
-    void appendGlyphs(const Cell& cell, std::string& out) const;
+    // Whether terminals agree on the cells a glyph takes: not for a wide character or one with
+    // marks, whose widths differ with each terminal's Unicode tables.
+    enum class GlyphWidth { Agreed, TerminalsDiffer };
+    GlyphWidth appendGlyphs(const Cell& cell, std::string& out) const;
     int drawnRows() const { return geometry_.rows < kRows ? geometry_.rows : kRows; }
     int drawnColumns() const { return geometry_.columns < kColumns ? geometry_.columns : kColumns; }
     int scrollBottom() const {

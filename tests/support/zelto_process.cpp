@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -100,10 +101,20 @@ PipedRun runPiped(const RunOptions& options) {
         inputOpen = false;
     }
     ::signal(SIGPIPE, SIG_IGN);
+    const auto started = std::chrono::steady_clock::now();
     for (;;) {
         pollfd watched[2] = {{output[0], POLLIN, 0}, {inputOpen ? input[1] : -1, POLLOUT, 0}};
-        if (::poll(watched, 2, 30000) <= 0) {
+        int wait = 30000;
+        if (options.timeLimit) {
+            const auto left =
+                *options.timeLimit - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - started);
+            wait = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, wait));
+        }
+        const int ready = ::poll(watched, 2, wait);
+        if (ready <= 0) {
             ::kill(child, SIGKILL);  // a run that hangs fails its test rather than the suite
+            run.killedAtTimeLimit = options.timeLimit.has_value() && ready == 0;
             break;
         }
         if (watched[1].revents & (POLLOUT | POLLERR | POLLHUP)) {

@@ -2,6 +2,8 @@
 // pseudo-terminal (see pty_terminal.h). Both use the same options.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,15 @@ struct RunOptions {
     std::vector<std::string> environment;  // extra or replacing NAME=value entries
     std::vector<std::string> unset;        // names removed from the environment
     std::vector<std::string> prefix;       // a wrapper command, e.g. {"faketime", "-f", "..."}
+    // Piped runs: a run still going after this long is killed, as a guard against one that
+    // never ends (never a check of how fast it is).
+    std::optional<std::chrono::milliseconds> timeLimit;
 };
 
 struct PipedRun {
     std::string output;  // everything written to standard output
     int exitStatus = 0;  // -1 when a signal ended the process
+    bool killedAtTimeLimit = false;
 };
 
 // Runs zelto in a new session without a controlling terminal, its standard input fed from
