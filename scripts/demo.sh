@@ -6,8 +6,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 command -v cmake >/dev/null && command -v g++ >/dev/null || scripts/install-deps.sh
+# The first build compiles every source, which takes up to a minute or two on a small machine;
+# later ones only what changed. The build shows its progress, so the wait before the editor is
+# not a silent one.
+jobs=${ZELTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+echo "Building zelto into build/ with $jobs jobs; the first build compiles every source ..."
 cmake -S . -B build -DZELTO_TESTS=OFF -DZELTO_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+start=$SECONDS
+# Only the progress lines are shown (and the compiler's messages, on standard error).
+set +e
+cmake --build build -j "$jobs" --target zelto | grep --line-buffered -E '^\[ *[0-9]+%\]|^\[[0-9]+/[0-9]+\]'
+status=${PIPESTATUS[0]}
+set -e
+[ "$status" -eq 0 ] || {
+    echo "The build failed (see above, or run cmake --build build)." >&2
+    exit 1
+}
+echo "Built in $((SECONDS - start)) s; starting zelto on example/message.txt."
 cd example
 cp message.orig message.txt
 ZELTO_HOME=. ../build/zelto message.txt

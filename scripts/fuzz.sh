@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz with clang's libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs them side by side for the given number of seconds each
+# UndefinedBehaviorSanitizer (the CMake preset `fuzz`, into build-fuzz/), and runs them side by side for the given number of seconds each
 # (60 by default), each on its seed corpus in tests/fuzz/corpus/ and on what earlier runs found
 # in build-fuzz/corpus/.
 #   scripts/fuzz.sh [seconds] [target ...]     targets: key_decoder text_reader line_count file_names line_entry
@@ -22,12 +22,18 @@ esac
 
 root=$PWD
 build=$root/build-fuzz
-jobs=$(nproc 2>/dev/null || echo 2)
-[ "$jobs" -le 8 ] || jobs=8
+# The build's jobs: ZELTO_JOBS when set, else the processors, up to 8.
+jobs=${ZELTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+case $jobs in
+    '' | *[!0-9]* | 0)
+        echo "ZELTO_JOBS must be a number of jobs above 0, not \"$jobs\"" >&2
+        exit 2
+        ;;
+esac
+[ -n "${ZELTO_JOBS:-}" ] || [ "$jobs" -le 8 ] || jobs=8
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTO_FUZZ=ON \
-    -DZELTO_SANITIZE=ON -DZELTO_WERROR=ON -DZELTO_TESTS=OFF -DZELTO_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 # Every target on its own core; each log is kept, and shown when its run fails.
 pids=()

@@ -1,5 +1,7 @@
 #include "app/help_text.h"
 
+#include <string_view>
+
 namespace zelto {
 namespace {
 

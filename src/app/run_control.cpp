@@ -2,6 +2,7 @@
 
 #include <new>
 #include <optional>
+#include <string>
 
 #include "app/failure_report.h"
 #include "app/help_text.h"
@@ -12,6 +13,7 @@
 #include "base/failure.h"
 #include "base/run_end.h"
 #include "base/text_form.h"
+#include "base/version.h"
 #include "editor/editor_launch.h"
 #include "files/data_folder.h"
 #include "files/file_channels.h"
@@ -233,7 +235,7 @@ int runZelto(int argumentCount, const char* const* arguments) {
         return 0;
     }
     if (tail == "--version") {
-        platform::writeStandardOutput(kVersionLine);
+        platform::writeStandardOutput(std::string(kProgramTitle) + "\n");
         return 0;
     }
     if (tail == "--check") return checkRun();

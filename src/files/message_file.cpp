@@ -8,15 +8,18 @@
 
 #include "base/text.h"
 #include "base/text_line.h"
+#include "base/version.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
 
 namespace zelto {
 namespace {
 
-// A blank, 0xFE, a blank, "ZELTO", a blank, "2.0", a blank, 0xFE and a blank, in code page 437:
-// the squares are U+25A0 in the Unix form.
-constexpr std::string_view kStampPrefix = " \xFE ZELTO 2.0 \xFE ";
+// A blank, 0xFE, a blank, "ZELTO", a blank, the version, a blank, 0xFE and a blank, in code page
+// 437: the squares are U+25A0 in the Unix form.
+std::string stampPrefix() {
+    return " \xFE " + std::string(kProgramTitle) + " \xFE ";
+}
 constexpr std::string_view kSeparatorLine = "---";
 
 // How any version's stamp line begins, at its line's very first byte, with the square in
@@ -143,7 +146,7 @@ void copySignature(ChannelTable& channels) {
 void appendStamp(ChannelTable& channels, const TextLine& tagline) {
     TextAppendFile::writeLine(channels, kSeparatorLine, kMessageChannel);
     TextAppendFile::write(channels,
-                          TextLine::fromCp437(Cp437Text(kStampPrefix)).bytes(channels.textForm()),
+                          TextLine::fromCp437(Cp437Text(stampPrefix())).bytes(channels.textForm()),
                           kMessageChannel);
     TextAppendFile::writeLine(channels, tagline.bytes(channels.textForm()), kMessageChannel);
 }

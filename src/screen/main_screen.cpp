@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/text_line.h"
+#include "base/version.h"
 #include "screen/console.h"
 
 namespace zelto {
@@ -27,7 +28,7 @@ struct Area {
 constexpr std::array kLayout{
     // Title bar.
     Area{1, 1, 1, 80, ' ', {}, 14, 7},
-    Area{1, 1, 21, 29, 0, "ZELTO 2.0", 14, 7},
+    Area{1, 1, 21, 20 + static_cast<int>(kProgramTitle.size()), 0, kProgramTitle, 14, 7},
     // Shading around the box.
     Area{2, 7, 1, 80, kShade, {}, 15, 0},
     Area{8, 15, 1, 1, kShade, {}, 15, 0},

@@ -1,12 +1,15 @@
 #!/bin/sh
 # `cpack -G DEB` makes one package, zelto_VERSION_ARCH.deb, with the expected control fields and
-# exactly the expected files under /usr, and the program unpacked from it runs. Nothing is
-# installed on the system: the package is only listed and unpacked into a temporary folder.
-# Usage: debian_package_test.sh BUILD-DIR SOURCE-DIR VERSION
+# exactly the expected files under /usr: the program, the same stripped binary that
+# `cmake --install --strip` installs, which runs; the manual page for /usr; the copyright file
+# and a changelog whose latest entry is this version. Nothing is installed on the system: the
+# package is only listed and unpacked into a temporary folder.
+# Usage: debian_package_test.sh BUILD-DIR SOURCE-DIR VERSION MAINTAINER
 set -u
 build=$1
 source=$2
 version=$3
+expected_maintainer=$4
 
 fail() {
     printf 'FAIL: %s\n' "$1" >&2
@@ -43,7 +46,9 @@ for library in libc6 libstdc++6; do
         *) fail "Depends lacks $library: $depends" ;;
     esac
 done
-[ -n "$(dpkg-deb -f "$package" Maintainer)" ] || fail "no Maintainer field"
+maintainer=$(dpkg-deb -f "$package" Maintainer)
+[ "$maintainer" = "$expected_maintainer" ] ||
+    fail "the Maintainer field is \"$maintainer\", expected \"$expected_maintainer\""
 
 listing=$(dpkg-deb -c "$package" | awk '{ print $1, $2, $6 }')
 expected='drwxr-xr-x root/root ./usr/
@@ -52,6 +57,8 @@ drwxr-xr-x root/root ./usr/bin/
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/zelto/
+-rw-r--r-- root/root ./usr/share/doc/zelto/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/zelto/copyright
 drwxr-xr-x root/root ./usr/share/doc/zelto/examples/
 -rw-r--r-- root/root ./usr/share/doc/zelto/examples/EDITOR.ZL
 -rw-r--r-- root/root ./usr/share/doc/zelto/examples/SIGNTURE.ZL
@@ -66,8 +73,19 @@ $expected"
 
 root=$work/root
 dpkg-deb -x "$package" "$root" || fail "dpkg-deb -x failed"
-gzip -dc "$root/usr/share/man/man1/zelto.1.gz" | cmp - "$source/doc/zelto.1" ||
-    fail "the packed manual page is not doc/zelto.1 compressed"
+sed "s|@ZELTO_VERSION@|$version|g; s|@ZELTO_EXAMPLES_DIR@|/usr/share/doc/zelto/examples|g" \
+    "$source/doc/zelto.1.in" >"$work/zelto.1"
+gzip -dc "$root/usr/share/man/man1/zelto.1.gz" | cmp - "$work/zelto.1" ||
+    fail "the packed manual page is not doc/zelto.1.in for version $version and /usr"
+cmp "$build/doc/copyright" "$root/usr/share/doc/zelto/copyright" ||
+    fail "the packed copyright file differs from the build's doc/copyright"
+gzip -9n -c "$source/doc/changelog" | cmp - "$root/usr/share/doc/zelto/changelog.gz" ||
+    fail "the packed changelog.gz is not doc/changelog through gzip -9n"
+gzip -dc "$root/usr/share/doc/zelto/changelog.gz" >"$work/changelog"
+latest=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1) ||
+    fail "dpkg-parsechangelog cannot read the packed changelog: $latest"
+[ "$latest" = "$version" ] ||
+    fail "the changelog's latest entry is version $latest, the package's $version"
 for name in EDITOR.ZL SIGNTURE.ZL TAGLINES.ZL; do
     cmp "$source/example/$name" "$root/usr/share/doc/zelto/examples/$name" ||
         fail "the packed $name differs from example/$name"
@@ -75,3 +93,9 @@ done
 printed=$("$root/usr/bin/zelto" --version) || fail "the packed zelto --version failed"
 [ "$printed" = "ZELTO $version" ] ||
     fail "the packed zelto --version printed \"$printed\", expected \"ZELTO $version\""
+
+cmake --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>&1 ||
+    fail "cmake --install --strip failed:
+$(cat "$work/install.log")"
+cmp "$root/usr/bin/zelto" "$work/prefix/bin/zelto" ||
+    fail "the packed zelto differs from the one cmake --install --strip installs"

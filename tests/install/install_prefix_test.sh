@@ -1,11 +1,13 @@
 #!/bin/sh
-# `cmake --install` into a fresh prefix puts exactly the program, its manual page and the example
-# data files there, copies of the sources, and the installed program runs.
-# Usage: install_prefix_test.sh BUILD-DIR SOURCE-DIR VERSION-LINE
+# `cmake --install --strip` into a fresh prefix puts exactly the program, its manual page, the
+# example data files, the copyright file and the changelog there, and lists them all in the
+# install manifest; the program is stripped and runs, and the manual page names the examples
+# under that prefix.
+# Usage: install_prefix_test.sh BUILD-DIR SOURCE-DIR VERSION
 set -u
 build=$1
 source=$2
-version_line=$3
+version=$3
 
 fail() {
     printf 'FAIL: %s\n' "$1" >&2
@@ -16,12 +18,14 @@ work=$(mktemp -d) || fail "no temporary folder"
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
     fail "cmake --install failed:
 $(cat "$work/install.log")"
 
 installed=$(cd "$prefix" && find . ! -type d | LC_ALL=C sort)
 expected='./bin/zelto
+./share/doc/zelto/changelog.gz
+./share/doc/zelto/copyright
 ./share/doc/zelto/examples/EDITOR.ZL
 ./share/doc/zelto/examples/SIGNTURE.ZL
 ./share/doc/zelto/examples/TAGLINES.ZL
@@ -31,24 +35,48 @@ $installed
 expected:
 $expected"
 
+# The README's uninstall removes what the install manifest lists: every installed file.
+manifest=$(LC_ALL=C sort "$build/install_manifest.txt")
+[ "$manifest" = "$(printf '%s\n' "$expected" | sed "s|^\.|$prefix|")" ] ||
+    fail "install_manifest.txt lists:
+$manifest"
+
 [ -x "$prefix/bin/zelto" ] || fail "bin/zelto is not executable"
-cmp "$source/doc/zelto.1" "$prefix/share/man/man1/zelto.1" ||
-    fail "the installed manual page differs from doc/zelto.1"
+sections=$(readelf -S --wide "$prefix/bin/zelto") || fail "readelf cannot read bin/zelto"
+case $sections in
+    *.symtab* | *.debug_*) fail "bin/zelto is not stripped:
+$sections" ;;
+esac
 for name in EDITOR.ZL SIGNTURE.ZL TAGLINES.ZL; do
     cmp "$source/example/$name" "$prefix/share/doc/zelto/examples/$name" ||
         fail "the installed $name differs from example/$name"
 done
+cmp "$build/doc/copyright" "$prefix/share/doc/zelto/copyright" ||
+    fail "the installed copyright file differs from the build's doc/copyright"
+gzip -9n -c "$source/doc/changelog" | cmp - "$prefix/share/doc/zelto/changelog.gz" ||
+    fail "the installed changelog.gz is not doc/changelog through gzip -9n"
 
-version=$("$prefix/bin/zelto" --version) || fail "bin/zelto --version failed"
-[ "$version" = "$version_line" ] ||
-    fail "bin/zelto --version printed \"$version\", expected \"$version_line\""
+printed=$("$prefix/bin/zelto" --version) || fail "bin/zelto --version failed"
+[ "$printed" = "ZELTO $version" ] ||
+    fail "bin/zelto --version printed \"$printed\", expected \"ZELTO $version\""
 
-# man finds the page in the prefix's manual tree by name.
-heading=$(MANPAGER=cat MANWIDTH=80 man -M "$prefix/share/man" zelto 2>&1 | head -n 1)
-case $heading in
+# The manual page is its template with the version and this prefix's examples folder, and man
+# finds it in the prefix's manual tree by name.
+examples=$prefix/share/doc/zelto/examples
+sed "s|@ZELTO_VERSION@|$version|g; s|@ZELTO_EXAMPLES_DIR@|$examples|g" "$source/doc/zelto.1.in" |
+    cmp - "$prefix/share/man/man1/zelto.1" ||
+    fail "the installed manual page is not doc/zelto.1.in for version $version and $examples"
+page=$(MANPAGER=cat MANWIDTH=250 man -M "$prefix/share/man" zelto 2>&1)
+case $page in
     ZELTO\(1\)*) ;;
-    *) fail "man -M PREFIX/share/man zelto did not show the page: $heading" ;;
+    *) fail "man -M PREFIX/share/man zelto did not show the page: $(printf '%s\n' "$page" | head -n 1)" ;;
 esac
+copy=$(printf '%s\n' "$page" | sed -n '/^EXAMPLES/,/^SEE ALSO/s/^ *\(cp .*\)$/\1/p')
+[ "$copy" = "cp $examples/* ~/.config/zelto/" ] ||
+    fail "the manual page's EXAMPLES copy \"$copy\", not from $examples"
+files_entry=$(printf '%s\n' "$page" | sed -n '/^FILES/,/^TEXT FORMS/s/^ *\(.*\/examples\/\)$/\1/p')
+[ "$files_entry" = "$examples/" ] ||
+    fail "the manual page's FILES name the examples as \"$files_entry\", not $examples/"
 
 # A new user without a data folder: the check names the commands that set one up from the
 # examples installed under the prefix, and after them a run can start.
@@ -58,7 +86,7 @@ new_user() {
         ZELTO_TEXT=unix "$prefix/bin/zelto" --check
 }
 set_up=$(new_user | sed -n 's/^    \(mkdir -p .*\)$/\1/p')
-[ "$set_up" = "mkdir -p $work/home/.config/zelto && cp $prefix/share/doc/zelto/examples/* $work/home/.config/zelto/" ] ||
+[ "$set_up" = "mkdir -p $work/home/.config/zelto && cp $examples/* $work/home/.config/zelto/" ] ||
     fail "the check of a new user named no set-up from the installed examples:
 $(new_user)"
 sh -c "$set_up" || fail "the set-up that the check named failed: $set_up"

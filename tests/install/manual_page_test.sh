@@ -1,6 +1,7 @@
 #!/bin/sh
 # The manual page formats without a single warning, both through groff as man(1) runs it and
-# under mandoc's lint, carries the program's version, and has its sections in order.
+# under mandoc's lint, carries the program's version in place of every name between at signs,
+# and has its sections in order.
 # Usage: manual_page_test.sh PAGE VERSION-LINE
 set -u
 page=$1
@@ -32,6 +33,10 @@ if ! report=$(MANPAGER=cat MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null
     fail "man -l warns:
 $report"
 fi
+
+left=$(grep -n '@[A-Z_]*@' "$page")
+[ -z "$left" ] || fail "names between at signs were not replaced:
+$left"
 
 title=$(grep '^\.TH ' "$page")
 case $title in
