@@ -146,6 +146,54 @@ TEST_F(PickerTest, AFreshPickerCountsTheFileAgain) {
     EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), "line 6");
 }
 
+// What a pick costs on a large tagline file, against fixed targets: a change that reads in
+// smaller blocks, reads the file twice or lets the line table grow with the file fails here.
+//
+// The host is asked for 128 KiB at a time, its own read-ahead window: smaller blocks cost more
+// system calls for the same bytes, larger ones memory for no gain.
+constexpr std::uint64_t kBytesPerReadCall = 128 * 1024;
+// The drawn line is read from its block, and from the next one when it runs past that block's
+// end.
+constexpr std::uint64_t kMostReadCallsForTheDrawnLine = 2;
+// What the count keeps of where lines start, whatever the file's length: 4,096 starts of eight
+// bytes, so that a later pick skips at most a 4,096th of the file to reach its line.
+constexpr std::size_t kMostLineTableBytes = 4096 * 8;
+// 160,000 lines of 48 characters and CR LF: 8,000,000 bytes, 62 blocks, and many more lines
+// than the line table has room for.
+constexpr int kLargeFileLines = 160'000;
+
+std::string largeTaglineFile() {
+    std::string file;
+    file.reserve(kLargeFileLines * 50);
+    for (int line = 1; line <= kLargeFileLines; ++line) {
+        std::string text = std::to_string(line);
+        file += text + std::string(48 - text.size(), 'x') + "\r\n";
+    }
+    return file;
+}
+
+TEST_F(PickerTest, APickOfALargeFileReadsEachBlockOnceAndKeepsABoundedTable) {
+    const std::string file = largeTaglineFile();
+    writeTaglines(file);
+    ageTaglineFile();
+    const std::uint64_t blocks = (file.size() + kBytesPerReadCall - 1) / kBytesPerReadCall;
+    // One call per block and the one that finds the end, then the drawn line.
+    const std::uint64_t mostForTheFirstPick = blocks + 1 + kMostReadCallsForTheDrawnLine;
+    std::uint64_t before = platform::fileReadCalls();
+    const std::string first = pick();
+    EXPECT_LE(platform::fileReadCalls() - before, mostForTheFirstPick)
+        << "the pick that counts " << file.size() << " bytes";
+    EXPECT_LE(picker.lastCount.starts.heldBytes(), kMostLineTableBytes)
+        << "the line table after counting " << kLargeFileLines << " lines";
+    before = platform::fileReadCalls();
+    const std::string second = pick();
+    EXPECT_LE(platform::fileReadCalls() - before, kMostReadCallsForTheDrawnLine)
+        << "a later pick of the unchanged file";
+    // The states 9,236,419 and 8,625,018 draw lines 88,086 and 82,255.
+    EXPECT_EQ(first, "88086" + std::string(43, 'x'));
+    EXPECT_EQ(second, "82255" + std::string(43, 'x'));
+}
+
 TEST_F(PickerTest, AFileGoneAfterAPickFailsTheNextPick) {
     writeTaglines(tenLines());
     ageTaglineFile();

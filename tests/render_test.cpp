@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/code_page_437.h"
+#include "base/text_line.h"
+#include "base/utf8.h"
 #include "screen/console.h"
 #include "screen/glyphs.h"
+#include "screen/main_screen.h"
 #include "screen/renderer.h"
+#include "screen/tagline_menu.h"
+#include "screen/terminal_sequences.h"
 #include "support/cp437_text.h"
 #include "support/emulated_screen.h"
 
@@ -293,6 +299,123 @@ TEST(RenderTest, ACleanFrameAfterAFrameSendsOnlyTheCursor) {
     console.flush();
     EXPECT_EQ(display.output().substr(before), "!");
 }
+
+// A whole frame against the least any renderer must send for it: each cell's glyph, the part
+// of the colour that changes between runs of one colour, one cursor move to the start of each
+// row and one to where the cursor rests. Bytes beyond that are the renderer's overhead.
+//
+// At most 15% over: a cursor move at a row's start and a colour change per run are needed
+// anyway, so what a careful renderer adds is the odd colour sent whole; a renderer that moves
+// the cursor or sets the colour for every cell sends twice the floor and more.
+constexpr double kMostFrameBytesOverFloor = 1.15;
+
+// "ESC [ 93 ; 44 m", with only the foreground's or the background's number when only that one
+// changes.
+std::size_t colourChangeBytes(const Colour& from, const Colour& to, bool first) {
+    const std::string whole = sequences::colours(to.foreground, to.background);
+    const bool foreground = first || from.foreground != to.foreground;
+    const bool background = first || from.background != to.background;
+    const std::size_t oneNumber = std::string_view("\x1b[40m").size();
+    return foreground && background ? whole.size() : oneNumber;
+}
+
+std::size_t floorBytes(const Console& console) {
+    std::size_t bytes = 0;
+    Colour pen;
+    bool first = true;
+    for (int row = 1; row <= kRows; ++row) {
+        bytes += sequences::moveTo(row, 1).size();
+        for (int column = 1; column <= kColumns; ++column) {
+            const Cell& cell = console.cells().at(row, column);
+            if (first || !(cell.colour == pen)) {
+                bytes += colourChangeBytes(pen, cell.colour, first);
+            }
+            pen = cell.colour;
+            first = false;
+            std::string glyph;
+            appendUtf8(glyph, shownCharacter(cell.character));
+            bytes += glyph.size();
+        }
+    }
+    return bytes + sequences::moveTo(console.row(), console.column()).size();
+}
+
+// A fixed pseudo-random sequence, so that every run paints the same screen.
+class Sequence {
+  public:
+    unsigned next(unsigned limit) {
+        state_ = state_ * 1103515245u + 12345u;
+        return (state_ >> 16) % limit;
+    }
+
+  private:
+    std::uint32_t state_ = 2026;
+};
+
+// Every cell, in runs of one colour 1 to 16 cells long: mostly letters, some blanks, some
+// line-drawing and accented glyphs, in the colours of the main screen.
+void paintVariedCells(Console& console) {
+    static constexpr int kForegrounds[] = {0, 1, 4, 7, 10, 14, 15};
+    static constexpr int kBackgrounds[] = {0, 1, 7};
+    Sequence random;
+    for (int row = 1; row <= kRows; ++row) {
+        console.moveCursor(row, 1);
+        int column = 1;
+        while (column <= kColumns) {
+            console.setColour(kForegrounds[random.next(7)], kBackgrounds[random.next(3)]);
+            const int run = 1 + static_cast<int>(random.next(16));
+            for (int cell = 0; cell < run && column <= kColumns; ++cell, ++column) {
+                const unsigned kind = random.next(10);
+                const unsigned byte = kind < 6   ? 'a' + random.next(26)
+                                      : kind < 8 ? ' '
+                                      : kind < 9 ? 0xB0 + random.next(48)
+                                                 : 0x80 + random.next(32);
+                console.putCharacter(fromCodePage437(static_cast<unsigned char>(byte)));
+            }
+        }
+    }
+}
+
+void paintMainScreenAndMenu(Console&) {
+    drawMainScreen();
+    paintMenu(TextLine::fromCp437(
+        Cp437Text("A tagline of exactly sixty characters, to fill the field...")));
+}
+
+struct FrameCase {
+    std::string name;
+    void (*paint)(Console&);
+};
+
+void PrintTo(const FrameCase& frame, std::ostream* out) {
+    *out << frame.name;
+}
+
+class FrameBytesTest : public ::testing::TestWithParam<FrameCase> {
+  protected:
+    void TearDown() override { console() = Console(); }
+};
+
+// Painted on the run's console, which the main screen and the menu draw on, into a terminal
+// that knows nothing yet: the first frame is the whole screen, in one present.
+TEST_P(FrameBytesTest, AWholeScreenCostsAtMostFifteenPercentOverTheFloor) {
+    EmulatedDisplay display(TerminalGeometry{});
+    console() = Console();
+    console().attach(&display, nullptr);
+    GetParam().paint(console());
+    console().flush();
+    expectScreenMatches(console(), display);
+    const std::size_t floor = floorBytes(console());
+    EXPECT_LE(static_cast<double>(display.output().size()),
+              kMostFrameBytesOverFloor * static_cast<double>(floor))
+        << display.output().size() << " bytes where the floor is " << floor;
+    console().attach(nullptr, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FrameBytesTest,
+                         ::testing::Values(FrameCase{"VariedCells", paintVariedCells},
+                                           FrameCase{"MainScreenAndMenu", paintMainScreenAndMenu}),
+                         [](const auto& test) { return test.param.name; });
 
 // Known glyphs of code page 437, for a check of the table behind the comparisons above.
 struct GlyphCase {

@@ -36,6 +36,8 @@ class LineTable {
     LineStart startAtOrBefore(std::uint64_t line) const;
 
     std::uint64_t spacing() const { return spacing_; }
+    // The memory the recorded starts take, which the capacity bounds whatever the file's length.
+    std::size_t heldBytes() const { return offsets_.capacity() * sizeof(std::uint64_t); }
 
   private:
     void record(std::uint64_t line, std::uint64_t offset);
