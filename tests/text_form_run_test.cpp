@@ -173,6 +173,16 @@ TEST_F(UnixRunTest, APipedTaglineIsTakenAsItsCharacters) {
     EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + kTyped + "\n");
 }
 
+// A pipe has no Esc delay: a character whose second byte comes 200 ms after its first is still
+// one character, typed and stamped as its UTF-8 bytes.
+TEST_F(UnixRunTest, APipedCharacterWhoseBytesComeApartIsOneCharacter) {
+    RunOptions piped = options({"ZELTO_TEXT=unix"});
+    piped.input = "Ecaf\xc3";
+    piped.inputAfterPauses = {"\xa9\r\r"};
+    EXPECT_EQ(testing::runPiped(piped).exitStatus, 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + "caf\xc3\xa9\n");
+}
+
 // The same run in the DOS form keeps the old bytes: CR LF, 0xFE and the code page 437 bytes of
 // what was typed, whatever the message's own line ends; the signature's LF lines are one line.
 TEST_F(UnixRunTest, TheDosFormWritesCodePage437WithCrLf) {
