@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -306,6 +307,88 @@ TEST_F(InputFileTest, OpeningWhatIsNoReadableFileFails) {
     openWith("A\r\n", kEditorChannel);  // the channel stayed free
     EXPECT_EQ(TextInputFile::readField(channels, kEditorChannel), "A");
 }
+
+// A seek to an offset as a noted line start: taken only where the bytes before it show that a
+// line begins there, and then the next read gives that line.
+struct LineStartCase {
+    std::string label;
+    TextForm form;
+    std::string bytes;
+    std::uint64_t offset;
+    std::optional<std::string> line;  // the line read from there; none when no line begins there
+};
+
+void PrintTo(const LineStartCase& test, std::ostream* out) {
+    *out << test.label;
+}
+
+class LineStartSeekTest : public testing::FileFixture,
+                          public ::testing::WithParamInterface<LineStartCase> {};
+
+TEST_P(LineStartSeekTest, GoesOnlyWhereALineBegins) {
+    ChannelTable table(GetParam().form);
+    writeFile(path("DATA.ZL"), GetParam().bytes);
+    TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel);
+    const bool taken = TextInputFile::seekLineStart(table, kTaglineChannel, GetParam().offset);
+    EXPECT_EQ(taken, GetParam().line.has_value());
+    if (taken && GetParam().line) {
+        EXPECT_EQ(TextInputFile::readLine(table, kTaglineChannel), *GetParam().line);
+    }
+    TextInputFile::close(table, kTaglineChannel);
+}
+
+constexpr TextForm kDos = TextForm::Dos;
+constexpr TextForm kUnix = TextForm::Unix;
+
+// An empty line ended by CR LF, again and again: 3,000 of them before the line "B".
+std::string longRunOfEmptyLines() {
+    std::string bytes = "A";
+    for (int line = 0; line < 3000; ++line) bytes += "\r\n";
+    return bytes + "B\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, LineStartSeekTest,
+    ::testing::Values(
+        LineStartCase{"DosAfterCrLf", kDos, "A\r\nB\r\n", 3, "B"},
+        LineStartCase{"DosAfterALoneCr", kDos, "A\rB\r\n", 2, "B"},
+        LineStartCase{"DosInsideALine", kDos, "AB\r\n", 1, std::nullopt},
+        LineStartCase{"DosBetweenCrAndLf", kDos, "A\r\nB\r\n", 2, std::nullopt},
+        LineStartCase{"DosAfterAnLfThatIsPartOfTheLine", kDos, "A\nB\r\n", 2, std::nullopt},
+        LineStartCase{"DosAfterACrThatFollowsAnLfInTheLine", kDos, "A\n\rB\r\n", 3, std::nullopt},
+        LineStartCase{"DosAfterACrAfterAnLfBetweenLines", kDos, "A\r\n\rB\r\n", 4, "B"},
+        LineStartCase{"DosAtANulAfterALineEnd", kDos, "A\r\0B\r\n"s, 2, "B"},
+        LineStartCase{"UnixAfterAnLf", kUnix, "A\nB\n", 2, "B"},
+        LineStartCase{"UnixAfterALoneCr", kUnix, "A\rB", 2, "B"},
+        LineStartCase{"UnixBetweenCrAndLf", kUnix, "A\r\nB", 2, std::nullopt},
+        LineStartCase{"UnixBetweenLfAndCr", kUnix, "A\n\rB", 2, std::nullopt},
+        LineStartCase{"UnixAnEmptyLineBetweenTwoCrs", kUnix, "A\r\rB", 2, ""},
+        LineStartCase{"UnixAnEmptyLineAfterAPair", kUnix, "A\r\n\r\nB", 3, ""},
+        LineStartCase{"UnixTheSecondByteOfTheNextPair", kUnix, "A\r\n\r\nB", 4, std::nullopt},
+        LineStartCase{"UnixAfterTwoPairs", kUnix, "A\r\n\r\nB", 5, "B"},
+        LineStartCase{"UnixAtANulThatBreaksAPair", kUnix, "A\r\0\nB"s, 2, ""},
+        LineStartCase{"UnixTheLineAfterAByteOrderMark", kUnix,
+                      "\xEF\xBB\xBF"
+                      "A\n",
+                      3, "A"},
+        LineStartCase{"UnixInsideAByteOrderMark", kUnix,
+                      "\xEF\xBB\xBF"
+                      "A\n",
+                      1, std::nullopt},
+        LineStartCase{"AfterTheEndMark", kDos, "A\r\n\x1A\r\nB\r\n", 6, std::nullopt},
+        LineStartCase{"AtTheEndMark", kDos, "A\r\n\x1A", 3, std::nullopt},
+        LineStartCase{"AtTheFileEnd", kUnix, "A\n", 2, std::nullopt},
+        LineStartCase{"PastTheFileEnd", kUnix, "A\n", 9, std::nullopt},
+        LineStartCase{"FarIntoTheFileAfterALineEnd", kDos, repeated('x', 9000) + "\r\nB\r\n", 9002,
+                      "B"},
+        LineStartCase{"FarIntoTheFileInsideALine", kDos, repeated('x', 9000) + "\r\n", 8000,
+                      std::nullopt},
+        // Where a line ended so many line ends back that none of them tells how they pair.
+        LineStartCase{"AnEmptyLineAfterThousandsOfEmptyLines", kUnix, longRunOfEmptyLines(), 5001,
+                      std::nullopt},
+        LineStartCase{"TheLineAfterThousandsOfEmptyLines", kUnix, longRunOfEmptyLines(), 6001,
+                      "B"}),
+    [](const auto& test) { return test.param.label; });
 
 }  // namespace
 }  // namespace zelto

@@ -1,10 +1,13 @@
 #include "files/text_input_file.h"
 
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/run_end.h"
@@ -183,6 +186,84 @@ std::uint64_t takeLinesInForm(Channel& file, std::uint64_t wanted, AtFileEnd atF
 
 void noStarts(std::uint64_t, std::uint64_t) {}
 
+// Where the line read stands after a byte, as takeLines keeps it: within a line or between
+// lines, whether the line's last byte was an LF (a CR right after it is part of a DOS line),
+// and the second byte of a line end that has just been taken, when one may follow.
+struct ReadState {
+    bool inLine = false;
+    bool afterLineFeed = false;
+    char pairMayFollow = 0;
+    bool ended = false;  // a SUB: the file is over
+    bool operator==(const ReadState&) const = default;
+};
+
+// The state after the byte, by the rules of takeLines.
+template <TextForm kForm>
+ReadState afterByte(ReadState state, char byte) {
+    if (state.ended) return state;
+    if (state.pairMayFollow != 0) {
+        const bool pairs = byte == state.pairMayFollow;
+        state.pairMayFollow = 0;
+        if (pairs) return state;
+    }
+    if (byte == kSUB) {
+        state.ended = true;
+        return state;
+    }
+    if (!state.inLine) state = ReadState{true, false, 0, false};
+    if (byte == kNUL) return state;
+    const bool endsLine =
+        kForm == TextForm::Unix ? byte == kCR || byte == kLF : byte == kCR && !state.afterLineFeed;
+    if (endsLine) return ReadState{false, false, secondOfLineEnd(byte), false};
+    state.afterLineFeed = byte == kLF;
+    return state;
+}
+
+// Whether a line read from a state begins its line at the byte.
+bool beginsLineAt(const ReadState& state, char byte) {
+    return !state.ended && !state.inLine && byte != kSUB &&
+           (state.pairMayFollow == 0 || byte != state.pairMayFollow);
+}
+
+// Every state the reading may be in before a byte of which nothing is known but that it is no
+// byte at the file's start: the superset is narrowed by the bytes that follow.
+constexpr ReadState kAnyState[] = {{true, false, 0, false},
+                                   {true, true, 0, false},
+                                   {false, false, 0, false},
+                                   {false, false, kCR, false},
+                                   {false, false, kLF, false}};
+
+// Whether reading the bytes [from, at) of the block, from where they start, leaves the reading
+// at the beginning of a line at `at` whatever came before them. A byte that is neither a line
+// end nor dropped leaves the reading inside a line, whatever the state before it; so only the
+// bytes after the last such byte need be followed, from that one state.
+template <TextForm kForm>
+bool beginsLineAfter(const char* from, const char* at, bool fromFileStart) {
+    const char* known = at;
+    while (known != from &&
+           (known[-1] == kCR || known[-1] == kLF || known[-1] == kNUL || known[-1] == kSUB)) {
+        --known;
+    }
+    std::vector<ReadState> states;
+    if (known != from) {
+        states.push_back(ReadState{true, false, 0, false});
+    } else if (fromFileStart) {
+        states.push_back(ReadState{});
+    } else {
+        states.assign(std::begin(kAnyState), std::end(kAnyState));
+    }
+    for (ReadState& state : states) {
+        for (const char* byte = known; byte != at; ++byte) state = afterByte<kForm>(state, *byte);
+        if (!beginsLineAt(state, *at)) return false;
+    }
+    return true;
+}
+
+// How far before a noted line start its check begins to look. A line start is known from the
+// bytes after the last byte before it that is no line end (or from the file's start); a run of
+// line ends longer than this before it may leave it unknown, and then the file is counted again.
+constexpr std::uint64_t kLineStartLookBack = 4096;
+
 // Whether a byte ends the line after a quoted field: a CR in both forms, an LF too in the Unix
 // form.
 bool endsFieldLine(const Channel& file, int byte) {
@@ -302,13 +383,39 @@ std::uint64_t TextInputFile::countLines(ChannelTable& channels, int channel, Lin
         [&starts](std::uint64_t number, std::uint64_t offset) { starts.noteLine(number, offset); });
 }
 
-void TextInputFile::seek(ChannelTable& channels, int channel, std::uint64_t offset) {
-    Channel& file = readingChannel(channels, channel);
+namespace {
+
+void seekTo(Channel& file, std::uint64_t offset) {
     if (int error = platform::seekFile(file.descriptor, offset)) fail(transferFailure(error));
     file.blockOffset = offset;
     file.count = 0;
     file.next = 0;
     file.ended = false;
+}
+
+}  // namespace
+
+void TextInputFile::seek(ChannelTable& channels, int channel, std::uint64_t offset) {
+    seekTo(readingChannel(channels, channel), offset);
+}
+
+bool TextInputFile::seekLineStart(ChannelTable& channels, int channel, std::uint64_t offset) {
+    Channel& file = readingChannel(channels, channel);
+    const std::uint64_t from = offset > kLineStartLookBack ? offset - kLineStartLookBack : 0;
+    seekTo(file, from);
+    if (!fillBuffer(file)) return false;
+    // A byte-order mark dropped at the file's start is no byte of a line.
+    const std::size_t first = file.next;
+    const auto at = static_cast<std::size_t>(offset - from);
+    if (at < first || at >= file.count) return false;
+    const char* const bytes = file.block->bytes;
+    // A SUB ends the file: nothing after it is a line.
+    if (std::memchr(bytes + first, kSUB, at - first) != nullptr) return false;
+    const bool begins = file.form == TextForm::Unix
+                            ? beginsLineAfter<TextForm::Unix>(bytes + first, bytes + at, from == 0)
+                            : beginsLineAfter<TextForm::Dos>(bytes + first, bytes + at, from == 0);
+    if (begins) file.next = at;
+    return begins;
 }
 
 std::optional<platform::FileVersion> TextInputFile::version(ChannelTable& channels, int channel) {
