@@ -11,6 +11,7 @@
 
 #include "base/failure.h"
 #include "base/run_end.h"
+#include "base/utf8.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
@@ -77,9 +78,43 @@ void takeIfNext(Channel& file, char wanted) {
     if (peekByte(file) == static_cast<unsigned char>(wanted)) ++file.next;
 }
 
-void appendChecked(Text& text, char byte) {
-    if (text.size() >= kMaxTextLength) fail(FailureNumber::IllegalFunctionCall);
+// The most bytes a text of the form may take: one a character in the DOS form, up to four in the
+// Unix form.
+constexpr std::size_t mostTextBytes(TextForm form) {
+    return form == TextForm::Unix ? kMaxTextBytes : kMaxTextLength;
+}
+
+// A text longer in bytes than the longest text may still be short enough in characters (Unix
+// form); one longer in characters fails.
+void failWhenTooManyCharacters(const Utf8Count& count) {
+    if (count.characters() > kMaxTextLength) fail(FailureNumber::IllegalFunctionCall);
+}
+
+void appendChecked(const Channel& file, Text& text, char byte) {
+    if (text.size() >= mostTextBytes(file.form)) fail(FailureNumber::IllegalFunctionCall);
     text += byte;
+}
+
+// A field read whole: in the Unix form its bytes may be more than the longest text, its
+// characters not.
+Text checkedField(Text field) {
+    if (field.size() > kMaxTextLength) {
+        Utf8Count count;
+        count.add(field);
+        failWhenTooManyCharacters(count);
+    }
+    return field;
+}
+
+// Adds the bytes of a line between `from` and `to`, but for the NULs that are dropped from it.
+void countLineBytes(Utf8Count& count, const char* from, const char* to) {
+    while (from != to) {
+        const auto* nul = static_cast<const char*>(
+            std::memchr(from, kNUL, static_cast<std::size_t>(to - from)));
+        const char* end = nul != nullptr ? nul : to;
+        count.add(std::string_view(from, static_cast<std::size_t>(end - from)));
+        from = end == to ? to : end + 1;
+    }
 }
 
 // Whether a line read keeps the line's bytes, or only takes the line (for counting and skipping).
@@ -87,9 +122,9 @@ enum class LineBytes { Kept, Skipped };
 
 // Adds a piece of a line: to the text when the line is kept, else only to its length, which
 // is bounded either way.
-template <LineBytes kBytes>
+template <LineBytes kBytes, TextForm kForm>
 void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t count) {
-    if (count > kMaxTextLength - length) fail(FailureNumber::IllegalFunctionCall);
+    if (count > mostTextBytes(kForm) - length) fail(FailureNumber::IllegalFunctionCall);
     length += count;
     if constexpr (kBytes == LineBytes::Kept) line.append(bytes, count);
 }
@@ -115,6 +150,10 @@ constexpr char secondOfLineEnd(char first) {
 //
 // The position within the block stays in locals from one line to the next, and the lines are
 // found from the block's stops, so that a count pass costs a few operations a line.
+//
+// In the Unix form a line may take more bytes than the longest text has characters; only a line
+// that does is counted in characters, from the bytes of it in the block and what was counted of
+// it in the blocks before.
 template <LineBytes kBytes, TextForm kForm, typename NoteStart>
 std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
                         NoteStart&& noteStart) {
@@ -127,12 +166,15 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
     // A line end ended the block: the byte that would make it a pair, should the next begin
     // with it; 0 when there is none.
     char pairMayFollow = 0;
+    Utf8Count characters;      // Unix form: the line's bytes in the blocks before this one
+    const char* lineBegin{};  // where the line's bytes in this block begin
     while ((taken < wanted || pairMayFollow != 0) && fillBuffer(file)) {
         const char* const bytes = file.block->bytes;
         const char* const end = bytes + file.count;
         const char* at = bytes + file.next;
         if (pairMayFollow != 0 && *at == pairMayFollow) ++at;
         pairMayFollow = 0;
+        lineBegin = at;
         StopScanner stops(at, end, kDos ? kDosLineStops : kUnixLineStops);
         while (at != end) {
             if (!inLine) {
@@ -141,10 +183,14 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
                 inLine = true;
                 length = 0;
                 afterLineFeed = false;
+                if constexpr (!kDos) {
+                    characters = Utf8Count();
+                    lineBegin = at;
+                }
             }
             const char* stop = stops.find(at);
             if (stop != at) {
-                addToLine<kBytes>(line, length, at, static_cast<std::size_t>(stop - at));
+                addToLine<kBytes, kForm>(line, length, at, static_cast<std::size_t>(stop - at));
                 if constexpr (kDos) afterLineFeed = stop[-1] == kLF;
             }
             at = stop;
@@ -152,9 +198,13 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
             ++at;
             if (*stop == kNUL) continue;
             if (kDos && afterLineFeed) {
-                addToLine<kBytes>(line, length, stop, 1);
+                addToLine<kBytes, kForm>(line, length, stop, 1);
                 afterLineFeed = false;
                 continue;
+            }
+            if (!kDos && length > kMaxTextLength) {
+                countLineBytes(characters, lineBegin, stop);
+                failWhenTooManyCharacters(characters);
             }
             inLine = false;
             ++taken;
@@ -167,8 +217,11 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
         }
         file.next = static_cast<std::size_t>(at - bytes);
         if (at != end && *at == kSUB) file.ended = true;
+        // The block goes: what it held of a line not yet ended is counted.
+        if (!kDos && inLine) countLineBytes(characters, lineBegin, at);
     }
     // No byte is left (the end of the file or a SUB): a line begun ends here.
+    if (!kDos && inLine && length > kMaxTextLength) failWhenTooManyCharacters(characters);
     if (inLine) ++taken;
     if (taken < wanted && atFileEnd == AtFileEnd::Fail) fail(FailureNumber::InputPastEndOfFile);
     return taken;
@@ -278,7 +331,7 @@ void takeRestOfLineEnd(Channel& file, char first) {
 Text quotedField(Channel& file) {
     Text field;
     for (int byte = takeByte(file); byte >= 0 && byte != kQuote; byte = takeByte(file)) {
-        if (byte != kNUL) appendChecked(field, static_cast<char>(byte));
+        if (byte != kNUL) appendChecked(file, field, static_cast<char>(byte));
     }
     while (peekByte(file) == kBlank) ++file.next;
     int next = peekByte(file);
@@ -288,7 +341,7 @@ Text quotedField(Channel& file) {
         ++file.next;
         takeRestOfLineEnd(file, static_cast<char>(next));
     }
-    return field;
+    return checkedField(std::move(field));
 }
 
 // In the DOS form LF bytes, and a CR right after an LF, are dropped from a plain field; in the
@@ -312,7 +365,7 @@ Text plainField(Channel& file) {
             break;
         }
         afterLineFeed = false;
-        appendChecked(field, static_cast<char>(byte));
+        appendChecked(file, field, static_cast<char>(byte));
     }
     return field;
 }
@@ -431,7 +484,7 @@ Text TextInputFile::readField(ChannelTable& channels, int channel) {
         ++file.next;
         return quotedField(file);
     }
-    return trimmedPlainField(plainField(file));
+    return trimmedPlainField(checkedField(plainField(file)));
 }
 
 void TextInputFile::close(ChannelTable& channels, int channel) {
