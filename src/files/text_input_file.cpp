@@ -109,8 +109,8 @@ Text checkedField(Text field) {
 // Adds the bytes of a line between `from` and `to`, but for the NULs that are dropped from it.
 void countLineBytes(Utf8Count& count, const char* from, const char* to) {
     while (from != to) {
-        const auto* nul = static_cast<const char*>(
-            std::memchr(from, kNUL, static_cast<std::size_t>(to - from)));
+        const auto* nul =
+            static_cast<const char*>(std::memchr(from, kNUL, static_cast<std::size_t>(to - from)));
         const char* end = nul != nullptr ? nul : to;
         count.add(std::string_view(from, static_cast<std::size_t>(end - from)));
         from = end == to ? to : end + 1;
@@ -166,8 +166,11 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
     // A line end ended the block: the byte that would make it a pair, should the next begin
     // with it; 0 when there is none.
     char pairMayFollow = 0;
-    Utf8Count characters;      // Unix form: the line's bytes in the blocks before this one
-    const char* lineBegin{};  // where the line's bytes in this block begin
+    // Unix form: where the line's bytes in this block begin, and what was counted of them in the
+    // blocks before, when the line began in one (carried).
+    const char* lineBegin{};
+    Utf8Count characters;
+    bool carried = false;
     while ((taken < wanted || pairMayFollow != 0) && fillBuffer(file)) {
         const char* const bytes = file.block->bytes;
         const char* const end = bytes + file.count;
@@ -184,8 +187,8 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
                 length = 0;
                 afterLineFeed = false;
                 if constexpr (!kDos) {
-                    characters = Utf8Count();
                     lineBegin = at;
+                    carried = false;
                 }
             }
             const char* stop = stops.find(at);
@@ -203,6 +206,7 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
                 continue;
             }
             if (!kDos && length > kMaxTextLength) {
+                if (!carried) characters = Utf8Count();
                 countLineBytes(characters, lineBegin, stop);
                 failWhenTooManyCharacters(characters);
             }
@@ -218,7 +222,11 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
         file.next = static_cast<std::size_t>(at - bytes);
         if (at != end && *at == kSUB) file.ended = true;
         // The block goes: what it held of a line not yet ended is counted.
-        if (!kDos && inLine) countLineBytes(characters, lineBegin, at);
+        if (!kDos && inLine) {
+            if (!carried) characters = Utf8Count();
+            countLineBytes(characters, lineBegin, at);
+            carried = true;
+        }
     }
     // No byte is left (the end of the file or a SUB): a line begun ends here.
     if (!kDos && inLine && length > kMaxTextLength) failWhenTooManyCharacters(characters);
