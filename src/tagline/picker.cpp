@@ -90,7 +90,8 @@ void readDrawnLine(TaglinePicker& picker, ChannelTable& channels, std::uint64_t 
         start = goToLineStart(picker.lastCount, channels, number, Reading::HasRead);
     }
     if (!start) {
-        // Changed again while it was counted: the lines are read from the first on.
+        // Changed again while it was counted, or a start that the bytes before it cannot tell
+        // (a long run of line ends): the lines are read from the first on.
         goToFileStart(channels, Reading::HasRead);
         start = LineStart{};
     }
