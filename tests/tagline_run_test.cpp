@@ -136,6 +136,8 @@ class ReplacedFileRunTest : public FrozenNoonRunTest,
 
 TEST_P(ReplacedFileRunTest, OffersOnlyWholeLinesOfTheNewFile) {
     options_.prefix = {"faketime", "-f", "2027-01-01 12:00:00"};
+    // The file's times as the host keeps them, not moved to the faked clock.
+    options_.environment.emplace_back("NO_FAKE_STAT=1");
     testing::PtyTerminal terminal;
     terminal.start(options_);
     auto field = [&] {
