@@ -34,15 +34,13 @@ std::optional<std::u32string> decodeUtf8(std::string_view bytes);
 class Utf8Count {
   public:
     void add(std::string_view bytes);
-    std::size_t characters() const {
-        return valid_ && awaited_ == 0 ? codePoints_ : bytes_;
-    }
+    std::size_t characters() const { return valid_ && awaited_ == 0 ? codePoints_ : bytes_; }
 
   private:
     std::size_t bytes_ = 0;
     std::size_t codePoints_ = 0;
     bool valid_ = true;
-    std::size_t awaited_ = 0;  // bytes still due of the character begun
+    std::size_t awaited_ = 0;                         // bytes still due of the character begun
     unsigned char nextLow_ = 0x80, nextHigh_ = 0xBF;  // the range of the next of them
 };
 
