@@ -255,7 +255,6 @@ struct ReadState {
     bool afterLineFeed = false;
     char pairMayFollow = 0;
     bool ended = false;  // a SUB: the file is over
-    bool operator==(const ReadState&) const = default;
 };
 
 // The state after the byte, by the rules of takeLines.
