@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/text_form.h"
@@ -61,7 +63,8 @@ std::string lineText(int number) {
     return line.replace(0, numbered.size(), numbered);
 }
 
-// Dated an hour back, as a tagline collection is old: a later pick may then reuse the count.
+// Dated an hour back, as a tagline collection is old, and left until its last change of any kind
+// (which only the host's clock sets) is two seconds back: a later pick may then reuse the count.
 void writeTaglineFile(const fs::path& directory, int lineCount, const char* lineEnd = "\r\n") {
     fs::create_directories(directory);
     const fs::path file = directory / std::string(zelto::kTaglineFileName);
@@ -70,6 +73,11 @@ void writeTaglineFile(const fs::path& directory, int lineCount, const char* line
         for (int number = 1; number <= lineCount; ++number) out << lineText(number) << lineEnd;
     }
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) std::abort();
+    while (zelto::platform::fileClockSeconds() < status.st_ctim.tv_sec + 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 const TaglineDirectories& directories() {
@@ -123,14 +131,10 @@ void prepareMiddleDraw() {
     prepareNextState(1u << 23);
 }
 
-// Moves the file's time of last change on by a nanosecond (still an hour back), so that the next
-// pick finds a version it has not counted and counts the file afresh.
-void touchFile(const fs::path& file) {
-    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::nanoseconds(1));
-}
-
-void touchLargeFile() {
-    touchFile(largeFile());
+// Makes the next pick count the file afresh: it forgets what it counted. (A change of the file
+// would do it too, but would keep the count that follows from being reused for two seconds.)
+void forgetTheCount() {
+    picker().lastCount = zelto::TaglineCount();
 }
 
 double millisecondsOf(auto&& work) {
@@ -162,7 +166,7 @@ void runTool(const std::vector<std::string>& words) {
 enum class Count { Fresh, AsLearned };
 
 void pickMiddleLine(benchmark::State& state, Count count) {
-    if (count == Count::Fresh) touchLargeFile();
+    if (count == Count::Fresh) forgetTheCount();
     prepareMiddleDraw();
     zelto::pickTagline(picker(), pickChannels(zelto::TextForm::Dos), zelto::DataFolder{});
     if (picker().lastDrawnLine.bytes(zelto::TextForm::Dos) != lineText(kLargeLineCount / 2 + 1)) {
@@ -238,7 +242,7 @@ BENCHMARK(BM_SecondPickAfterEsc)->Iterations(10)->Unit(benchmark::kMillisecond);
 // Peak resident memory of a child process that makes one pick in `directory`, counting the
 // file afresh (the child starts with what this process learned).
 long peakKibOfPick(const fs::path& directory) {
-    touchLargeFile();
+    forgetTheCount();
     const pid_t child = ::fork();
     if (child == 0) {
         fs::current_path(directory);
@@ -285,7 +289,7 @@ const fs::path& largeLfDirectory() {
 double millisecondsOfPickIn(benchmark::State& state, zelto::TextForm form,
                             const fs::path& directory) {
     fs::current_path(directory);
-    touchFile(directory / std::string(zelto::kTaglineFileName));
+    forgetTheCount();
     prepareMiddleDraw();
     const double ms = millisecondsOf(
         [&] { zelto::pickTagline(picker(), pickChannels(form), zelto::DataFolder{}); });

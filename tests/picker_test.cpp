@@ -1,11 +1,15 @@
 #include "tagline/picker.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/failure.h"
@@ -114,10 +118,36 @@ std::string tenLines() {
     return file;
 }
 
-// Gives the tagline file a time of last change an hour ago, as an old collection has.
+// Gives the tagline file a time of last change an hour ago, as an old collection has, and waits
+// until its last change of any kind (which no program can set back: setting the time is one)
+// lies two seconds back, so that a pick may take what it counted as it is.
 void ageTaglineFile() {
     const fs::path file(kTaglineFileName);
     fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    while (platform::fileClockSeconds() < status.st_ctim.tv_sec + 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// The lines of a file whose lines end in CR LF, as a full read of it gives them.
+std::vector<std::string> crLfLinesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find("\r\n", start), bytes.size());
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The line that the draw just taken selects from the tagline file as it now is.
+std::string lineTheDrawSelects(const TaglinePicker& picker) {
+    const std::vector<std::string> lines =
+        crLfLinesOf(testing::readFile(std::string(kTaglineFileName)));
+    const std::uint64_t number = drawnLineNumber(picker.random.state(), lines.size());
+    return number == 0 ? std::string() : lines[number - 1];
 }
 
 TEST_F(PickerTest, ALaterPickOfTheUnchangedFileReadsOnlyFromTheDrawnLine) {
@@ -224,6 +254,8 @@ TEST_P(ChangedFileTest, IsCountedAfreshByTheNextPick) {
     EXPECT_EQ(pick(), "line 6");
     GetParam().change();
     EXPECT_EQ(pick(), GetParam().tagline);
+    EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), lineTheDrawSelects(picker))
+        << "a whole line of the file as it is now";
 }
 
 // 81 bytes, as many as the ten lines, in one line.
@@ -236,6 +268,23 @@ void rewriteKeepingTheTime(const std::string& bytes, std::chrono::nanoseconds la
     const fs::file_time_type time = fs::last_write_time(file);
     testing::writeFile(file.string(), bytes);
     fs::last_write_time(file, time + later);
+}
+
+// 81 bytes in three lines, none of which begins where a line of the ten began: a pick that went
+// by the ten lines' starts would offer a piece of a line.
+const std::string kThreeOtherLines =
+    "new line one is longer\r\n"
+    "new line two is longer still, yes\r\n"
+    "new line three ends!\r\n";
+
+// Runs a command of the host's tools in the test's directory.
+void runTool(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The tagline file's times, both put on the other file.
+void copyTimes(const std::string& from, const std::string& to) {
+    runTool("touch -r '" + from + "' '" + to + "'");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,8 +314,53 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::last_write_time("OTHER.ZL", fs::last_write_time(file));
                        fs::rename("OTHER.ZL", file);
                    },
-                   std::string(60, 'x')}),
+                   std::string(60, 'x')},
+        // The other file is made with the tagline file's times; cp -p writes it over the
+        // tagline file (the same inode) and gives it those times.
+        ChangeCase{"CopiedOverWithCpPFromAFileOfTheSameSizeAndTime", true,
+                   [] {
+                       testing::writeFile("OTHER.ZL", kThreeOtherLines);
+                       copyTimes(std::string(kTaglineFileName), "OTHER.ZL");
+                       runTool("cp -p OTHER.ZL '" + std::string(kTaglineFileName) + "'");
+                   },
+                   "new line two is longer still, yes"},
+        ChangeCase{"EditedInPlaceThenGivenItsTimesBackWithTouchR", true,
+                   [] {
+                       testing::writeFile("TIMES.ZL", "");
+                       copyTimes(std::string(kTaglineFileName), "TIMES.ZL");
+                       testing::writeFile(std::string(kTaglineFileName), kThreeOtherLines);
+                       copyTimes("TIMES.ZL", std::string(kTaglineFileName));
+                   },
+                   "new line two is longer still, yes"},
+        // The host may hand the new file the inode the old one had.
+        ChangeCase{"DeletedAndMadeAgainWithTheSameSizeAndTime", true,
+                   [] {
+                       const fs::path file(kTaglineFileName);
+                       const fs::file_time_type time = fs::last_write_time(file);
+                       fs::remove(file);
+                       testing::writeFile(file.string(), kThreeOtherLines);
+                       fs::last_write_time(file, time);
+                   },
+                   "new line two is longer still, yes"},
+        ChangeCase{"RewrittenInPlaceWithItsTimePutBack", true,
+                   [] { rewriteKeepingTheTime(kThreeOtherLines, std::chrono::nanoseconds(0)); },
+                   "new line two is longer still, yes"}),
     [](const auto& test) { return test.param.label; });
+
+// What the count remembers may be wrong for the file as it is while its version says nothing
+// changed (two writes within one tick of a coarse clock): the starts are then checked where the
+// pick reads, and a start where no line begins makes the pick count the file afresh.
+TEST_F(PickerTest, ARememberedStartWhereNoLineBeginsIsNotReadFrom) {
+    writeTaglines(tenLines());
+    ageTaglineFile();
+    EXPECT_EQ(pick(), "line 6");
+    ASSERT_TRUE(picker.lastCount.reusable);
+    LineTable wrong;
+    for (std::uint64_t line = 1; line <= 10; ++line) wrong.noteLine(line, (line - 1) * 8 + 2);
+    picker.lastCount.starts = wrong;  // each start two bytes into its line
+    EXPECT_EQ(pick(), "line 6");
+    EXPECT_EQ(pick(), "line 1");
+}
 
 std::string patternOf(std::size_t length) {
     std::string text;

@@ -1,12 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/process_watch.h"
 #include "support/pty_terminal.h"
 #include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
+#include "tagline/picker.h"
 
 namespace zelto {
 namespace {
@@ -88,6 +95,111 @@ TEST_F(FrozenNoonRunTest, TheTerminalShowsLinesSixSixAndOne) {
     EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_EQ(message(), kStampedLineOne);
 }
+
+// The tagline file replaced between two picks of a run, so that it keeps its inode, size and
+// time of last change: the run goes on with the clock frozen at noon on a later day, so that the
+// ten-line file is old and its count reused, and the second draw is line 6 of ten again. Every
+// line the run then offers must be a whole line of the new file, none a piece of one that begins
+// where line 6 of the ten began.
+struct ReplacedFileCase {
+    std::string name;
+    void (*replace)(const std::string& file, const std::string& bytes);
+};
+
+void PrintTo(const ReplacedFileCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+void runTool(const std::string& command) {
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// 81 bytes, as the ten lines, in three lines none of which begins where line 6 of the ten did.
+const std::string kThreeOtherLines =
+    "new line one is longer\r\n"
+    "new line two is longer still, yes\r\n"
+    "new line three ends!\r\n";
+
+// The lines of a file whose lines end in CR LF, as a full read of it gives them.
+std::vector<std::string> crLfLinesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find("\r\n", start), bytes.size());
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+class ReplacedFileRunTest : public FrozenNoonRunTest,
+                            public ::testing::WithParamInterface<ReplacedFileCase> {};
+
+TEST_P(ReplacedFileRunTest, OffersOnlyWholeLinesOfTheNewFile) {
+    options_.prefix = {"faketime", "-f", "2027-01-01 12:00:00"};
+    // The file's times as the host keeps them, not moved to the faked clock.
+    options_.environment.emplace_back("NO_FAKE_STAT=1");
+    testing::PtyTerminal terminal;
+    terminal.start(options_);
+    auto field = [&] {
+        std::string text;
+        for (int column = 10; column <= 69; ++column) {
+            text += static_cast<char>(terminal.glyphAt(11, column));
+        }
+        return text;
+    };
+    auto padded = [](const std::string& line) { return line + std::string(60 - line.size(), ' '); };
+    ASSERT_TRUE(terminal.waitUntil([&] { return field() == padded("line 6"); })) << field();
+    ASSERT_TRUE(terminal.waitForKeyWait(testing::descendantNamed(terminal.pid(), "zelto")));
+    const std::string file = directory_ + "/TAGLINES.ZL";
+    GetParam().replace(file, kThreeOtherLines);
+    // The draw the run takes next, from a full read of the file as it now is.
+    const std::vector<std::string> lines = crLfLinesOf(testing::readFile(file));
+    const std::string expected = lines[drawnLineNumber(8'625'018, lines.size()) - 1];
+    terminal.send("\x1b");
+    ASSERT_TRUE(terminal.waitUntil([&] { return field() == padded(expected); })) << field();
+    terminal.send("\r");
+    EXPECT_EQ(terminal.waitForExit(), 0);
+    EXPECT_TRUE(testing::terminalGivenBack(terminal));
+    EXPECT_EQ(message(), "\r\nsig\r\n---\r\n \xFE ZELTO 2.0 \xFE " + expected + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replacements, ReplacedFileRunTest,
+    ::testing::Values(
+        // The other file is made with the tagline file's times; cp -p writes it over the tagline
+        // file (the same inode) and gives it those times.
+        ReplacedFileCase{"CopiedOverWithCpP",
+                         [](const std::string& file, const std::string& bytes) {
+                             const std::string other = file + ".new";
+                             testing::writeFile(other, bytes);
+                             runTool("touch -r '" + file + "' '" + other + "'");
+                             runTool("cp -p '" + other + "' '" + file + "'");
+                         }},
+        ReplacedFileCase{"EditedInPlaceThenTouchR",
+                         [](const std::string& file, const std::string& bytes) {
+                             const std::string times = file + ".times";
+                             testing::writeFile(times, "");
+                             runTool("touch -r '" + file + "' '" + times + "'");
+                             testing::writeFile(file, bytes);
+                             runTool("touch -r '" + times + "' '" + file + "'");
+                         }},
+        // The host may hand the new file the inode the old one had.
+        ReplacedFileCase{"DeletedAndMadeAgain",
+                         [](const std::string& file, const std::string& bytes) {
+                             const fs::file_time_type time = fs::last_write_time(file);
+                             fs::remove(file);
+                             testing::writeFile(file, bytes);
+                             fs::last_write_time(file, time);
+                         }},
+        ReplacedFileCase{"RewrittenInPlaceWithItsTimesPutBack",
+                         [](const std::string& file, const std::string& bytes) {
+                             struct stat before {};
+                             ASSERT_EQ(::stat(file.c_str(), &before), 0);
+                             testing::writeFile(file, bytes);
+                             const timespec times[2] = {before.st_atim, before.st_mtim};
+                             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+                         }}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace zelto

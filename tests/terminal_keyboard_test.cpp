@@ -160,20 +160,23 @@ TEST(TerminalKeyboardTest, RedirectedBytesAreOneKeyEachInTheDosForm) {
               (std::vector<Key>{Key::character('a'), byteKey(0xc3), byteKey(0xa9)}));
 }
 
-// A character cut short stays bytes: at the end of the input, or when nothing follows in time.
-TEST(TerminalKeyboardTest, ARedirectedCharacterCutShortIsItsBytes) {
+// A character cut short by the end of the input stays bytes; one whose bytes come apart, however
+// late the rest comes, is one key: a redirected input waits without a time-out.
+TEST(TerminalKeyboardTest, ARedirectedCharacterCutShortByTheEndIsItsBytes) {
     ScriptedInput ended({{WaitResult::Ready, "x\xe2\x82"}});
     TerminalKeyboard atTheEnd(
         ended, KeyboardSetup{KeyBytes::Utf8CharacterOrBytePerKey, KeyEncoding::Utf8, 50});
     EXPECT_EQ(keysUntilTheEnd(atTheEnd),
               (std::vector<Key>{Key::character('x'), byteKey(0xe2), byteKey(0x82)}));
+    EXPECT_EQ(ended.timeouts, (std::vector<int>{-1, -1}));
+}
 
-    ScriptedInput paused(
-        {{WaitResult::Ready, "\xc3"}, {WaitResult::Timeout, ""}, {WaitResult::Ready, "\xa9"}});
-    TerminalKeyboard afterADelay(
+TEST(TerminalKeyboardTest, ARedirectedCharacterWhoseBytesComeApartIsOneKey) {
+    ScriptedInput paused({{WaitResult::Ready, "\xc3"}, {WaitResult::Ready, "\xa9"}});
+    TerminalKeyboard keyboard(
         paused, KeyboardSetup{KeyBytes::Utf8CharacterOrBytePerKey, KeyEncoding::Utf8, 50});
-    EXPECT_EQ(keysUntilTheEnd(afterADelay), (std::vector<Key>{byteKey(0xc3), byteKey(0xa9)}));
-    EXPECT_EQ(paused.timeouts, (std::vector<int>{-1, 50, -1, -1}));
+    EXPECT_EQ(keysUntilTheEnd(keyboard), (std::vector<Key>{Key::character(U'é')}));
+    EXPECT_EQ(paused.timeouts, (std::vector<int>{-1, -1, -1})) << "no wait has a time-out";
 }
 
 // Alt-Enter typed ahead with the Esc: one key, not an Esc and then an Enter.

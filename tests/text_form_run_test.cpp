@@ -173,6 +173,80 @@ TEST_F(UnixRunTest, APipedTaglineIsTakenAsItsCharacters) {
     EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + kTyped + "\n");
 }
 
+// A pipe has no Esc delay: a character whose second byte comes 200 ms after its first is still
+// one character, typed and stamped as its UTF-8 bytes.
+TEST_F(UnixRunTest, APipedCharacterWhoseBytesComeApartIsOneCharacter) {
+    RunOptions piped = options({"ZELTO_TEXT=unix"});
+    piped.input = "Ecaf\xc3";
+    piped.inputAfterPauses = {"\xa9\r\r"};
+    EXPECT_EQ(testing::runPiped(piped).exitStatus, 0);
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + "caf\xc3\xa9\n");
+}
+
+std::string repeatedText(const std::string& text, std::size_t count) {
+    std::string out;
+    for (std::size_t time = 0; time < count; ++time) out += text;
+    return out;
+}
+
+const std::string kEuro = "\xe2\x82\xac";
+
+// A line of 11,000 euro signs is 33,000 bytes, but 11,000 characters: taken in the Unix form,
+// the signature line copied whole, the tagline offered and stamped as its first 60.
+TEST_F(UnixRunTest, ALineOfElevenThousandEuroSignsIsTaken) {
+    const std::string line = repeatedText(kEuro, 11000);
+    write("SIGNTURE.ZL", "-- \n" + line + "\n");
+    write("TAGLINES.ZL", line + "\n");
+    RunOptions piped = options({"ZELTO_TEXT=unix"});
+    piped.input = "\r";
+    const testing::PipedRun run = testing::runPiped(piped);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(message(), "Caf\xc3\xa9 body\n\n-- \n" + line +
+                             "\n---\n \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 " +
+                             repeatedText(kEuro, 60) + "\n");
+}
+
+// A data file line of more characters than a text holds fails the run where the file is read,
+// as it always did; in the DOS form a byte is a character.
+struct TooLongLineCase {
+    std::string name;
+    std::string form;
+    std::string file;
+    std::string line;
+    std::string failure;
+};
+
+void PrintTo(const TooLongLineCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class TooLongLineRunTest : public UnixRunTest,
+                           public ::testing::WithParamInterface<TooLongLineCase> {};
+
+TEST_P(TooLongLineRunTest, FailsWhereTheFileIsRead) {
+    write(GetParam().file, GetParam().line + "\n");
+    RunOptions piped = options({"ZELTO_TEXT=" + GetParam().form});
+    piped.input = "\r";
+    const testing::PipedRun run = testing::runPiped(piped);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, "\r\nIllegal function call in module ZELTO    at address " +
+                              GetParam().failure + "\r\n");
+    EXPECT_EQ(message().substr(0, 11), "Caf\xc3\xa9 body\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TooLongLineRunTest,
+    ::testing::Values(TooLongLineCase{"UnixTaglineOf32768Letters", "unix", "TAGLINES.ZL",
+                                      std::string(32768, 't'), "0007:0001"},
+                      TooLongLineCase{"UnixTaglineOf32768EuroSigns", "unix", "TAGLINES.ZL",
+                                      repeatedText(kEuro, 32768), "0007:0001"},
+                      TooLongLineCase{"UnixSignatureLineOf32768EuroSigns", "unix", "SIGNTURE.ZL",
+                                      repeatedText(kEuro, 32768), "000C:0001"},
+                      TooLongLineCase{"DosTaglineOf11000EuroSigns", "dos", "TAGLINES.ZL",
+                                      repeatedText(kEuro, 11000), "0007:0001"}),
+    [](const auto& test) { return test.param.name; });
+
 // The same run in the DOS form keeps the old bytes: CR LF, 0xFE and the code page 437 bytes of
 // what was typed, whatever the message's own line ends; the signature's LF lines are one line.
 TEST_F(UnixRunTest, TheDosFormWritesCodePage437WithCrLf) {

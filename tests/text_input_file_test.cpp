@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -306,6 +307,244 @@ TEST_F(InputFileTest, OpeningWhatIsNoReadableFileFails) {
     openWith("A\r\n", kEditorChannel);  // the channel stayed free
     EXPECT_EQ(TextInputFile::readField(channels, kEditorChannel), "A");
 }
+
+// A seek to an offset as a noted line start: taken only where the bytes before it show that a
+// line begins there, and then the next read gives that line.
+struct LineStartCase {
+    std::string label;
+    TextForm form;
+    std::string bytes;
+    std::uint64_t offset;
+    std::optional<std::string> line;  // the line read from there; none when no line begins there
+};
+
+void PrintTo(const LineStartCase& test, std::ostream* out) {
+    *out << test.label;
+}
+
+class LineStartSeekTest : public testing::FileFixture,
+                          public ::testing::WithParamInterface<LineStartCase> {};
+
+TEST_P(LineStartSeekTest, GoesOnlyWhereALineBegins) {
+    ChannelTable table(GetParam().form);
+    writeFile(path("DATA.ZL"), GetParam().bytes);
+    TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel);
+    const bool taken = TextInputFile::seekLineStart(table, kTaglineChannel, GetParam().offset);
+    EXPECT_EQ(taken, GetParam().line.has_value());
+    if (taken && GetParam().line) {
+        EXPECT_EQ(TextInputFile::readLine(table, kTaglineChannel), *GetParam().line);
+    }
+    TextInputFile::close(table, kTaglineChannel);
+}
+
+constexpr TextForm kDos = TextForm::Dos;
+constexpr TextForm kUnix = TextForm::Unix;
+
+// An empty line ended by CR LF, again and again: 3,000 of them before the line "B".
+std::string longRunOfEmptyLines() {
+    std::string bytes = "A";
+    for (int line = 0; line < 3000; ++line) bytes += "\r\n";
+    return bytes + "B\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, LineStartSeekTest,
+    ::testing::Values(
+        LineStartCase{"DosAfterCrLf", kDos, "A\r\nB\r\n", 3, "B"},
+        LineStartCase{"DosAfterALoneCr", kDos, "A\rB\r\n", 2, "B"},
+        LineStartCase{"DosInsideALine", kDos, "AB\r\n", 1, std::nullopt},
+        LineStartCase{"DosBetweenCrAndLf", kDos, "A\r\nB\r\n", 2, std::nullopt},
+        LineStartCase{"DosAfterAnLfThatIsPartOfTheLine", kDos, "A\nB\r\n", 2, std::nullopt},
+        LineStartCase{"DosAfterACrThatFollowsAnLfInTheLine", kDos, "A\n\rB\r\n", 3, std::nullopt},
+        LineStartCase{"DosAfterACrAfterAnLfBetweenLines", kDos, "A\r\n\rB\r\n", 4, "B"},
+        LineStartCase{"DosAtANulAfterALineEnd", kDos, "A\r\0B\r\n"s, 2, "B"},
+        LineStartCase{"UnixAfterAnLf", kUnix, "A\nB\n", 2, "B"},
+        LineStartCase{"UnixAfterALoneCr", kUnix, "A\rB", 2, "B"},
+        LineStartCase{"UnixBetweenCrAndLf", kUnix, "A\r\nB", 2, std::nullopt},
+        LineStartCase{"UnixBetweenLfAndCr", kUnix, "A\n\rB", 2, std::nullopt},
+        LineStartCase{"UnixAnEmptyLineBetweenTwoCrs", kUnix, "A\r\rB", 2, ""},
+        LineStartCase{"UnixAnEmptyLineAfterAPair", kUnix, "A\r\n\r\nB", 3, ""},
+        LineStartCase{"UnixTheSecondByteOfTheNextPair", kUnix, "A\r\n\r\nB", 4, std::nullopt},
+        LineStartCase{"UnixAfterTwoPairs", kUnix, "A\r\n\r\nB", 5, "B"},
+        LineStartCase{"UnixAtANulThatBreaksAPair", kUnix, "A\r\0\nB"s, 2, ""},
+        LineStartCase{"UnixTheLineAfterAByteOrderMark", kUnix,
+                      "\xEF\xBB\xBF"
+                      "A\n",
+                      3, "A"},
+        LineStartCase{"UnixInsideAByteOrderMark", kUnix,
+                      "\xEF\xBB\xBF"
+                      "A\n",
+                      1, std::nullopt},
+        LineStartCase{"AfterTheEndMark", kDos, "A\r\n\x1A\r\nB\r\n", 6, std::nullopt},
+        LineStartCase{"AtTheEndMark", kDos, "A\r\n\x1A", 3, std::nullopt},
+        LineStartCase{"AtTheFileEnd", kUnix, "A\n", 2, std::nullopt},
+        LineStartCase{"PastTheFileEnd", kUnix, "A\n", 9, std::nullopt},
+        LineStartCase{"FarIntoTheFileAfterALineEnd", kDos, repeated('x', 9000) + "\r\nB\r\n", 9002,
+                      "B"},
+        LineStartCase{"FarIntoTheFileInsideALine", kDos, repeated('x', 9000) + "\r\n", 8000,
+                      std::nullopt},
+        // Where a line ended so many line ends back that none of them tells how they pair.
+        LineStartCase{"AnEmptyLineAfterThousandsOfEmptyLines", kUnix, longRunOfEmptyLines(), 5001,
+                      std::nullopt},
+        LineStartCase{"TheLineAfterThousandsOfEmptyLines", kUnix, longRunOfEmptyLines(), 6001,
+                      "B"}),
+    [](const auto& test) { return test.param.label; });
+
+// The bound of a line: 32,767 bytes in the DOS form, 32,767 characters in the Unix form, where a
+// character takes up to four bytes and a line that is not UTF-8 is one byte a character. A line
+// is read, skipped and counted alike: each takes it or each fails.
+struct LongLineCase {
+    std::string label;
+    TextForm form;
+    std::string before;  // lines in front of the long one, each ended
+    std::size_t linesBefore;
+    std::string unit;  // the long line is this, so many times
+    std::size_t times;
+    std::string line;  // the long line as read; empty when the reads fail
+};
+
+void PrintTo(const LongLineCase& test, std::ostream* out) {
+    *out << test.label;
+}
+
+class LongLineTest : public testing::FileFixture,
+                     public ::testing::WithParamInterface<LongLineCase> {
+  protected:
+    // The table's channel holds the file, at its start.
+    void open(ChannelTable& table) {
+        std::string bytes = GetParam().before;
+        for (std::size_t time = 0; time < GetParam().times; ++time) bytes += GetParam().unit;
+        writeFile(path("DATA.ZL"), bytes + "\r\n");
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel);
+    }
+    // Reads through the lines in front, if any.
+    void skipLinesBefore(ChannelTable& table) {
+        for (std::size_t line = 0; line < GetParam().linesBefore; ++line) {
+            TextInputFile::skipLine(table, kTaglineChannel);
+        }
+    }
+    bool fails() const { return GetParam().line.empty(); }
+};
+
+TEST_P(LongLineTest, IsReadSkippedAndCountedWithinTheBoundOfItsForm) {
+    ChannelTable reading(GetParam().form);
+    open(reading);
+    skipLinesBefore(reading);
+    Text line;
+    const int failure =
+        failureOf([&] { line = TextInputFile::readLine(reading, kTaglineChannel); });
+    EXPECT_EQ(failure, fails() ? kIllegalFunctionCall : 0);
+    if (!fails()) {
+        EXPECT_EQ(line, GetParam().line);
+    }
+
+    ChannelTable skipping(GetParam().form);
+    open(skipping);
+    skipLinesBefore(skipping);
+    EXPECT_EQ(failureOf([&] { TextInputFile::skipLine(skipping, kTaglineChannel); }), failure);
+
+    ChannelTable counting(GetParam().form);
+    open(counting);
+    LineTable starts;
+    std::uint64_t count = 0;
+    EXPECT_EQ(
+        failureOf([&] { count = TextInputFile::countLines(counting, kTaglineChannel, starts); }),
+        failure);
+    if (!fails()) {
+        EXPECT_EQ(count, GetParam().linesBefore + 1);
+    }
+}
+
+const std::string kEuroSign = "\xE2\x82\xAC";      // three bytes
+const std::string kGrinning = "\xF0\x9F\x98\x80";  // four bytes
+
+std::string times(const std::string& unit, std::size_t count) {
+    std::string text;
+    for (std::size_t time = 0; time < count; ++time) text += unit;
+    return text;
+}
+
+// Lines in front, 101 bytes each but the last, that end where the long line is to begin.
+std::string linesUpTo(std::size_t start) {
+    return times(repeated('x', 99) + "\r\n", start / 101 - 1) + repeated('x', start % 101 + 99) +
+           "\r\n";
+}
+std::size_t lineCountUpTo(std::size_t start) {
+    return start / 101;
+}
+// The long line crosses the edge of the first block one byte into its 10,001st euro sign.
+constexpr std::size_t kSplitsACharacter = kReadBlockSize - 30001;
+// The long line has 20,000 euro signs in the first block.
+constexpr std::size_t kHalfInEachBlock = kReadBlockSize - 60000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LongLineTest,
+    ::testing::Values(
+        LongLineCase{"UnixElevenThousandEuroSigns", kUnix, "", 0, kEuroSign, 11000,
+                     times(kEuroSign, 11000)},
+        LongLineCase{"UnixTheLongestLineOfFourByteCharacters", kUnix, "", 0, kGrinning, 32767,
+                     times(kGrinning, 32767)},
+        LongLineCase{"UnixOneCharacterTooMany", kUnix, "", 0, kEuroSign, 32768, ""},
+        LongLineCase{"UnixOneAsciiCharacterTooMany", kUnix, "", 0, "t", 32768, ""},
+        LongLineCase{"UnixOneByteOverTheMostBytes", kUnix, "", 0, "x" + times(kGrinning, 32767), 1,
+                     ""},
+        // Not UTF-8 (the first byte begins no character), so code page 437: 32,770 characters.
+        LongLineCase{"UnixCodePage437LineOfTooManyBytes", kUnix, "", 0,
+                     "\xFF" + times(kEuroSign, 10923), 1, ""},
+        LongLineCase{"UnixEuroSignsSplitAtABlockEdge", kUnix, linesUpTo(kSplitsACharacter),
+                     lineCountUpTo(kSplitsACharacter), kEuroSign, 32000, times(kEuroSign, 32000)},
+        LongLineCase{"UnixTooManyEuroSignsHalfInEachBlock", kUnix, linesUpTo(kHalfInEachBlock),
+                     lineCountUpTo(kHalfInEachBlock), kEuroSign, 40000, ""},
+        LongLineCase{"UnixEuroSignsWithANulInsideEach", kUnix, "", 0, "\xE2\0\x82\xAC"s, 11000,
+                     times(kEuroSign, 11000)},
+        LongLineCase{"DosElevenThousandEuroSignsAreTooManyBytes", kDos, "", 0, kEuroSign, 11000,
+                     ""},
+        LongLineCase{"DosTheLongestLine", kDos, "", 0, "t", 32767, repeated('t', 32767)}),
+    [](const auto& test) { return test.param.label; });
+
+// A field of the editor file has the same bound as a line.
+struct LongFieldCase {
+    std::string label;
+    TextForm form;
+    std::string bytes;
+    bool taken;
+};
+
+void PrintTo(const LongFieldCase& test, std::ostream* out) {
+    *out << test.label;
+}
+
+class LongFieldTest : public testing::FileFixture,
+                      public ::testing::WithParamInterface<LongFieldCase> {};
+
+TEST_P(LongFieldTest, IsTakenWithinTheBoundOfItsForm) {
+    ChannelTable table(GetParam().form);
+    writeFile(path("EDITOR.ZL"), GetParam().bytes + "\n");
+    TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel);
+    Text field;
+    const int failure = failureOf([&] { field = TextInputFile::readField(table, kEditorChannel); });
+    EXPECT_EQ(failure, GetParam().taken ? 0 : kIllegalFunctionCall);
+    if (GetParam().taken) {
+        const bool quoted = GetParam().bytes.starts_with('"');
+        EXPECT_EQ(field, quoted ? GetParam().bytes.substr(1, GetParam().bytes.size() - 2)
+                                : GetParam().bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, LongFieldTest,
+    ::testing::Values(
+        LongFieldCase{"UnixElevenThousandEuroSigns", kUnix, times(kEuroSign, 11000), true},
+        LongFieldCase{"UnixQuotedElevenThousandEuroSigns", kUnix,
+                      "\"" + times(kEuroSign, 11000) + "\"", true},
+        LongFieldCase{"UnixOneCharacterTooMany", kUnix, times(kEuroSign, 32768), false},
+        LongFieldCase{"UnixQuotedOneCharacterTooMany", kUnix, "\"" + times(kEuroSign, 32768) + "\"",
+                      false},
+        LongFieldCase{"UnixCodePage437FieldOfTooManyBytes", kUnix, "\xFF" + times(kEuroSign, 10923),
+                      false},
+        LongFieldCase{"DosElevenThousandEuroSignsAreTooManyBytes", kDos, times(kEuroSign, 11000),
+                      false}),
+    [](const auto& test) { return test.param.label; });
 
 }  // namespace
 }  // namespace zelto

@@ -30,8 +30,11 @@ class Cp437Text {
     std::string bytes_;
 };
 
-// No text value may hold more than this many bytes.
+// No text value may hold more than this many characters: bytes in the DOS form; in the Unix form
+// characters (code points of a UTF-8 text, bytes of a code page 437 one), which may take up to
+// kMaxTextBytes.
 inline constexpr std::size_t kMaxTextLength = 32767;
+inline constexpr std::size_t kMaxTextBytes = 4 * kMaxTextLength;
 
 inline constexpr char kCR = '\x0D';
 inline constexpr char kLF = '\x0A';

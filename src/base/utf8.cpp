@@ -66,6 +66,28 @@ std::optional<std::u32string> decodeUtf8(std::string_view bytes) {
     return characters;
 }
 
+void Utf8Count::add(std::string_view bytes) {
+    bytes_ += bytes.size();
+    for (std::size_t at = 0; valid_ && at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (awaited_ > 0) {
+            valid_ = byte >= nextLow_ && byte <= nextHigh_;
+            --awaited_;
+            nextLow_ = 0x80;
+            nextHigh_ = 0xBF;
+            continue;
+        }
+        ++codePoints_;
+        if (byte < 0x80) continue;
+        const std::optional<Lead> lead = leadOf(byte);
+        valid_ = lead.has_value();
+        if (!lead) break;
+        awaited_ = lead->length - 1;
+        nextLow_ = lead->secondLow;
+        nextHigh_ = lead->secondHigh;
+    }
+}
+
 void appendUtf8(std::string& bytes, char32_t character) {
     // Only valid characters reach here; anything else is written as the replacement character
     // rather than as bytes that no reader could take.

@@ -28,6 +28,22 @@ Utf8Scan scanUtf8(std::string_view bytes);
 // The characters of bytes that are UTF-8 through and through, else nothing.
 std::optional<std::u32string> decodeUtf8(std::string_view bytes);
 
+// How many characters a text given piece by piece holds: its code points when the whole of it
+// is valid UTF-8, else its bytes (a text that is not UTF-8 is code page 437, one byte a
+// character). A character may be split between pieces.
+class Utf8Count {
+  public:
+    void add(std::string_view bytes);
+    std::size_t characters() const { return valid_ && awaited_ == 0 ? codePoints_ : bytes_; }
+
+  private:
+    std::size_t bytes_ = 0;
+    std::size_t codePoints_ = 0;
+    bool valid_ = true;
+    std::size_t awaited_ = 0;                         // bytes still due of the character begun
+    unsigned char nextLow_ = 0x80, nextHigh_ = 0xBF;  // the range of the next of them
+};
+
 void appendUtf8(std::string& bytes, char32_t character);
 std::string encodeUtf8(std::u32string_view characters);
 

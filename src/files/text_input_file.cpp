@@ -1,13 +1,17 @@
 #include "files/text_input_file.h"
 
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/failure.h"
 #include "base/run_end.h"
+#include "base/utf8.h"
 #include "files/file_channels.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
@@ -74,9 +78,43 @@ void takeIfNext(Channel& file, char wanted) {
     if (peekByte(file) == static_cast<unsigned char>(wanted)) ++file.next;
 }
 
-void appendChecked(Text& text, char byte) {
-    if (text.size() >= kMaxTextLength) fail(FailureNumber::IllegalFunctionCall);
+// The most bytes a text of the form may take: one a character in the DOS form, up to four in the
+// Unix form.
+constexpr std::size_t mostTextBytes(TextForm form) {
+    return form == TextForm::Unix ? kMaxTextBytes : kMaxTextLength;
+}
+
+// A text longer in bytes than the longest text may still be short enough in characters (Unix
+// form); one longer in characters fails.
+void failWhenTooManyCharacters(const Utf8Count& count) {
+    if (count.characters() > kMaxTextLength) fail(FailureNumber::IllegalFunctionCall);
+}
+
+void appendChecked(const Channel& file, Text& text, char byte) {
+    if (text.size() >= mostTextBytes(file.form)) fail(FailureNumber::IllegalFunctionCall);
     text += byte;
+}
+
+// A field read whole: in the Unix form its bytes may be more than the longest text, its
+// characters not.
+Text checkedField(Text field) {
+    if (field.size() > kMaxTextLength) {
+        Utf8Count count;
+        count.add(field);
+        failWhenTooManyCharacters(count);
+    }
+    return field;
+}
+
+// Adds the bytes of a line between `from` and `to`, but for the NULs that are dropped from it.
+void countLineBytes(Utf8Count& count, const char* from, const char* to) {
+    while (from != to) {
+        const auto* nul =
+            static_cast<const char*>(std::memchr(from, kNUL, static_cast<std::size_t>(to - from)));
+        const char* end = nul != nullptr ? nul : to;
+        count.add(std::string_view(from, static_cast<std::size_t>(end - from)));
+        from = end == to ? to : end + 1;
+    }
 }
 
 // Whether a line read keeps the line's bytes, or only takes the line (for counting and skipping).
@@ -84,9 +122,9 @@ enum class LineBytes { Kept, Skipped };
 
 // Adds a piece of a line: to the text when the line is kept, else only to its length, which
 // is bounded either way.
-template <LineBytes kBytes>
+template <LineBytes kBytes, TextForm kForm>
 void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t count) {
-    if (count > kMaxTextLength - length) fail(FailureNumber::IllegalFunctionCall);
+    if (count > mostTextBytes(kForm) - length) fail(FailureNumber::IllegalFunctionCall);
     length += count;
     if constexpr (kBytes == LineBytes::Kept) line.append(bytes, count);
 }
@@ -112,6 +150,10 @@ constexpr char secondOfLineEnd(char first) {
 //
 // The position within the block stays in locals from one line to the next, and the lines are
 // found from the block's stops, so that a count pass costs a few operations a line.
+//
+// In the Unix form a line may take more bytes than the longest text has characters; only a line
+// that does is counted in characters, from the bytes of it in the block and what was counted of
+// it in the blocks before.
 template <LineBytes kBytes, TextForm kForm, typename NoteStart>
 std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
                         NoteStart&& noteStart) {
@@ -124,12 +166,18 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
     // A line end ended the block: the byte that would make it a pair, should the next begin
     // with it; 0 when there is none.
     char pairMayFollow = 0;
+    // Unix form: where the line's bytes in this block begin, and what was counted of them in the
+    // blocks before, when the line began in one (carried).
+    const char* lineBegin{};
+    Utf8Count characters;
+    bool carried = false;
     while ((taken < wanted || pairMayFollow != 0) && fillBuffer(file)) {
         const char* const bytes = file.block->bytes;
         const char* const end = bytes + file.count;
         const char* at = bytes + file.next;
         if (pairMayFollow != 0 && *at == pairMayFollow) ++at;
         pairMayFollow = 0;
+        lineBegin = at;
         StopScanner stops(at, end, kDos ? kDosLineStops : kUnixLineStops);
         while (at != end) {
             if (!inLine) {
@@ -138,10 +186,14 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
                 inLine = true;
                 length = 0;
                 afterLineFeed = false;
+                if constexpr (!kDos) {
+                    lineBegin = at;
+                    carried = false;
+                }
             }
             const char* stop = stops.find(at);
             if (stop != at) {
-                addToLine<kBytes>(line, length, at, static_cast<std::size_t>(stop - at));
+                addToLine<kBytes, kForm>(line, length, at, static_cast<std::size_t>(stop - at));
                 if constexpr (kDos) afterLineFeed = stop[-1] == kLF;
             }
             at = stop;
@@ -149,9 +201,14 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
             ++at;
             if (*stop == kNUL) continue;
             if (kDos && afterLineFeed) {
-                addToLine<kBytes>(line, length, stop, 1);
+                addToLine<kBytes, kForm>(line, length, stop, 1);
                 afterLineFeed = false;
                 continue;
+            }
+            if (!kDos && length > kMaxTextLength) {
+                if (!carried) characters = Utf8Count();
+                countLineBytes(characters, lineBegin, stop);
+                failWhenTooManyCharacters(characters);
             }
             inLine = false;
             ++taken;
@@ -164,8 +221,15 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
         }
         file.next = static_cast<std::size_t>(at - bytes);
         if (at != end && *at == kSUB) file.ended = true;
+        // The block goes: what it held of a line not yet ended is counted.
+        if (!kDos && inLine) {
+            if (!carried) characters = Utf8Count();
+            countLineBytes(characters, lineBegin, at);
+            carried = true;
+        }
     }
     // No byte is left (the end of the file or a SUB): a line begun ends here.
+    if (!kDos && inLine && length > kMaxTextLength) failWhenTooManyCharacters(characters);
     if (inLine) ++taken;
     if (taken < wanted && atFileEnd == AtFileEnd::Fail) fail(FailureNumber::InputPastEndOfFile);
     return taken;
@@ -183,6 +247,83 @@ std::uint64_t takeLinesInForm(Channel& file, std::uint64_t wanted, AtFileEnd atF
 
 void noStarts(std::uint64_t, std::uint64_t) {}
 
+// Where the line read stands after a byte, as takeLines keeps it: within a line or between
+// lines, whether the line's last byte was an LF (a CR right after it is part of a DOS line),
+// and the second byte of a line end that has just been taken, when one may follow.
+struct ReadState {
+    bool inLine = false;
+    bool afterLineFeed = false;
+    char pairMayFollow = 0;
+    bool ended = false;  // a SUB: the file is over
+};
+
+// The state after the byte, by the rules of takeLines.
+template <TextForm kForm>
+ReadState afterByte(ReadState state, char byte) {
+    if (state.ended) return state;
+    if (state.pairMayFollow != 0) {
+        const bool pairs = byte == state.pairMayFollow;
+        state.pairMayFollow = 0;
+        if (pairs) return state;
+    }
+    if (byte == kSUB) {
+        state.ended = true;
+        return state;
+    }
+    if (!state.inLine) state = ReadState{true, false, 0, false};
+    if (byte == kNUL) return state;
+    const bool endsLine =
+        kForm == TextForm::Unix ? byte == kCR || byte == kLF : byte == kCR && !state.afterLineFeed;
+    if (endsLine) return ReadState{false, false, secondOfLineEnd(byte), false};
+    state.afterLineFeed = byte == kLF;
+    return state;
+}
+
+// Whether a line read from a state begins its line at the byte.
+bool beginsLineAt(const ReadState& state, char byte) {
+    return !state.ended && !state.inLine && byte != kSUB &&
+           (state.pairMayFollow == 0 || byte != state.pairMayFollow);
+}
+
+// Every state the reading may be in before a byte of which nothing is known but that it is no
+// byte at the file's start: the superset is narrowed by the bytes that follow.
+constexpr ReadState kAnyState[] = {{true, false, 0, false},
+                                   {true, true, 0, false},
+                                   {false, false, 0, false},
+                                   {false, false, kCR, false},
+                                   {false, false, kLF, false}};
+
+// Whether reading the bytes [from, at) of the block, from where they start, leaves the reading
+// at the beginning of a line at `at` whatever came before them. A byte that is neither a line
+// end nor dropped leaves the reading inside a line, whatever the state before it; so only the
+// bytes after the last such byte need be followed, from that one state.
+template <TextForm kForm>
+bool beginsLineAfter(const char* from, const char* at, bool fromFileStart) {
+    const char* known = at;
+    while (known != from &&
+           (known[-1] == kCR || known[-1] == kLF || known[-1] == kNUL || known[-1] == kSUB)) {
+        --known;
+    }
+    std::vector<ReadState> states;
+    if (known != from) {
+        states.push_back(ReadState{true, false, 0, false});
+    } else if (fromFileStart) {
+        states.push_back(ReadState{});
+    } else {
+        states.assign(std::begin(kAnyState), std::end(kAnyState));
+    }
+    for (ReadState& state : states) {
+        for (const char* byte = known; byte != at; ++byte) state = afterByte<kForm>(state, *byte);
+        if (!beginsLineAt(state, *at)) return false;
+    }
+    return true;
+}
+
+// How far before a noted line start its check begins to look. A line start is known from the
+// bytes after the last byte before it that is no line end (or from the file's start); a run of
+// line ends longer than this before it may leave it unknown, and then the file is counted again.
+constexpr std::uint64_t kLineStartLookBack = 4096;
+
 // Whether a byte ends the line after a quoted field: a CR in both forms, an LF too in the Unix
 // form.
 bool endsFieldLine(const Channel& file, int byte) {
@@ -197,7 +338,7 @@ void takeRestOfLineEnd(Channel& file, char first) {
 Text quotedField(Channel& file) {
     Text field;
     for (int byte = takeByte(file); byte >= 0 && byte != kQuote; byte = takeByte(file)) {
-        if (byte != kNUL) appendChecked(field, static_cast<char>(byte));
+        if (byte != kNUL) appendChecked(file, field, static_cast<char>(byte));
     }
     while (peekByte(file) == kBlank) ++file.next;
     int next = peekByte(file);
@@ -207,7 +348,7 @@ Text quotedField(Channel& file) {
         ++file.next;
         takeRestOfLineEnd(file, static_cast<char>(next));
     }
-    return field;
+    return checkedField(std::move(field));
 }
 
 // In the DOS form LF bytes, and a CR right after an LF, are dropped from a plain field; in the
@@ -231,7 +372,7 @@ Text plainField(Channel& file) {
             break;
         }
         afterLineFeed = false;
-        appendChecked(field, static_cast<char>(byte));
+        appendChecked(file, field, static_cast<char>(byte));
     }
     return field;
 }
@@ -317,13 +458,39 @@ std::uint64_t TextInputFile::countLines(ChannelTable& channels, int channel, Lin
         [&starts](std::uint64_t number, std::uint64_t offset) { starts.noteLine(number, offset); });
 }
 
-void TextInputFile::seek(ChannelTable& channels, int channel, std::uint64_t offset) {
-    Channel& file = readingChannel(channels, channel);
+namespace {
+
+void seekTo(Channel& file, std::uint64_t offset) {
     if (int error = platform::seekFile(file.descriptor, offset)) fail(transferFailure(error));
     file.blockOffset = offset;
     file.count = 0;
     file.next = 0;
     file.ended = false;
+}
+
+}  // namespace
+
+void TextInputFile::seek(ChannelTable& channels, int channel, std::uint64_t offset) {
+    seekTo(readingChannel(channels, channel), offset);
+}
+
+bool TextInputFile::seekLineStart(ChannelTable& channels, int channel, std::uint64_t offset) {
+    Channel& file = readingChannel(channels, channel);
+    const std::uint64_t from = offset > kLineStartLookBack ? offset - kLineStartLookBack : 0;
+    seekTo(file, from);
+    if (!fillBuffer(file)) return false;
+    // A byte-order mark dropped at the file's start is no byte of a line.
+    const std::size_t first = file.next;
+    const auto at = static_cast<std::size_t>(offset - from);
+    if (at < first || at >= file.count) return false;
+    const char* const bytes = file.block->bytes;
+    // A SUB ends the file: nothing after it is a line.
+    if (std::memchr(bytes + first, kSUB, at - first) != nullptr) return false;
+    const bool begins = file.form == TextForm::Unix
+                            ? beginsLineAfter<TextForm::Unix>(bytes + first, bytes + at, from == 0)
+                            : beginsLineAfter<TextForm::Dos>(bytes + first, bytes + at, from == 0);
+    if (begins) file.next = at;
+    return begins;
 }
 
 std::optional<platform::FileVersion> TextInputFile::version(ChannelTable& channels, int channel) {
@@ -339,7 +506,7 @@ Text TextInputFile::readField(ChannelTable& channels, int channel) {
         ++file.next;
         return quotedField(file);
     }
-    return trimmedPlainField(plainField(file));
+    return trimmedPlainField(checkedField(plainField(file)));
 }
 
 void TextInputFile::close(ChannelTable& channels, int channel) {

@@ -39,6 +39,11 @@ class TextInputFile {
     // Goes to an offset in the file, such as a line start that countLines noted; the reads
     // that follow take the bytes from there on.
     static void seek(ChannelTable& channels, int channel, std::uint64_t offset);
+    // Goes to an offset that countLines noted as a line start, once the bytes before it in the
+    // file as it is now show that a line begins there: false when they do not (the file changed
+    // since it was counted), and the reads that follow are then undefined until the next seek.
+    // The bytes looked at come in the block that the reads from the offset take anyway.
+    static bool seekLineStart(ChannelTable& channels, int channel, std::uint64_t offset);
     // Which file the channel holds and its size and time of last change; none when the host
     // cannot tell.
     static std::optional<platform::FileVersion> version(ChannelTable& channels, int channel);

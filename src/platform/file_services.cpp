@@ -179,9 +179,12 @@ std::optional<FileIdentity> descriptorIdentity(int descriptor) {
 std::optional<FileVersion> descriptorVersion(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return std::nullopt;
-    return FileVersion{identityOf(status), static_cast<std::uint64_t>(status.st_size),
+    return FileVersion{identityOf(status),
+                       static_cast<std::uint64_t>(status.st_size),
                        static_cast<std::int64_t>(status.st_mtim.tv_sec),
-                       static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+                       static_cast<std::int64_t>(status.st_mtim.tv_nsec),
+                       static_cast<std::int64_t>(status.st_ctim.tv_sec),
+                       static_cast<std::int64_t>(status.st_ctim.tv_nsec)};
 }
 
 std::int64_t fileClockSeconds() {

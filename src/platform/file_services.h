@@ -19,12 +19,17 @@ struct FileIdentity {
 };
 
 // What tells whether a file may have changed since it was last looked at: which file it is,
-// its size and the time of its last change, to the nanosecond.
+// its size, the time of its last change of content and the time of its last change of any kind,
+// to the nanosecond. The first time can be set to any value (touch -r, cp -p); the second only
+// the host sets, to its clock, whenever the file is written, its times are set or it is made
+// anew, so no copy or rewrite of the file can bring it back.
 struct FileVersion {
     FileIdentity identity;
     std::uint64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
     bool operator==(const FileVersion&) const = default;
 };
 

@@ -90,7 +90,10 @@ KeyEvent TerminalKeyboard::next() {
         if (auto event = pendingEvent()) return *event;
         if (auto key = takeKey()) return *key;
         if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
-        bool timed = decoder_.waitingForMore() || !held_.empty();
+        // Only a terminal's Esc waits a limited time for the rest of a key. A redirected input
+        // has no Esc delay: the rest of a character comes however late it comes, or the input
+        // ends, and then its bytes are keys of their own.
+        bool timed = decodes_ && decoder_.waitingForMore();
         int timeout = timed ? escDelay_ : -1;
         auto result = input_.waitForInput(platform::keyboardDescriptor(), timeout);
         if (result == platform::WaitResult::Timeout) {
@@ -199,8 +202,8 @@ void TerminalKeyboard::readMore() {
     }
 }
 
-// A character whose bytes are split across reads waits for the rest; the bytes of one that stays
-// cut short are keys of their own.
+// A character whose bytes are split across reads waits for the rest; the bytes of one that the
+// end of the input cuts short are keys of their own.
 void TerminalKeyboard::takeRedirected(std::string_view bytes) {
     held_.append(bytes);
     std::string_view rest(held_);

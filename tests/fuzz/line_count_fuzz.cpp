@@ -4,6 +4,8 @@
 // of a fuzzer-chosen size, halves often.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +64,12 @@ void checkLookUps(ChannelTable& channels, const LineTable& starts,
     for (std::size_t line = lines.size(); line >= 1; line = line > step ? line - step : 0) {
         LineStart start = starts.startAtOrBefore(line);
         require(start.line >= 1 && start.line <= line, "the start is of that line or before");
-        TextInputFile::seek(channels, kChannel, start.offset);
+        if (start.offset == 0) {
+            TextInputFile::seek(channels, kChannel, 0);
+        } else {
+            require(TextInputFile::seekLineStart(channels, kChannel, start.offset),
+                    "a noted start near the file's start is taken as one");
+        }
         for (std::uint64_t before = start.line; before < line; ++before) {
             require(TextInputFile::readLine(channels, kChannel) == lines[before - 1],
                     "the lines read on from a start are the reference's");
@@ -70,6 +77,35 @@ void checkLookUps(ChannelTable& channels, const LineTable& starts,
         require(TextInputFile::readLine(channels, kChannel) == lines[line - 1],
                 "a seek to a noted start and a read on give the line");
     }
+}
+
+// An offset of the file (up to 256 of them, spread over it) is taken as a line start only where
+// the count noted a line starting there; and, without the lines in front, always there: the
+// fuzzer's files are short enough for the look back of the check to reach the file's start,
+// where nothing is left unknown.
+void checkEveryOffset(ChannelTable& channels, bool withLinesInFront, std::size_t lineCount,
+                      std::uint64_t firstLineStart) {
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(kDataFileName));
+    ChannelTable allStarts(channels.textForm());
+    LineTable starts(lineCount + 1);
+    TextInputFile::open(allStarts, kDataFileName, kChannel);
+    TextInputFile::countLines(allStarts, kChannel, starts);
+    // The table gives the first line as the file's first byte; it begins after a byte-order mark
+    // that the Unix form drops.
+    std::set<std::uint64_t> lineStarts;
+    if (lineCount > 0) lineStarts.insert(firstLineStart);
+    for (std::size_t line = 2; line <= lineCount; ++line) {
+        lineStarts.insert(starts.startAtOrBefore(line).offset);
+    }
+    const std::size_t step = size / 256 + 1;
+    for (std::size_t offset = 1; offset <= size; offset += step) {
+        const bool taken = TextInputFile::seekLineStart(allStarts, kChannel, offset);
+        require(!taken || lineStarts.contains(offset),
+                "an offset is taken as a line start only where one begins");
+        require(withLinesInFront || taken == lineStarts.contains(offset),
+                "an offset near the file's start is taken where a line begins");
+    }
+    TextInputFile::close(allStarts, kChannel);
 }
 
 }  // namespace
@@ -98,6 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(count == expected.lines.size(), "the count is the reference's count of lines");
         require(TextInputFile::atEnd(channels, kChannel), "the count ends at the end of the file");
         checkLookUps(channels, starts, expected.lines);
+        const bool markDropped =
+            form == TextForm::Unix && !withLinesInFront && bytes.starts_with("\xEF\xBB\xBF");
+        checkEveryOffset(channels, withLinesInFront, expected.lines.size(), markDropped ? 3 : 0);
     }
     TextInputFile::close(channels, kChannel);
     return 0;

@@ -1,5 +1,11 @@
 #include "reference_text_reader.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "base/utf8.h"
+
 namespace zelto::fuzzing {
 namespace {
 
@@ -7,15 +13,31 @@ constexpr int kNUL = 0x00, kLF = 0x0A, kCR = 0x0D, kSUB = 0x1A, kBlank = 0x20, k
               kComma = 0x2C, kTab = 0x09;
 
 constexpr int kInputPastEndOfFile = 62;
-// One text holds at most 32767 bytes; a longer one is an illegal function call.
+// One text holds at most 32767 characters; a longer one is an illegal function call. In the DOS
+// form a character is a byte; in the Unix form it is a code point of a text that is UTF-8
+// throughout, else a byte (code page 437).
 constexpr std::size_t kLongestText = 32767;
 constexpr int kTextTooLong = 5;
 
-// Appends the byte; false when the text is already as long as a text can be.
-bool appendByte(std::string& text, int byte) {
-    if (text.size() >= kLongestText) return false;
+// Appends the byte; false when the DOS text is already as long as a text can be. A Unix text is
+// judged when it is whole.
+bool appendByte(std::string& text, int byte, TextForm form) {
+    if (form == TextForm::Dos && text.size() >= kLongestText) return false;
     text += static_cast<char>(byte);
     return true;
+}
+
+std::size_t charactersOf(const std::string& text, TextForm form) {
+    if (form == TextForm::Unix) {
+        if (std::optional<std::u32string> characters = decodeUtf8(text)) return characters->size();
+    }
+    return text.size();
+}
+
+// The text read, or the failure of one too long.
+ReadResult whole(std::string text, TextForm form) {
+    if (charactersOf(text, form) > kLongestText) return {{}, kTextTooLong};
+    return {std::move(text), 0};
 }
 
 std::string trimmedPlainField(const std::string& field) {
@@ -67,12 +89,12 @@ ReadResult ReferenceTextReader::readLine() {
         if (byte == kNUL) continue;
         if (endsLine(byte) && !afterLineFeed) {
             takeRestOfLineEnd(byte);
-            return line;
+            return whole(std::move(line.text), form_);
         }
-        if (!appendByte(line.text, byte)) return {{}, kTextTooLong};
+        if (!appendByte(line.text, byte, form_)) return {{}, kTextTooLong};
         afterLineFeed = byte == kLF;
     }
-    return line;
+    return whole(std::move(line.text), form_);
 }
 
 ReadResult ReferenceTextReader::readField() {
@@ -87,8 +109,9 @@ ReadResult ReferenceTextReader::quotedField() {
     ReadResult field;
     for (int byte = take(); byte != kNoByte && byte != kQuote; byte = take()) {
         if (byte == kNUL) continue;
-        if (!appendByte(field.text, byte)) return {{}, kTextTooLong};
+        if (!appendByte(field.text, byte, form_)) return {{}, kTextTooLong};
     }
+    if (charactersOf(field.text, form_) > kLongestText) return {{}, kTextTooLong};
     int byte = take();
     while (byte == kBlank) byte = take();
     if (endsLine(byte)) {
@@ -118,8 +141,9 @@ ReadResult ReferenceTextReader::plainField(int first) {
             break;
         }
         afterLineFeed = false;
-        if (!appendByte(field, byte)) return {{}, kTextTooLong};
+        if (!appendByte(field, byte, form_)) return {{}, kTextTooLong};
     }
+    if (charactersOf(field, form_) > kLongestText) return {{}, kTextTooLong};
     return {trimmedPlainField(field), 0};
 }
 

@@ -3,14 +3,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -94,34 +97,63 @@ PipedRun runPiped(const RunOptions& options) {
     ::close(output[1]);
     // Feed the input while collecting the output, so that neither pipe can fill up and stall.
     PipedRun run;
+    std::deque<std::string> pieces(options.inputAfterPauses.begin(),
+                                   options.inputAfterPauses.end());
+    std::string feeding = options.input;
     std::size_t fed = 0;
     bool inputOpen = true;
-    if (options.input.empty()) {
+    bool pausing = false;  // waiting for the run to read what it was given, then for the pause
+    std::chrono::steady_clock::time_point pauseEnd;
+    if (feeding.empty() && pieces.empty()) {
         ::close(input[1]);
         inputOpen = false;
     }
     ::signal(SIGPIPE, SIG_IGN);
     const auto started = std::chrono::steady_clock::now();
     for (;;) {
-        pollfd watched[2] = {{output[0], POLLIN, 0}, {inputOpen ? input[1] : -1, POLLOUT, 0}};
-        int wait = 30000;
+        int timeout = 30000;
+        if (pausing) {
+            int unread = 0;
+            ::ioctl(input[1], FIONREAD, &unread);
+            const auto now = std::chrono::steady_clock::now();
+            if (unread > 0) {
+                pauseEnd = now + std::chrono::milliseconds(kInputPauseMilliseconds);
+                timeout = 5;
+            } else if (now >= pauseEnd) {
+                pausing = false;
+                feeding = pieces.front();
+                pieces.pop_front();
+                fed = 0;
+            } else {
+                timeout = static_cast<int>(
+                    std::chrono::ceil<std::chrono::milliseconds>(pauseEnd - now).count());
+            }
+        }
         if (options.timeLimit) {
             const auto left =
                 *options.timeLimit - std::chrono::duration_cast<std::chrono::milliseconds>(
                                          std::chrono::steady_clock::now() - started);
-            wait = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, wait));
+            timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, timeout));
         }
-        const int ready = ::poll(watched, 2, wait);
+        const bool writing = inputOpen && !pausing;
+        pollfd watched[2] = {{output[0], POLLIN, 0}, {writing ? input[1] : -1, POLLOUT, 0}};
+        const int ready = ::poll(watched, 2, timeout);
+        const bool pastTimeLimit =
+            options.timeLimit && std::chrono::steady_clock::now() - started >= *options.timeLimit;
+        if (ready == 0 && pausing && !pastTimeLimit) continue;
         if (ready <= 0) {
             ::kill(child, SIGKILL);  // a run that hangs fails its test rather than the suite
             run.killedAtTimeLimit = options.timeLimit.has_value() && ready == 0;
             break;
         }
         if (watched[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
-            ssize_t wrote =
-                ::write(input[1], options.input.data() + fed, options.input.size() - fed);
+            ssize_t wrote = ::write(input[1], feeding.data() + fed, feeding.size() - fed);
             if (wrote > 0) fed += static_cast<std::size_t>(wrote);
-            if (wrote < 0 || fed == options.input.size()) {
+            if (wrote >= 0 && fed == feeding.size() && !pieces.empty()) {
+                pausing = true;
+                pauseEnd = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(kInputPauseMilliseconds);
+            } else if (wrote < 0 || fed == feeding.size()) {
                 ::close(input[1]);
                 inputOpen = false;
             }

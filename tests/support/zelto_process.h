@@ -9,10 +9,15 @@
 
 namespace zelto::testing {
 
+inline constexpr int kInputPauseMilliseconds = 200;
+
 struct RunOptions {
-    std::vector<std::string> arguments;    // after the program name
-    std::string directory;                 // working directory of the run
-    std::string input;                     // bytes on standard input (piped runs)
+    std::vector<std::string> arguments;  // after the program name
+    std::string directory;               // working directory of the run
+    std::string input;                   // bytes on standard input (piped runs)
+    // More bytes for a piped run's standard input, each written once the run has read all that
+    // came before it and a pause of kInputPauseMilliseconds has passed: bytes that arrive late.
+    std::vector<std::string> inputAfterPauses;
     std::vector<std::string> environment;  // extra or replacing NAME=value entries
     std::vector<std::string> unset;        // names removed from the environment
     std::vector<std::string> prefix;       // a wrapper command, e.g. {"faketime", "-f", "..."}
