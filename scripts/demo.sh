@@ -9,7 +9,7 @@ command -v cmake >/dev/null && command -v g++ >/dev/null || scripts/install-deps
 # The first build compiles every source, which takes up to a minute or two on a small machine;
 # later ones only what changed. The build shows its progress, so the wait before the editor is
 # not a silent one.
-jobs=${ZELTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+source scripts/jobs.sh
 echo "Building zelto into build/ with $jobs jobs; the first build compiles every source ..."
 cmake -S . -B build -DZELTO_TESTS=OFF -DZELTO_BENCH=OFF >/dev/null
 start=$SECONDS

@@ -23,13 +23,7 @@ esac
 root=$PWD
 build=$root/build-fuzz
 # The build's jobs: ZELTO_JOBS when set, else the processors, up to 8.
-jobs=${ZELTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
-case $jobs in
-    '' | *[!0-9]* | 0)
-        echo "ZELTO_JOBS must be a number of jobs above 0, not \"$jobs\"" >&2
-        exit 2
-        ;;
-esac
+source "$root/scripts/jobs.sh"
 [ -n "${ZELTO_JOBS:-}" ] || [ "$jobs" -le 8 ] || jobs=8
 
 cmake --preset fuzz >/dev/null

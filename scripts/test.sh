@@ -7,13 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=${ZELTO_JOBS:-$(nproc 2>/dev/null || echo 2)}
-case $jobs in
-    '' | *[!0-9]* | 0)
-        echo "ZELTO_JOBS must be a number of jobs above 0, not \"$jobs\"" >&2
-        exit 2
-        ;;
-esac
+source scripts/jobs.sh
 
 # Runs one stage, the command after the stage's name, and says how long it took.
 stage() {
