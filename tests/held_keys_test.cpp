@@ -35,10 +35,7 @@ std::string noonDraw(int draws) {
 }
 
 std::string field(const PtyTerminal& terminal) {
-    std::string text = terminal.rowText(11).substr(0, 0);
-    for (int column = 10; column <= 69; ++column) {
-        text += static_cast<char>(terminal.glyphAt(11, column));
-    }
+    const std::string text = testing::taglineFieldOf(terminal);
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 

@@ -131,21 +131,10 @@ void ageTaglineFile() {
     }
 }
 
-// The lines of a file whose lines end in CR LF, as a full read of it gives them.
-std::vector<std::string> crLfLinesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = std::min(bytes.find("\r\n", start), bytes.size());
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 // The line that the draw just taken selects from the tagline file as it now is.
 std::string lineTheDrawSelects(const TaglinePicker& picker) {
     const std::vector<std::string> lines =
-        crLfLinesOf(testing::readFile(std::string(kTaglineFileName)));
+        testing::crLfLinesOf(testing::readFile(std::string(kTaglineFileName)));
     const std::uint64_t number = drawnLineNumber(picker.random.state(), lines.size());
     return number == 0 ? std::string() : lines[number - 1];
 }

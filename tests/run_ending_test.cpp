@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 
+#include "support/address_sanitizer.h"
 #include "support/menu_run.h"
 #include "support/process_hold.h"
 
@@ -231,15 +232,7 @@ long long peakAddressSpace(pid_t process) {
 // folder, which takes memory in proportion to the entries: with 30,000 long names that is about
 // 10 MB, more than the run is given above what a whole run takes.
 TEST(RunEndingTest, OutOfMemoryIsReportedLikeAnyFailure) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit; the optimised "
-                    "build runs this test";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit; the optimised "
-                    "build runs this test";
-#endif
-#endif
+    if (testing::kAddressSanitizer) GTEST_SKIP() << testing::kNoAddressLimitUnderSanitizer;
     MenuRun run;
     run.start();
     long long peak = peakAddressSpace(run.terminal.pid());

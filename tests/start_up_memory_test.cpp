@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/address_sanitizer.h"
 #include "support/menu_run.h"
 
 namespace zelto::testing {
@@ -45,15 +46,7 @@ enum class Outcome { NotStarted, OutOfMemory, Whole };
 class StartUpMemoryTest : public ::testing::TestWithParam<ScanCase> {
   protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit; the optimised "
-                        "build runs this test";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-        GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit; the optimised "
-                        "build runs this test";
-#endif
-#endif
+        if (testing::kAddressSanitizer) GTEST_SKIP() << testing::kNoAddressLimitUnderSanitizer;
     }
 
     RunOptions optionsUnder(long long limit) const {
@@ -72,9 +65,7 @@ class StartUpMemoryTest : public ::testing::TestWithParam<ScanCase> {
         writeFile(files_.path("msg.txt"), "Hello\r\n");
         fs::remove(files_.path("main"));
     }
-    bool gotToMain() const {
-        return fs::exists(files_.path("main"));
-    }
+    bool gotToMain() const { return fs::exists(files_.path("main")); }
 
     // A whole run without a terminal, Enter accepting the tagline.
     Outcome runPipedUnder(long long limit) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_fixture.h"
 #include "support/process_watch.h"
 #include "support/pty_terminal.h"
 #include "support/terminal_given_back.h"
@@ -75,13 +76,7 @@ TEST_F(FrozenNoonRunTest, ScriptedEscEscEnterStampsLineOne) {
 TEST_F(FrozenNoonRunTest, TheTerminalShowsLinesSixSixAndOne) {
     testing::PtyTerminal terminal;
     terminal.start(options_);
-    auto field = [&] {
-        std::string text;
-        for (int column = 10; column <= 69; ++column) {
-            text += static_cast<char>(terminal.glyphAt(11, column));
-        }
-        return text;
-    };
+    auto field = [&] { return testing::taglineFieldOf(terminal); };
     const std::string lineSix = "line 6" + std::string(54, ' ');
     const std::string lineOne = "line 1" + std::string(54, ' ');
     ASSERT_TRUE(terminal.waitUntil([&] { return field() == lineSix; })) << field();
@@ -120,17 +115,6 @@ const std::string kThreeOtherLines =
     "new line two is longer still, yes\r\n"
     "new line three ends!\r\n";
 
-// The lines of a file whose lines end in CR LF, as a full read of it gives them.
-std::vector<std::string> crLfLinesOf(const std::string& bytes) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = std::min(bytes.find("\r\n", start), bytes.size());
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 class ReplacedFileRunTest : public FrozenNoonRunTest,
                             public ::testing::WithParamInterface<ReplacedFileCase> {};
 
@@ -140,20 +124,14 @@ TEST_P(ReplacedFileRunTest, OffersOnlyWholeLinesOfTheNewFile) {
     options_.environment.emplace_back("NO_FAKE_STAT=1");
     testing::PtyTerminal terminal;
     terminal.start(options_);
-    auto field = [&] {
-        std::string text;
-        for (int column = 10; column <= 69; ++column) {
-            text += static_cast<char>(terminal.glyphAt(11, column));
-        }
-        return text;
-    };
+    auto field = [&] { return testing::taglineFieldOf(terminal); };
     auto padded = [](const std::string& line) { return line + std::string(60 - line.size(), ' '); };
     ASSERT_TRUE(terminal.waitUntil([&] { return field() == padded("line 6"); })) << field();
     ASSERT_TRUE(terminal.waitForKeyWait(testing::descendantNamed(terminal.pid(), "zelto")));
     const std::string file = directory_ + "/TAGLINES.ZL";
     GetParam().replace(file, kThreeOtherLines);
     // The draw the run takes next, from a full read of the file as it now is.
-    const std::vector<std::string> lines = crLfLinesOf(testing::readFile(file));
+    const std::vector<std::string> lines = testing::crLfLinesOf(testing::readFile(file));
     const std::string expected = lines[drawnLineNumber(8'625'018, lines.size()) - 1];
     terminal.send("\x1b");
     ASSERT_TRUE(terminal.waitUntil([&] { return field() == padded(expected); })) << field();

@@ -1,5 +1,6 @@
 #include "support/file_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "files/file_names.h"
@@ -35,6 +36,16 @@ std::string outcomeOf(const std::string& name) {
         return std::to_string(failure.number()) + " " + std::string(failure.text());
     }
     return "resolved";
+}
+
+std::vector<std::string> crLfLinesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find("\r\n", start), bytes.size());
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
 }
 
 }  // namespace zelto::testing

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/failure.h"
 #include "files/file_channels.h"
@@ -32,6 +33,9 @@ std::string dosFormOf(const std::string& hostPath);
 // How resolving the name ends: "resolved", or the failure's number and text ("64 Bad file
 // name").
 std::string outcomeOf(const std::string& name);
+
+// The lines of a file whose lines end in CR LF, as a full read of it gives them.
+std::vector<std::string> crLfLinesOf(const std::string& bytes);
 
 // Runs the call and gives the failure number it raised, or 0 when it returned.
 template <typename Call>

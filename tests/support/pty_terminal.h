@@ -112,4 +112,13 @@ class PtyTerminal {
     std::string output_;
 };
 
+// The 60 cells of the menu's tagline field (row 11, columns 10 to 69), each glyph as one byte.
+inline std::string taglineFieldOf(const PtyTerminal& terminal) {
+    std::string text;
+    for (int column = 10; column <= 69; ++column) {
+        text += static_cast<char>(terminal.glyphAt(11, column));
+    }
+    return text;
+}
+
 }  // namespace zelto::testing
