@@ -164,7 +164,7 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
         StopScanner stops(at, end, kDos ? kDosLineStops : kUnixLineStops);
         while (at != end) {
             if (ends.betweenLines()) {
-                if (taken == wanted || !ends.beginsLineAt(*at)) break;
+                if (taken == wanted || LineEnds::endsFile(*at)) break;
                 noteStart(taken + 1, file.blockOffset + static_cast<std::size_t>(at - bytes));
                 length = 0;
                 if constexpr (!kDos) {
@@ -175,18 +175,18 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
             const char* stop = stops.find(at);
             if (stop != at) {
                 addToLine<kBytes, kForm>(line, length, at, static_cast<std::size_t>(stop - at));
-                ends.takeTextRun(stop[-1]);
+                ends.takeTextRun<kForm>(stop[-1]);
             }
             at = stop;
             if (at == end) break;
-            const LineByte role = ends.take(*at);
-            if (role == LineByte::EndsFile) break;
-            ++at;
-            if (role == LineByte::Dropped) continue;
-            if (role == LineByte::OfLine) {
-                addToLine<kBytes, kForm>(line, length, stop, 1);
+            const LineByte role = ends.takeUnpaired<kForm>(*at);
+            if (role != LineByte::EndsLine) [[unlikely]] {
+                if (role == LineByte::EndsFile) break;
+                ++at;
+                if (role == LineByte::OfLine) addToLine<kBytes, kForm>(line, length, stop, 1);
                 continue;
             }
+            ++at;
             if (!kDos && length > kMaxTextLength) {
                 if (!carried) characters = Utf8Count();
                 countLineBytes(characters, lineBegin, stop);
@@ -196,7 +196,7 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
             if (at != end && ends.takePair(*at)) ++at;
         }
         file.next = static_cast<std::size_t>(at - bytes);
-        if (at != end && ends.roleOf(*at) == LineByte::EndsFile) file.ended = true;
+        if (at != end && LineEnds::endsFile(*at)) file.ended = true;
         // The block goes: what it held of a line not yet ended is counted.
         if (!kDos && ends.inLine) {
             if (!carried) characters = Utf8Count();
@@ -248,7 +248,7 @@ bool beginsLineAfter(const char* from, const char* at, bool fromFileStart) {
         states.assign(std::begin(kAnyState<kForm>), std::end(kAnyState<kForm>));
     }
     for (LineEnds& state : states) {
-        for (const char* byte = known; byte != at; ++byte) state.take(*byte);
+        for (const char* byte = known; byte != at; ++byte) state.takeIn<kForm>(*byte);
         if (!state.beginsLineAt(*at)) return false;
     }
     return true;
