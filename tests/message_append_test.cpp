@@ -39,8 +39,9 @@ class MessageTest : public testing::FileFixture {
         if (message) writeFile(path("MSG.TXT"), *message);
         writeFile(path("SIGNTURE.ZL"), signature);
         TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
-        openMessageFile(channels, path("MSG.TXT"));
-        copySignature(channels);
+        SignatureLines lines;
+        openMessageFile(channels, path("MSG.TXT"), lines);
+        copySignature(channels, lines);
         appendStamp(channels, TextLine::fromFileBytes(tagline, TextForm::Dos));
         channels.closeAll();
         return readFile(path("MSG.TXT"));
@@ -97,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MessageTest, CopiesAtMost32767SignatureLinesAndLeavesTheRestUnread) {
     writeFile(path("SIGNTURE.ZL"), signatureLines(32768));
     TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
-    openMessageFile(channels, path("MSG.TXT"));
-    copySignature(channels);
+    SignatureLines signature;
+    openMessageFile(channels, path("MSG.TXT"), signature);
+    copySignature(channels, signature);
     EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "L32768");
     channels.closeAll();
     EXPECT_EQ(readFile(path("MSG.TXT")), "\r\n" + signatureLines(32767));

@@ -218,8 +218,9 @@ class FormAppendTest : public FormFileTest, public ::testing::WithParamInterface
         if (test.message) writeFile(path("MSG.TXT"), *test.message);
         writeFile(path("SIGNTURE.ZL"), test.signature);
         TextInputFile::open(table, path("SIGNTURE.ZL"), kSignatureChannel);
-        openMessageFile(table, path("MSG.TXT"));
-        copySignature(table);
+        SignatureLines signature;
+        openMessageFile(table, path("MSG.TXT"), signature);
+        copySignature(table, signature);
         appendStamp(table, TextLine::fromFileBytes(test.tagline, form));
         table.closeAll();
         return readFile(path("MSG.TXT"));

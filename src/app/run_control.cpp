@@ -73,7 +73,8 @@ FirstPass runFirstPass(Run& run) {
     setPlace(RunStep::RunEditor, 1);
     launchEditor(run.editorCommand, run.messageArgument, run.arguments);
     setPlace(RunStep::OpenMessageFile, 1);
-    if (openMessageFile(run.channels, run.arguments.back()) == MessageStamped::Already) {
+    SignatureLines signature;
+    if (openMessageFile(run.channels, run.arguments.back(), signature) == MessageStamped::Already) {
         return FirstPass::MessageStampedAlready;
     }
     setPlace(RunStep::DrawMainScreen, 1);
@@ -81,7 +82,7 @@ FirstPass runFirstPass(Run& run) {
     // On display while the signature is copied, however long that takes.
     console().flush();
     setPlace(RunStep::CopySignature, 1);
-    copySignature(run.channels);
+    copySignature(run.channels, signature);
     return FirstPass::Done;
 }
 
