@@ -112,6 +112,13 @@ struct LineEnds {
         return pairs;
     }
 
+    // The same right after the line end `lineEnd` was taken, for a caller that still holds it
+    // (the line read, which keeps the check on the bytes it has in hand).
+    constexpr bool takePairAfter(char lineEnd, char byte) {
+        pairMayFollow = 0;
+        return byte == secondOfLineEnd(lineEnd);
+    }
+
     // Whether the byte, taken now, would begin a new line.
     constexpr bool beginsLineAt(char byte) const {
         if (inLine) return false;

@@ -193,7 +193,7 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
                 failWhenTooManyCharacters(characters);
             }
             ++taken;
-            if (at != end && ends.takePair(*at)) ++at;
+            if (at != end && ends.takePairAfter(*stop, *at)) ++at;
         }
         file.next = static_cast<std::size_t>(at - bytes);
         if (at != end && LineEnds::endsFile(*at)) file.ended = true;
