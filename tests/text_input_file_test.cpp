@@ -377,6 +377,16 @@ INSTANTIATE_TEST_SUITE_P(
                       1, std::nullopt},
         LineStartCase{"AfterTheEndMark", kDos, "A\r\n\x1A\r\nB\r\n", 6, std::nullopt},
         LineStartCase{"AtTheEndMark", kDos, "A\r\n\x1A", 3, std::nullopt},
+        // The mark lies before the last byte of a line that the start follows: the line ends
+        // are known from that byte on, the mark still ends the file before them.
+        LineStartCase{"DosAfterAnEndMarkInsideAnEarlierLine", kDos,
+                      "A\x1A"
+                      "B\r\nC\r\n",
+                      5, std::nullopt},
+        LineStartCase{"UnixAfterAnEndMarkInsideAnEarlierLine", kUnix,
+                      "A\x1A"
+                      "B\nC\n",
+                      4, std::nullopt},
         LineStartCase{"AtTheFileEnd", kUnix, "A\n", 2, std::nullopt},
         LineStartCase{"PastTheFileEnd", kUnix, "A\n", 9, std::nullopt},
         LineStartCase{"FarIntoTheFileAfterALineEnd", kDos, repeated('x', 9000) + "\r\nB\r\n", 9002,
