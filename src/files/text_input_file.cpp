@@ -351,11 +351,6 @@ platform::FileKind openResolved(ChannelTable& channels, int channel, ResolvedNam
 
 }  // namespace
 
-void TextInputFile::open(ChannelTable& channels, std::string_view name, int channel) {
-    channels.freeChannel(channel);
-    openResolved(channels, channel, resolveFileName(name));
-}
-
 void TextInputFile::open(ChannelTable& channels, std::string_view name, int channel,
                          const DataFolder& folder) {
     channels.freeChannel(channel);
