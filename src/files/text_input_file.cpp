@@ -112,6 +112,16 @@ void countLineBytes(Utf8Count& count, const char* from, const char* to) {
     }
 }
 
+// The characters of a line longer in bytes than the longest text, which fails when they are
+// too many: what the blocks before counted of it (when the line began in one) and its bytes
+// here. Out of the line read's loop, which seldom comes here.
+[[gnu::noinline, gnu::cold]] void checkLongLine(Utf8Count& characters, bool carried,
+                                                const char* from, const char* to) {
+    if (!carried) characters = Utf8Count();
+    countLineBytes(characters, from, to);
+    failWhenTooManyCharacters(characters);
+}
+
 // Whether a line read keeps the line's bytes, or only takes the line (for counting and skipping).
 enum class LineBytes { Kept, Skipped };
 
@@ -188,9 +198,7 @@ std::uint64_t takeLines(ReadingChannel& file, std::uint64_t wanted, AtFileEnd at
             }
             ++at;
             if (!kDos && length > kMaxTextLength) {
-                if (!carried) characters = Utf8Count();
-                countLineBytes(characters, lineBegin, stop);
-                failWhenTooManyCharacters(characters);
+                checkLongLine(characters, carried, lineBegin, stop);
             }
             ++taken;
             if (at != end && ends.takePairAfter(*stop, *at)) ++at;
