@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         mistake("MistypedOption", {"--verison"}, "unknown option '--verison'"),
         mistake("UnknownShortOption", {"-x"}, "unknown option '-x'"),
+        mistake("UnknownOptionHoldingControls", {"-\x1b]52;c;eA==\x07\x9b"},
+                "unknown option '-^[]52;c;eA==^G\\x9B'"),
         mistake("OperandToCheck", {"--check", "extra"}, "--check takes no arguments"),
         mistake("OptionAfterVersion", {"--version", "--help"}, "--version takes no arguments"),
         mistake("OperandToPick", {"--pick", "extra"}, "--pick takes no arguments"),

@@ -4,6 +4,7 @@
 
 #include "app/help_text.h"
 #include "app/run_check.h"
+#include "app/shown_text.h"
 #include "app/tagline_commands.h"
 #include "platform/command_output.h"
 #include "platform/signals.h"
@@ -44,8 +45,9 @@ const Option* findOption(std::string_view name) {
     return found == std::end(kOptions) ? nullptr : found;
 }
 
+// As standard error shows it: a control byte of the argument never reaches the terminal.
 std::string quoted(std::string_view argument) {
-    return "'" + std::string(argument) + "'";
+    return "'" + shown(argument) + "'";
 }
 
 // An option anywhere but first, or one that does not exist.
