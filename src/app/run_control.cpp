@@ -243,7 +243,8 @@ bool isHelp(std::string_view tail) {
 
 // The commands beside a run (help, version, check and the tagline commands): their exit status,
 // nothing for a run.
-std::optional<int> runCommand(int argumentCount, const char* const* arguments) {
+std::optional<int> runCommand(int argumentCount, const char* const* arguments,
+                              TaglineCommandBody collect) {
     const std::string tail = commandTail(argumentCount, arguments);
     if (!isHelp(tail) && tail != "--version" && tail != "--check" &&
         !isTaglineCommand(argumentCount, arguments)) {
@@ -260,7 +261,7 @@ std::optional<int> runCommand(int argumentCount, const char* const* arguments) {
         return 0;
     }
     if (tail == "--check") return checkRun();
-    return runTaglineCommand(argumentCount, arguments);
+    return runTaglineCommand(argumentCount, arguments, collect);
 }
 
 }  // namespace
@@ -289,7 +290,7 @@ Text formMessageArgument(std::string_view tail) {
     return argument;
 }
 
-int runZelto(int argumentCount, const char* const* arguments) {
+int runZelto(int argumentCount, const char* const* arguments, TaglineCommandBody collect) {
     // Before anything else, so that a signal at any moment is answered as the run answers it.
     // The standard descriptors come first: the wake-up pipe must not take their numbers.
     platform::holdSignals();
@@ -297,7 +298,7 @@ int runZelto(int argumentCount, const char* const* arguments) {
     platform::installSignalHandlers();
     keepMemoryReserve();
     try {
-        if (auto status = runCommand(argumentCount, arguments)) return *status;
+        if (auto status = runCommand(argumentCount, arguments, collect)) return *status;
     } catch (const std::bad_alloc&) {
         platform::writeStandardError(kCommandOutOfMemory);
         return 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/tagline_commands.h"
 #include "base/text.h"
 #include "base/text_form.h"
 #include "editor/editor_launch.h"
@@ -25,7 +26,8 @@ Text formMessageArgument(std::string_view tail);
 
 // The process entry. However the run ends (its sequence done, endRun, a failure), it closes
 // every open file, reports a failure, shows the key prompt after one at the console, restores
-// the console and the terminal's modes, and returns the exit status: always 0.
-int runZelto(int argumentCount, const char* const* arguments);
+// the console and the terminal's modes, and returns the exit status: always 0. `collect` is the
+// body of `--collect`, which only the collect program has (see tagline_commands.h).
+int runZelto(int argumentCount, const char* const* arguments, TaglineCommandBody collect = nullptr);
 
 }  // namespace zelto

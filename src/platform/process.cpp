@@ -91,4 +91,9 @@ RunResult runProgram(const std::string& path, const std::vector<std::string>& ar
     return RunResult::Ran;
 }
 
+int replaceProcess(const std::string& path, const char* const* arguments) {
+    ::execv(path.c_str(), const_cast<char* const*>(arguments));
+    return errno;
+}
+
 }  // namespace zelto::platform

@@ -22,4 +22,9 @@ bool isRunnableProgram(const std::string& path);
 RunResult runProgram(const std::string& path, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environment);
 
+// Replaces this process with the program at the path, which is not searched for, given the
+// arguments (a null-ended array, the first the program's own name) and this process's
+// environment. Returns only when that failed: the host's error (errno).
+int replaceProcess(const std::string& path, const char* const* arguments);
+
 }  // namespace zelto::platform

@@ -1,6 +1,7 @@
 #!/bin/sh
-# lintian finds no error in the package that `cpack -G DEB` makes. Exits 77 (skipped) when
-# lintian is not installed (scripts/install-deps.sh installs it).
+# lintian, with its informational and pedantic tags too, finds nothing in the package that
+# `cpack -G DEB` makes. Exits 77 (skipped) when lintian is not installed
+# (scripts/install-deps.sh installs it).
 # Usage: debian_lintian_test.sh BUILD-DIR
 set -u
 build=$1
@@ -20,11 +21,12 @@ trap 'rm -rf "$work"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     fail "cpack -G DEB failed:
 $(cat "$work/cpack.log")"
-# An error fails lintian and is an "E:" line; warnings and notes are only shown.
-report=$(lintian --tag-display-limit 0 "$work"/out/*.deb 2>&1)
+# Every tag is a line "X: package...: tag ..." whatever its kind (E, W, I, P, X, C, O, M);
+# lintian's own remarks (that it runs as root, say) are not tags.
+report=$(lintian -I --pedantic --tag-display-limit 0 "$work"/out/*.deb 2>&1)
 status=$?
-if [ $status -ne 0 ] || printf '%s\n' "$report" | grep -q '^E: '; then
-    fail "lintian (exit status $status) reports:
+tags=$(printf '%s\n' "$report" | grep '^[A-Z]: ')
+if [ $status -ne 0 ] || [ -n "$tags" ]; then
+    fail "lintian -I --pedantic (exit status $status) reports:
 $report"
 fi
-[ -z "$report" ] || printf 'lintian notes:\n%s\n' "$report"

@@ -40,7 +40,7 @@ $fields
 expected:
 $expected"
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libc6 libstdc++6; do
+for library in libc6 libstdc++6 libgmime-3.0-0; do
     case ", $depends" in
         *", $library "* | *", $library,"* | *", $library") ;;
         *) fail "Depends lacks $library: $depends" ;;
@@ -54,6 +54,9 @@ listing=$(dpkg-deb -c "$package" | awk '{ print $1, $2, $6 }')
 expected='drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/bin/
 -rwxr-xr-x root/root ./usr/bin/zelto
+drwxr-xr-x root/root ./usr/lib/
+drwxr-xr-x root/root ./usr/lib/zelto/
+-rwxr-xr-x root/root ./usr/lib/zelto/zelto-collect
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/zelto/
@@ -97,5 +100,7 @@ printed=$("$root/usr/bin/zelto" --version) || fail "the packed zelto --version f
 cmake --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>&1 ||
     fail "cmake --install --strip failed:
 $(cat "$work/install.log")"
-cmp "$root/usr/bin/zelto" "$work/prefix/bin/zelto" ||
-    fail "the packed zelto differs from the one cmake --install --strip installs"
+for program in bin/zelto lib/zelto/zelto-collect; do
+    cmp "$root/usr/$program" "$work/prefix/$program" ||
+        fail "the packed $program differs from the one cmake --install --strip installs"
+done
