@@ -1,10 +1,12 @@
 #!/bin/sh
 # lintian, with its informational and pedantic tags too, finds nothing in the package that
 # `cpack -G DEB` makes. Exits 77 (skipped) when lintian is not installed
-# (scripts/install-deps.sh installs it).
-# Usage: debian_lintian_test.sh BUILD-DIR
+# (scripts/install-deps.sh installs it). A build that is not hardened (the sanitizer build)
+# packs programs that lintian finds unhardened: there its hardening-* tags are allowed.
+# Usage: debian_lintian_test.sh BUILD-DIR hardened|unhardened
 set -u
 build=$1
+hardening=$2
 
 fail() {
     printf 'FAIL: %s\n' "$1" >&2
@@ -26,6 +28,7 @@ $(cat "$work/cpack.log")"
 report=$(lintian -I --pedantic --tag-display-limit 0 "$work"/out/*.deb 2>&1)
 status=$?
 tags=$(printf '%s\n' "$report" | grep '^[A-Z]: ')
+[ "$hardening" = hardened ] || tags=$(printf '%s\n' "$tags" | grep -v '^[A-Z]: [^ ]* hardening-')
 if [ $status -ne 0 ] || [ -n "$tags" ]; then
     fail "lintian -I --pedantic (exit status $status) reports:
 $report"
