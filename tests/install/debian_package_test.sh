@@ -1,6 +1,7 @@
 #!/bin/sh
-# `cpack -G DEB` makes one package, zelto_VERSION_ARCH.deb, with the expected control fields and
-# exactly the expected files under /usr: the program, the same stripped binary that
+# `cpack -G DEB` makes one package, zelto_VERSION_ARCH.deb, with the expected control fields (its
+# Depends naming the mail library, which the collect program loads) and exactly the expected
+# files under /usr: the program and the collect program, the same stripped binaries that
 # `cmake --install --strip` installs, which runs; the manual page for /usr; the copyright file
 # and a changelog whose latest entry is this version. Nothing is installed on the system: the
 # package is only listed and unpacked into a temporary folder.
@@ -96,6 +97,14 @@ done
 printed=$("$root/usr/bin/zelto" --version) || fail "the packed zelto --version failed"
 [ "$printed" = "ZELTO $version" ] ||
     fail "the packed zelto --version printed \"$printed\", expected \"ZELTO $version\""
+
+# The packed zelto hands --collect to the packed collect program.
+printf 'From: a@example.org\n\n-- \n \342\226\240 ZELTO 2.0 \342\226\240 Taken from the mail\n' \
+    >"$work/mail.eml"
+collected=$(cd "$work" && ZELTO_HOME=$work ZELTO_TEXT=unix "$root/usr/bin/zelto" --collect mail.eml 2>&1) ||
+    fail "the packed zelto --collect failed: $collected"
+[ "$(cat "$work/TAGLINES.ZL")" = "Taken from the mail" ] ||
+    fail "the packed zelto --collect took no tagline: $collected"
 
 cmake --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>&1 ||
     fail "cmake --install --strip failed:
