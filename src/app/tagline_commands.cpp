@@ -1,5 +1,6 @@
 #include "app/tagline_commands.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,7 +13,6 @@
 #include "base/utf8.h"
 #include "files/data_folder.h"
 #include "files/file_names.h"
-#include "files/host_failures.h"
 #include "platform/file_services.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
@@ -172,11 +172,10 @@ std::vector<std::string> collectProgramPlaces() {
 int handOffToCollectProgram(const char* const* arguments) {
     const std::vector<std::string> places = collectProgramPlaces();
     for (const std::string& place : places) {
-        if (!platform::isRunnableProgram(place)) continue;
         const int error = platform::replaceProcess(place, arguments);
-        printProblem(
-            "--collect: the program that reads mail, " + shown(place) + ", cannot be started: " +
-            std::string(failureText(static_cast<int>(openFailure(error, OpenPurpose::Reading)))));
+        if (error == ENOENT || error == ENOTDIR) continue;
+        printProblem("--collect: the program that reads mail, " + shown(place) +
+                     ", cannot be started: " + platform::hostErrorText(error));
         return 1;
     }
     printProblem(

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace zelto::platform {
 namespace {
@@ -94,6 +95,10 @@ RunResult runProgram(const std::string& path, const std::vector<std::string>& ar
 int replaceProcess(const std::string& path, const char* const* arguments) {
     ::execv(path.c_str(), const_cast<char* const*>(arguments));
     return errno;
+}
+
+std::string hostErrorText(int error) {
+    return ::strerror(error);
 }
 
 }  // namespace zelto::platform

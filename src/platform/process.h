@@ -26,5 +26,7 @@ RunResult runProgram(const std::string& path, const std::vector<std::string>& ar
 // arguments (a null-ended array, the first the program's own name) and this process's
 // environment. Returns only when that failed: the host's error (errno).
 int replaceProcess(const std::string& path, const char* const* arguments);
+// The host's own words for its error (errno), as its commands print them.
+std::string hostErrorText(int error);
 
 }  // namespace zelto::platform

@@ -1,7 +1,8 @@
 #!/bin/sh
 # zelto loads nothing but the C and C++ runtime (and the sanitizers' runtime in a sanitized
 # build): the mail library is the collect program's alone, which zelto --collect hands its
-# command line to. A zelto without its collect program says so and ends with status 1.
+# command line to, and which gives the same output and exit status. A zelto without its collect
+# program, or with one it cannot start, says so and ends with status 1.
 # Usage: collect_program_test.sh ZELTO COLLECT-PROGRAM [ALSO-ALLOWED-LIBRARY...]
 set -u
 zelto=$1
@@ -62,3 +63,14 @@ $(cat alone.err)
 expected:
 $expected"
 [ ! -e TAGLINES.ZL ] || fail "--collect without the collect program made a tagline file"
+
+# One that is there but cannot be run is named with the host's reason.
+touch alone/zelto-collect
+ZELTO_HOME=$work ./alone/zelto --collect mail.eml >alone.out 2>alone.err
+status=$?
+[ $status -eq 1 ] || fail "--collect with a collect program that cannot run ended with status $status"
+expected="zelto: --collect: the program that reads mail, $work/alone/zelto-collect, cannot be started: Permission denied"
+[ "$(cat alone.err)" = "$expected" ] || fail "--collect with a collect program that cannot run said:
+$(cat alone.err)
+expected:
+$expected"
