@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/tagline_commands.h"
 #include "base/text.h"
 #include "base/text_form.h"
 #include "editor/editor_launch.h"
@@ -24,10 +23,11 @@ std::string commandTail(int argumentCount, const char* const* arguments);
 // argument, as the host names it.
 Text formMessageArgument(std::string_view tail);
 
-// The process entry. However the run ends (its sequence done, endRun, a failure), it closes
-// every open file, reports a failure, shows the key prompt after one at the console, restores
-// the console and the terminal's modes, and returns the exit status: always 0. `collect` is the
-// body of `--collect`, which only the collect program has (see tagline_commands.h).
-int runZelto(int argumentCount, const char* const* arguments, TaglineCommandBody collect = nullptr);
+// The process entry: a command line that names an option runs that command (see
+// command_line.h) and gives its status; any other is a run. However the run ends (its sequence
+// done, endRun, a failure), it closes every open file, reports a failure, shows the key prompt
+// after one at the console, restores the console and the terminal's modes, and returns the exit
+// status: always 0, since clients take any other status for a failed edit.
+int runZelto(int argumentCount, const char* const* arguments);
 
 }  // namespace zelto

@@ -13,6 +13,7 @@
 #include "base/utf8.h"
 #include "files/data_folder.h"
 #include "files/file_names.h"
+#include "platform/command_output.h"
 #include "platform/file_services.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
@@ -40,7 +41,7 @@ std::string taglineFilePath(const DataFolder& dataFolder) {
 }  // namespace
 
 void printLine(const std::string& line) {
-    platform::writeStandardOutput(line + "\n");
+    platform::writeCommandOutput(line + "\n");
 }
 
 void printProblem(const std::string& line) {
@@ -127,12 +128,7 @@ int addCommand(const DataFolder& folder, TextForm form,
 }
 
 // What a run started now would offer first: the same seed, draw, line and cut.
-int pickCommand(const DataFolder& folder, TextForm form,
-                const std::vector<std::string_view>& words) {
-    if (!words.empty()) {
-        printProblem("--pick takes no arguments");
-        return 1;
-    }
+int pickCommand(const DataFolder& folder, TextForm form, const std::vector<std::string_view>&) {
     TextLine tagline;
     try {
         TaglinePicker picker;
@@ -143,20 +139,23 @@ int pickCommand(const DataFolder& folder, TextForm form,
         printProblem(taglineFilePath(folder) + ": " + std::string(failure.text()));
         return 1;
     }
-    platform::writeStandardOutput(tagline.bytes(form) + "\n");
+    platform::writeCommandOutput(tagline.bytes(form) + "\n");
     return 0;
 }
 
-struct TaglineCommand {
-    std::string_view option;
-    TaglineCommandBody run;  // null for the one that the collect program holds
-};
+// The body of `--collect`, given by the collect program alone.
+TaglineCommandBody heldCollectCommand = nullptr;
 
-constexpr TaglineCommand kTaglineCommands[] = {
-    {"--add", addCommand},
-    {"--collect", nullptr},
-    {"--pick", pickCommand},
-};
+// The host's text form and data folder, chosen as for a run, for the command; a ZELTO_TEXT that
+// names no form ends it.
+int onTaglineFile(TaglineCommandBody command, const std::vector<std::string_view>& words) {
+    const std::optional<TextFormChoice> form = chooseHostTextForm();
+    if (!form) {
+        printProblem(std::string(kUnknownTextFormText));
+        return 1;
+    }
+    return command(chooseDataFolder(), form->form, words);
+}
 
 // Where the collect program is: below the prefix this program is installed under, else beside
 // it, as in the build tree.
@@ -167,12 +166,17 @@ std::vector<std::string> collectProgramPlaces() {
     return {folder + "../" + ZELTO_COLLECT_BELOW_PREFIX, folder + ZELTO_COLLECT_PROGRAM_NAME};
 }
 
-// `--collect` goes on in the collect program, with the same arguments and environment, which
-// gives its output and exit status; only when it cannot be started does this program say so.
-int handOffToCollectProgram(const char* const* arguments) {
+// `--collect` goes on in the collect program, with the same files (after a "--", so that none is
+// taken for an option) and environment, which gives its output and exit status; only when it
+// cannot be started does this program say so. Each file is a whole argument of the program, so
+// its data ends where the argument does.
+int handOffToCollectProgram(const std::vector<std::string_view>& files) {
     const std::vector<std::string> places = collectProgramPlaces();
     for (const std::string& place : places) {
-        const int error = platform::replaceProcess(place, arguments);
+        std::vector<const char*> arguments{place.c_str(), "--collect", "--"};
+        for (std::string_view file : files) arguments.push_back(file.data());
+        arguments.push_back(nullptr);
+        const int error = platform::replaceProcess(place, arguments.data());
         if (error == ENOENT || error == ENOTDIR) continue;
         printProblem("--collect: the program that reads mail, " + shown(place) +
                      ", cannot be started: " + platform::hostErrorText(error));
@@ -187,30 +191,21 @@ int handOffToCollectProgram(const char* const* arguments) {
 
 }  // namespace
 
-std::optional<int> runTaglineCommand(int argumentCount, const char* const* arguments,
-                                     TaglineCommandBody collect) {
-    if (argumentCount < 2) return std::nullopt;
-    for (const TaglineCommand& command : kTaglineCommands) {
-        if (arguments[1] != command.option) continue;
-        TaglineCommandBody run = command.run != nullptr ? command.run : collect;
-        if (run == nullptr) return handOffToCollectProgram(arguments);
-        const std::optional<TextFormChoice> form = chooseHostTextForm();
-        if (!form) {
-            printProblem(std::string(kUnknownTextFormText));
-            return 1;
-        }
-        return run(chooseDataFolder(), form->form,
-                   std::vector<std::string_view>(arguments + 2, arguments + argumentCount));
-    }
-    return std::nullopt;
+int addTaglineCommand(const std::vector<std::string_view>& words) {
+    return onTaglineFile(addCommand, words);
 }
 
-bool isTaglineCommand(int argumentCount, const char* const* arguments) {
-    if (argumentCount < 2) return false;
-    for (const TaglineCommand& command : kTaglineCommands) {
-        if (arguments[1] == command.option) return true;
-    }
-    return false;
+int collectTaglinesCommand(const std::vector<std::string_view>& files) {
+    if (heldCollectCommand == nullptr) return handOffToCollectProgram(files);
+    return onTaglineFile(heldCollectCommand, files);
+}
+
+int pickTaglineCommand() {
+    return onTaglineFile(pickCommand, {});
+}
+
+void holdCollectCommand(TaglineCommandBody body) {
+    heldCollectCommand = body;
 }
 
 }  // namespace zelto

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,18 +18,18 @@
 
 namespace zelto {
 
-// One command's work on the words after its option; its exit status.
+// Each gives its exit status: 0 when it did what was asked, else 1.
+int addTaglineCommand(const std::vector<std::string_view>& words);
+int collectTaglinesCommand(const std::vector<std::string_view>& files);
+int pickTaglineCommand();
+
+// One command's work on its words, in the host's text form and data folder.
 using TaglineCommandBody = int (*)(const DataFolder& folder, TextForm form,
                                    const std::vector<std::string_view>& words);
-
-// The exit status of the command that the first argument names (0 when it did what was asked,
-// else 1); nothing when the first argument names none of them. `collect` is the body of
-// `--collect` in the collect program; without it (null), `--collect` hands the whole command
-// line to that program, and returns only when it could not be started.
-std::optional<int> runTaglineCommand(int argumentCount, const char* const* arguments,
-                                     TaglineCommandBody collect);
-// Whether the first argument names one of them.
-bool isTaglineCommand(int argumentCount, const char* const* arguments);
+// The collect program gives the body of `--collect` here before it reads its command line.
+// Without one (in `zelto`), `--collect` hands its files to that program, which replaces this
+// process, and returns only when it could not be started.
+void holdCollectCommand(TaglineCommandBody body);
 
 // What the commands share: a line of result on standard output, a problem on standard error,
 // a count with its noun, and work on the tagline file whose failure is printed with its path.

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/standard_descriptors.h"
+
 namespace zelto::platform {
 namespace {
 
@@ -93,6 +95,7 @@ RunResult runProgram(const std::string& path, const std::vector<std::string>& ar
 }
 
 int replaceProcess(const std::string& path, const char* const* arguments) {
+    closeStandardDescriptorsFoundClosed();
     ::execv(path.c_str(), const_cast<char* const*>(arguments));
     return errno;
 }

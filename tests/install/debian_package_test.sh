@@ -95,8 +95,9 @@ for name in EDITOR.ZL SIGNTURE.ZL TAGLINES.ZL; do
         fail "the packed $name differs from example/$name"
 done
 printed=$("$root/usr/bin/zelto" --version) || fail "the packed zelto --version failed"
-[ "$printed" = "ZELTO $version" ] ||
-    fail "the packed zelto --version printed \"$printed\", expected \"ZELTO $version\""
+first=$(printf '%s\n' "$printed" | sed -n 1p)
+[ "$first" = "zelto $version" ] ||
+    fail "the packed zelto --version printed \"$first\" first, expected \"zelto $version\""
 
 # The packed zelto hands --collect to the packed collect program.
 printf 'From: a@example.org\n\n-- \n \342\226\240 ZELTO 2.0 \342\226\240 Taken from the mail\n' \

@@ -61,8 +61,9 @@ gzip -9n -c "$source/doc/changelog" | cmp - "$prefix/share/doc/zelto/changelog.g
     fail "the installed changelog.gz is not doc/changelog through gzip -9n"
 
 printed=$("$prefix/bin/zelto" --version) || fail "bin/zelto --version failed"
-[ "$printed" = "ZELTO $version" ] ||
-    fail "bin/zelto --version printed \"$printed\", expected \"ZELTO $version\""
+first=$(printf '%s\n' "$printed" | sed -n 1p)
+[ "$first" = "zelto $version" ] ||
+    fail "bin/zelto --version printed \"$first\" first, expected \"zelto $version\""
 
 # `--collect` of the installed zelto goes on in the installed collect program.
 printf 'From: a@example.org\n\n-- \n \342\226\240 ZELTO 2.0 \342\226\240 Taken from the mail\n' \
