@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -341,12 +342,12 @@ TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
 const std::string& kSignatureOnly = testing::kMenuRunSignatureOnly;
 
 // Keys typed before the run takes the terminal (before it starts, or while the editor ends) are
-// dropped when it enters raw mode: an "E" typed ahead does not open the line entry.
+// kept, in the order typed: an "E" typed ahead opens the line entry, and what follows is typed.
 enum class TypedAhead { BeforeTheStart, WhileTheEditorRuns };
 
 class TypeAheadTest : public ::testing::TestWithParam<TypedAhead> {};
 
-TEST_P(TypeAheadTest, IsDroppedWhenTheRunTakesTheTerminal) {
+TEST_P(TypeAheadTest, IsKeptWhenTheRunTakesTheTerminal) {
     MenuRun run;
     if (GetParam() == TypedAhead::BeforeTheStart) {
         run.startRun(
@@ -364,15 +365,15 @@ TEST_P(TypeAheadTest, IsDroppedWhenTheRunTakesTheTerminal) {
     // In the modes of the start the terminal echoes what it holds for the program.
     run.terminal.readAvailable();
     std::size_t before = run.terminal.output().size();
-    run.terminal.send("E");
+    run.terminal.send("EMine");
     ASSERT_TRUE(run.terminal.waitUntil(
-        [&] { return run.terminal.output().find('E', before) != std::string::npos; }));
+        [&] { return run.terminal.output().find("EMine", before) != std::string::npos; }));
     testing::writeFile(run.path("go"), "");
-    ASSERT_TRUE(run.waitForMenu());
-    EXPECT_EQ(run.terminal.rowText(11).find("<=60 Chr."), std::string::npos);
-    run.terminal.send("\r");
+    ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
+    ASSERT_TRUE(run.terminal.waitForText(11, "Mine"));
+    run.terminal.send("\r\r");
     expectCleanEnd(run.terminal);
-    EXPECT_EQ(run.message(), testing::kMenuRunAccepted);
+    EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Mine\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, TypeAheadTest,
@@ -382,6 +383,28 @@ INSTANTIATE_TEST_SUITE_P(Moments, TypeAheadTest,
                              return test.param == TypedAhead::BeforeTheStart ? "BeforeTheStart"
                                                                              : "WhileTheEditorRuns";
                          });
+
+// An Enter typed while the editor ends, in the modes the editor had (the driver turns it into a
+// line feed), accepts the tagline on offer once the menu stands.
+TEST(TypedAheadTest, EnterTypedWhileTheEditorEndsAcceptsTheFirstTagline) {
+    MenuRun run;
+    ASSERT_EQ(::mkfifo(run.path("leave").c_str(), 0600), 0);
+    testing::writeFile(run.path("wait.sh"), "printf ready > ready\nread line < leave\n");
+    run.setEditor("sh wait.sh");
+    run.startRun({}, {"ZELTO_TEXT=unix"});
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return std::filesystem::exists(run.path("ready")); }));
+    run.terminal.readAvailable();
+    std::size_t before = run.terminal.output().size();
+    run.terminal.send("\r");
+    // The echo shows that the terminal holds the Enter for whoever reads next.
+    ASSERT_TRUE(run.terminal.waitUntil(
+        [&] { return run.terminal.output().find("\r\n", before) != std::string::npos; }));
+    testing::writeFile(run.path("leave"), "\n");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(),
+              "Hello\r\n\r\nA. User\r\n---\r\n \xe2\x96\xa0 ZELTO 2.0 "
+              "\xe2\x96\xa0 Only tagline\r\n");
+}
 
 class MenuEndingSignalTest : public ::testing::TestWithParam<int> {};
 

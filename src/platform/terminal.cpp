@@ -151,10 +151,12 @@ void saveTerminalModes() {
     if (drawDescriptor >= 0 && ::tcgetattr(drawDescriptor, &savedModes) == 0) modesSaved = true;
 }
 
+// Keys typed meanwhile are kept: taking the terminal (at the start, after a child program,
+// after a stop) never discards input, so keys typed ahead reach the run in the order typed.
 void enterRawMode() {
     if (!modesSaved) return;
     termios raw = rawModesFrom(savedModes);
-    setModes(TCSAFLUSH, raw);
+    setModes(TCSADRAIN, raw);
 }
 
 void restoreSavedModes() {
@@ -174,12 +176,6 @@ void emergencyRestore() noexcept {
     int index = restoreIndex;
     writeAll(drawDescriptor, restoreBuffers[index], restoreLengths[index]);
     if (modesSaved) setModes(TCSADRAIN, savedModes);
-}
-
-void reenterRawModeAfterStop() {
-    if (!modesSaved) return;
-    termios raw = rawModesFrom(savedModes);
-    setModes(TCSADRAIN, raw);
 }
 
 int keyboardDescriptor() {

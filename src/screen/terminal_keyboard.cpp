@@ -31,16 +31,7 @@ constexpr SignalEvent kSignalEvents[] = {
     {platform::kSignalBreak, KeyEvent::Kind::Break},
 };
 
-// The event of a decoded key or paste; none for an input that means nothing. Ctrl-Z at a
-// terminal suspends the job, as in any terminal program; it is never typed.
-std::optional<KeyEvent> eventOf(const DecodedInput& input) {
-    if (input.kind == DecodedInput::Kind::Paste) {
-        return KeyEvent{KeyEvent::Kind::Paste, Key::nothing(), input.pasted};
-    }
-    if (input.key == Key::suspend()) return KeyEvent{KeyEvent::Kind::Suspend, {}, {}};
-    if (input.key == Key::nothing()) return std::nullopt;
-    return KeyEvent{KeyEvent::Kind::Key, input.key, {}};
-}
+constexpr Key kLineFeedKey = Key::character(U'\n');
 
 // A byte of a redirected input, on its own: its code page 437 character.
 KeyEvent byteKey(char byte) {
@@ -68,7 +59,10 @@ KeyboardSetup hostKeyboardSetup(TextForm form) {
     if (!platform::standardInputIsTerminal()) {
         setup.bytes = unixText ? KeyBytes::Utf8CharacterOrBytePerKey : KeyBytes::OneBytePerKey;
     }
-    if (unixText) setup.pastes = SingleBytePastes::Utf8WhereValid;
+    if (unixText) {
+        setup.pastes = SingleBytePastes::Utf8WhereValid;
+        setup.lineFeedIsEnter = true;
+    }
     if (!platform::terminalIsUtf8()) {
         setup.encoding = KeyEncoding::SingleByte;
     } else if (!unixText) {
@@ -83,7 +77,21 @@ TerminalKeyboard::TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup)
       decodes_(setup.bytes == KeyBytes::TerminalSequences),
       groupsCharacters_(setup.bytes == KeyBytes::Utf8CharacterOrBytePerKey),
       decoder_(setup.encoding, setup.pastes),
-      escDelay_(setup.escDelay) {}
+      escDelay_(setup.escDelay),
+      lineFeedIsEnter_(setup.lineFeedIsEnter) {}
+
+// The event of a decoded key or paste; none for an input that means nothing. Ctrl-Z at a
+// terminal suspends the job, as in any terminal program; it is never typed.
+std::optional<KeyEvent> TerminalKeyboard::eventOf(const DecodedInput& input) const {
+    if (input.kind == DecodedInput::Kind::Paste) {
+        return KeyEvent{KeyEvent::Kind::Paste, Key::nothing(), input.pasted};
+    }
+    if (input.key == Key::suspend()) return KeyEvent{KeyEvent::Kind::Suspend, {}, {}};
+    if (input.key == Key::nothing()) return std::nullopt;
+    if (lineFeedIsEnter_ && input.key == kLineFeedKey)
+        return KeyEvent{KeyEvent::Kind::Key, kEnterKey, {}};
+    return KeyEvent{KeyEvent::Kind::Key, input.key, {}};
+}
 
 KeyEvent TerminalKeyboard::next() {
     for (;;) {

@@ -44,6 +44,9 @@ struct KeyboardSetup {
     KeyEncoding encoding = KeyEncoding::Utf8;
     int escDelay = kDefaultEscDelay;  // milliseconds a lone Esc waits for the rest of a key
     SingleBytePastes pastes = SingleBytePastes::CodePage437;
+    // A line feed from a terminal is Enter (the Unix form): a key typed while the terminal was in
+    // its normal modes comes as the driver turned it, and Enter arrives as a line feed.
+    bool lineFeedIsEnter = false;
 };
 
 // The milliseconds that ESCDELAY gives, else 50.
@@ -67,6 +70,7 @@ class TerminalKeyboard final : public KeySource {
 
   private:
     std::optional<KeyEvent> pendingEvent();
+    std::optional<KeyEvent> eventOf(const DecodedInput& input) const;
     std::optional<KeyEvent> takeKey();
     void readMore();
     void takeRedirected(std::string_view bytes);
@@ -78,6 +82,7 @@ class TerminalKeyboard final : public KeySource {
     std::string held_;  // redirected bytes of a character not yet whole
     KeyDecoder decoder_;
     int escDelay_;
+    bool lineFeedIsEnter_;
     std::deque<KeyEvent> typedAhead_;
     bool ended_ = false;
     unsigned heldSignals_ = 0;  // taken from the platform, not yet answered

@@ -107,7 +107,7 @@ void TerminalSession::suspend(const ScreenModel& screen, CursorPlacement placeme
 // The saved modes stay those found at the start: the shell's modes while the job was stopped
 // are not the run's.
 void TerminalSession::resume() {
-    platform::reenterRawModeAfterStop();
+    platform::enterRawMode();
     invalidate();
 }
 
