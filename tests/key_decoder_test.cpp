@@ -38,6 +38,11 @@ std::vector<Key> keysOf(std::string_view bytes) {
     return keysOf(decoder, bytes);
 }
 
+// Nothing is held back: the next byte is a key of its own.
+void expectNothingHeld(KeyDecoder& decoder) {
+    EXPECT_EQ(keysOf(decoder, "q"), std::vector<Key>{Key::character('q')});
+}
+
 std::string printable(std::string_view bytes) {
     std::string out;
     for (unsigned char byte : bytes) {
@@ -248,10 +253,10 @@ INSTANTIATE_TEST_SUITE_P(EscCancelsASequence, KeyTableTest,
 TEST(KeyDecoderTest, ALoneEscIsTheEscKeyOnlyAfterTheTimeOut) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
-    EXPECT_TRUE(decoder.waitingForMore());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::RestOfKey);
     decoder.timedOut();
     EXPECT_EQ(decoder.next()->key, kEscKey);
-    EXPECT_FALSE(decoder.waitingForMore());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::Nothing);
     EXPECT_FALSE(decoder.next());
 }
 
@@ -282,19 +287,19 @@ std::vector<Key> keysAfterTheDelay(KeyDecoder& decoder) {
 TEST(KeyDecoderTest, ThreeEscBytesAreThreeEscKeysWithOrWithoutTheDelay) {
     KeyDecoder together;
     EXPECT_EQ(keysOf(together, "\x1b\x1b\x1b"), (std::vector<Key>{kEscKey, kEscKey}));
-    EXPECT_TRUE(together.waitingForMore());
+    EXPECT_EQ(together.awaiting(), Awaiting::RestOfKey);
     EXPECT_EQ(keysAfterTheDelay(together), std::vector<Key>{kEscKey});
-    EXPECT_FALSE(together.holdsBytes());
+    expectNothingHeld(together);
 
     KeyDecoder apart;
     std::vector<Key> keys;
     for (int press = 0; press < 3; ++press) {
         EXPECT_TRUE(keysOf(apart, "\x1b").empty());
-        EXPECT_TRUE(apart.waitingForMore());
+        EXPECT_EQ(apart.awaiting(), Awaiting::RestOfKey);
         for (const Key& key : keysAfterTheDelay(apart)) keys.push_back(key);
     }
     EXPECT_EQ(keys, std::vector<Key>(3, kEscKey));
-    EXPECT_FALSE(apart.holdsBytes());
+    expectNothingHeld(apart);
 }
 
 // A mouse report whose three bytes have not all come waits for them, with no time limit: none
@@ -302,7 +307,7 @@ TEST(KeyDecoderTest, ThreeEscBytesAreThreeEscKeysWithOrWithoutTheDelay) {
 TEST(KeyDecoderTest, AMouseReportCutShortWaitsForItsLastBytes) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b[M E").empty());
-    EXPECT_FALSE(decoder.waitingForMore());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::Nothing);
     EXPECT_EQ(keysOf(decoder, "%e"), (std::vector<Key>{kNothing, charKey('e')}));
 }
 
@@ -328,8 +333,10 @@ TEST_P(PasteTest, IsOneInputOfItsCharactersWithoutControls) {
     for (const std::string& piece : paste.pieces) {
         decoder.feed(piece);
         while (auto input = decoder.next()) inputs.push_back(*input);
-        EXPECT_FALSE(decoder.waitingForMore());
+        // Inside the paste, the wait is the paste's, never the Esc delay.
+        EXPECT_NE(decoder.awaiting(), Awaiting::RestOfKey);
     }
+    EXPECT_EQ(decoder.awaiting(), Awaiting::Nothing);
     ASSERT_FALSE(inputs.empty());
     EXPECT_EQ(inputs[0].kind, DecodedInput::Kind::Paste);
     EXPECT_EQ(inputs[0].pasted.characters(), paste.typed);
@@ -339,7 +346,7 @@ TEST_P(PasteTest, IsOneInputOfItsCharactersWithoutControls) {
         after.push_back(inputs[at].key);
     }
     EXPECT_EQ(after, paste.keysAfter);
-    EXPECT_FALSE(decoder.holdsBytes());
+    expectNothingHeld(decoder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -394,19 +401,19 @@ TEST(KeyDecoderTest, EscTwiceEachFollowedByTheDelayIsTwoEscKeys) {
     KeyDecoder decoder;
     for (int press = 0; press < 2; ++press) {
         EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
-        EXPECT_TRUE(decoder.waitingForMore());
+        EXPECT_EQ(decoder.awaiting(), Awaiting::RestOfKey);
         decoder.timedOut();
         auto key = decoder.next();
         ASSERT_TRUE(key);
         EXPECT_EQ(key->key, kEscKey);
     }
-    EXPECT_FALSE(decoder.holdsBytes());
+    expectNothingHeld(decoder);
 }
 
 TEST(KeyDecoderTest, AltWithACharacterSplitAcrossReadsIsWaitedFor) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b\xe2\x96").empty());
-    EXPECT_TRUE(decoder.waitingForMore());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::RestOfKey);
     EXPECT_EQ(keysOf(decoder, "\x91z"),
               (std::vector<Key>{named(PcKey::AltWithoutPcKey), charKey('z')}));
 }
@@ -414,7 +421,7 @@ TEST(KeyDecoderTest, AltWithACharacterSplitAcrossReadsIsWaitedFor) {
 TEST(KeyDecoderTest, ASequenceSplitAcrossReadsIsReadThroughItsFinalByte) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b[").empty());
-    EXPECT_FALSE(decoder.waitingForMore());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::Nothing);
     decoder.timedOut();  // once "ESC [" has come, no time-out makes it an Esc
     EXPECT_TRUE(keysOf(decoder, "1;").empty());
     EXPECT_EQ(keysOf(decoder, "5D"), std::vector<Key>{named(PcKey::CtrlLeft)});
@@ -476,7 +483,7 @@ TEST_P(NoCharacterTest, GivesNoCharacterInEitherForm) {
         EXPECT_EQ(keys.front(), charKey('a'));
         EXPECT_EQ(keys.back(), charKey('z'))
             << (encoding == KeyEncoding::Utf8 ? "as characters" : "as code page 437");
-        EXPECT_FALSE(decoder.waitingForMore());
+        EXPECT_EQ(decoder.awaiting(), Awaiting::Nothing);
     }
 }
 
@@ -518,14 +525,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyDecoderTest, ACharacterSplitAcrossReadsIsWaitedForInTheUnixForm) {
     KeyDecoder decoder(KeyEncoding::Utf8);
     EXPECT_TRUE(keysOf(decoder, "\xf0\x9f").empty());
-    EXPECT_TRUE(decoder.waitingForMore());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::RestOfKey);
     EXPECT_EQ(keysOf(decoder, "\x98\x80"), std::vector<Key>{charKey(U'😀')});
 }
 
 TEST(KeyDecoderTest, AUtf8CharacterSplitAcrossReadsIsWaitedFor) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\xe2\x96").empty());
-    EXPECT_TRUE(decoder.waitingForMore());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::RestOfKey);
     EXPECT_EQ(keysOf(decoder, "\x91"), std::vector<Key>{charKey(U'░')});
 }
 
@@ -537,7 +544,7 @@ TEST(KeyDecoderTest, ATruncatedUtf8CharacterMeansNothingAfterTheTimeOut) {
     ASSERT_TRUE(dropped);
     EXPECT_EQ(dropped->key, kNothing);
     EXPECT_FALSE(decoder.next());
-    EXPECT_FALSE(decoder.holdsBytes());
+    expectNothingHeld(decoder);
     EXPECT_EQ(keysOf(decoder, "y"), std::vector<Key>{charKey('y')});
 }
 
@@ -584,7 +591,6 @@ TEST(KeyDecoderTest, AnExpectedReportStillLetsKeysThrough) {
 TEST(KeyDecoderTest, ClearDropsWhatIsHeld) {
     KeyDecoder decoder;
     keysOf(decoder, "\x1b[1;");
-    EXPECT_TRUE(decoder.holdsBytes());
     decoder.clear();
     EXPECT_EQ(keysOf(decoder, "q"), std::vector<Key>{charKey('q')});
 }

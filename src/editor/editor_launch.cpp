@@ -79,7 +79,7 @@ void launchEditor(std::string_view command, std::string_view messageArgument,
     handTerminalToChild();
     platform::standAsideForChild();
     platform::RunResult result = platform::runProgram(interpreter, arguments, environment);
-    platform::takeBackFromChild();
+    platform::reinstallHandlersAfterChild();
     takeTerminalFromChild();
 
     // SIGTERM or SIGHUP while the editor ran: the editor kept the terminal until it ended (the

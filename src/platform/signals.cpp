@@ -187,7 +187,7 @@ void standAsideForChild() {
     setHandler(SIGCONT, SIG_DFL);
 }
 
-void takeBackFromChild() {
+void reinstallHandlersAfterChild() {
     installRunHandlers();
 }
 

@@ -39,7 +39,7 @@ void stopProcessGroup();
 // Around a child program: SIGINT and SIGQUIT ignored and stops left to their defaults, as a
 // shell would; afterwards the run's handlers again.
 void standAsideForChild();
-void takeBackFromChild();
+void reinstallHandlersAfterChild();
 
 // Once the terminal is given back at the end: stops, continues and resizes take their default
 // course, so a stop after the end stops the process with the terminal as it was left.

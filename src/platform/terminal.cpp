@@ -29,7 +29,7 @@ termios savedModes{};
 bool modesSaved = false;
 
 // Two buffers so that a signal handler always sees a whole sequence.
-constexpr std::size_t kRestoreCapacity = 128;
+constexpr std::size_t kRestoreCapacity = 256;
 char restoreBuffers[2][kRestoreCapacity];
 std::size_t restoreLengths[2] = {0, 0};
 volatile sig_atomic_t restoreIndex = 0;

@@ -63,7 +63,6 @@ class Console {
     void putCluster(std::u32string_view characters, const PlacedCluster& cluster);
     void lineEnd();
     void setCursorShape(CursorShape shape) { screen_.cursorShape = shape; }
-    void setPasteBrackets(bool on) { screen_.pasteBrackets = on; }
 
     // The cursor where the terminal's cursor stands, at start and after a child program. On row
     // 25 at the start the first output scrolls; after a child a line end comes at once.

@@ -118,19 +118,6 @@ bool isWordCharacter(char32_t character, TextForm form) {
            (character >= U'0' && character <= U'9');
 }
 
-// Bracketed paste is on while a line is typed, so that a paste is told from typing: its line
-// ends never press Enter.
-class PasteBrackets {
-  public:
-    explicit PasteBrackets(Console& screen) : screen_(screen) { screen_.setPasteBrackets(true); }
-    ~PasteBrackets() { screen_.setPasteBrackets(false); }
-    PasteBrackets(const PasteBrackets&) = delete;
-    PasteBrackets& operator=(const PasteBrackets&) = delete;
-
-  private:
-    Console& screen_;
-};
-
 class LineEntry {
   public:
     LineEntry(Console& screen, TextForm form) : screen_(screen), form_(form) {
@@ -141,7 +128,6 @@ class LineEntry {
     }
 
     TextLine run() {
-        PasteBrackets brackets(screen_);
         placeCursor();
         for (;;) {
             std::optional<Key> key = awaitKey();

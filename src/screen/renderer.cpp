@@ -27,10 +27,6 @@ void Renderer::invalidate(TerminalGeometry geometry) {
     needsSetup_ = true;
     cursorRow_ = 0;
     pen_.reset();
-    // Whatever drew on the terminal meanwhile may have set a cursor shape or a scroll region of
-    // its own.
-    shapeChanged_ = true;
-    scrollRegion_ = true;
 }
 
 std::string Renderer::setup() {
@@ -39,8 +35,10 @@ std::string Renderer::setup() {
     out += sequences::kHideCursor;
     if (clearAtSetup_) out += sequences::kClearScreen;
     clearAtSetup_ = false;
+    // Rows count from the top of the terminal, not of a region; like the region, this homes the
+    // cursor, and the cursor is placed again below.
+    out += sequences::kOriginModeOff;
     if (geometry_.rows >= 2) out += sequences::scrollRegion(1, scrollBottom());
-    scrollRegion_ = true;
     shape_ = CursorShape::Hidden;
     pen_.reset();
     cursorRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
@@ -84,14 +82,7 @@ std::string Renderer::update(const ScreenModel& screen) {
     setPen(screen.colour, out);
     placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
     showShape(screen.cursorShape, out);
-    showPasteBrackets(screen.pasteBrackets, out);
     return out;
-}
-
-void Renderer::showPasteBrackets(bool on, std::string& out) {
-    if (pasteBrackets_ == on) return;
-    out += on ? sequences::kPasteBracketsOn : sequences::kPasteBracketsOff;
-    pasteBrackets_ = on;
 }
 
 void Renderer::applyClear(const ScreenEffects& effects, std::string& out) {
@@ -217,7 +208,6 @@ void Renderer::showShape(CursorShape shape, std::string& out) {
         out += shape == CursorShape::Underline ? sequences::kUnderlineCursor
                                                : sequences::kHalfBlockCursor;
         out += sequences::kShowCursor;
-        shapeChanged_ = true;
     }
     shape_ = shape;
 }
@@ -229,9 +219,6 @@ std::string Renderer::cursorTo(const ScreenModel& screen) {
 }
 
 void Renderer::givenBack() {
-    scrollRegion_ = false;
-    shapeChanged_ = false;
-    pasteBrackets_ = false;
     needsSetup_ = true;
     shape_.reset();
     pen_.reset();

@@ -12,15 +12,6 @@
 
 namespace zelto {
 
-// What the updates have changed on the terminal beyond its cells and colours and not yet given
-// back: a scroll region and a cursor shape (the console's own, or another program's since the
-// terminal was taken again) and bracketed paste.
-struct TerminalLook {
-    bool scrollRegion = false;
-    bool cursorShape = false;
-    bool pasteBrackets = false;
-};
-
 struct TerminalGeometry {
     int rows = kRows;
     int columns = kColumns;
@@ -37,7 +28,6 @@ class Renderer {
     void clearAtNextUpdate() { clearAtSetup_ = true; }
     // The bytes that show the model and its pending effects.
     std::string update(const ScreenModel& screen);
-    TerminalLook look() const { return {scrollRegion_, shapeChanged_, pasteBrackets_}; }
     // The bytes that bring the terminal's cursor to the console's; none when it stands there.
     std::string cursorTo(const ScreenModel& screen);
     // The terminal has been given back with its look undone: the next update sets it up afresh.
@@ -56,7 +46,6 @@ class Renderer {
     void jumpTo(int row, int column, std::string& out);
     void placeCursor(int row, int column, std::string& out);
     void showShape(CursorShape shape, std::string& out);
-    void showPasteBrackets(bool on, std::string& out);
     // Whether terminals agree on the cells a glyph takes: not for a wide character or one with
     // marks, whose widths differ with each terminal's Unicode tables.
     enum class GlyphWidth { Agreed, TerminalsDiffer };
@@ -76,9 +65,6 @@ class Renderer {
     int cursorColumn_ = 0;
     std::optional<Colour> pen_;
     std::optional<CursorShape> shape_;
-    bool shapeChanged_ = false;
-    bool pasteBrackets_ = false;  // switched on at the terminal
-    bool scrollRegion_ = false;   // one may stand at the terminal
 };
 
 }  // namespace zelto

@@ -49,7 +49,7 @@ void handTerminalToChild() {
 }
 
 void takeTerminalFromChild() {
-    if (session) session->takeBackFromChild();
+    if (session) session->retakeAfterChild();
     console().forgetScreen();
     console().setCursorShape(CursorShape::Hidden);
     if (session) takeTerminalCursor(CursorTaken::AfterChild);

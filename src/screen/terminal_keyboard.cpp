@@ -16,6 +16,8 @@ namespace {
 constexpr int kCursorReportWait = 300;
 constexpr int kCursorReportTries = 16;
 constexpr std::size_t kReadChunk = 512;
+// A paste whose closing bracket has not come after this long without a byte ends there.
+constexpr int kPasteEndWait = 1000;
 
 // The event that each pending signal gives, in the order they are answered.
 struct SignalEvent {
@@ -98,20 +100,32 @@ KeyEvent TerminalKeyboard::next() {
         if (auto event = pendingEvent()) return *event;
         if (auto key = takeKey()) return *key;
         if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
-        // Only a terminal's Esc waits a limited time for the rest of a key. A redirected input
-        // has no Esc delay: the rest of a character comes however late it comes, or the input
-        // ends, and then its bytes are keys of their own.
-        bool timed = decodes_ && decoder_.waitingForMore();
-        int timeout = timed ? escDelay_ : -1;
+        int timeout = waitLimit();
         auto result = input_.waitForInput(platform::keyboardDescriptor(), timeout);
         if (result == platform::WaitResult::Timeout) {
-            if (!timed) continue;
+            if (timeout < 0) continue;
             decoder_.timedOut();
             releaseHeldBytes();
         } else if (result == platform::WaitResult::Ready) {
             readMore();
         }
     }
+}
+
+// Only a terminal waits a limited time: for the rest of a key after an Esc, for the end of a
+// paste. A redirected input has no Esc delay: the rest of a character comes however late it
+// comes, or the input ends, and then its bytes are keys of their own.
+int TerminalKeyboard::waitLimit() const {
+    if (!decodes_) return -1;
+    switch (decoder_.awaiting()) {
+        case Awaiting::RestOfKey:
+            return escDelay_;
+        case Awaiting::RestOfPaste:
+            return kPasteEndWait;
+        case Awaiting::Nothing:
+            break;
+    }
+    return -1;
 }
 
 void TerminalKeyboard::discardTypeAhead() {

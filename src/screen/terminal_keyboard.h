@@ -71,6 +71,7 @@ class TerminalKeyboard final : public KeySource {
   private:
     std::optional<KeyEvent> pendingEvent();
     std::optional<KeyEvent> eventOf(const DecodedInput& input) const;
+    int waitLimit() const;
     std::optional<KeyEvent> takeKey();
     void readMore();
     void takeRedirected(std::string_view bytes);
