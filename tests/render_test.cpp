@@ -566,8 +566,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"WideLetters", U"a中文b", U"a中文b", "a? ? b", 6},
                       ShownCase{"Emoji", U"ok 😀!", U"ok 😀!", "ok ? !", 6},
                       ShownCase{"CombiningMark", U"e\u0301x", U"e\u0301x", "ex", 2},
+                      // Drawn apart, the joiner not sent: terminals disagree on the width of
+                      // the joined glyph.
                       ShownCase{"ZeroWidthJoinerSequence", U"\U0001F469\u200D\U0001F4BB!",
-                                U"\U0001F469\u200D\U0001F4BB!", "? ? !", 5},
+                                U"\U0001F469\U0001F4BB!", "? ? !", 5},
                       ShownCase{"MarkWithoutALetter", U"\u0301a", U"?a", "?a", 2},
                       ShownCase{"ZeroWidthSpaceAndBidiControls", U"a\u200Bb\u202Ec", U"a?b?c",
                                 "a?b?c", 5},

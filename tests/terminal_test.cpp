@@ -523,6 +523,30 @@ TEST(TerminalTest, TypedUtf8ReachesTheMessageInCodePage437) {
     EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe caf\x82 \xab \xb0\r\n");
 }
 
+// A family joined by zero-width joiners is drawn as its characters apart, each in its own two
+// cells, the joiner never sent: a terminal that draws the joined glyph in fewer cells than were
+// counted would leave stale cells beside it. The stamp keeps the text whole.
+TEST(TerminalTest, AJoinedFamilyIsDrawnAsItsCharactersApart) {
+    const std::string family =
+        "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
+    MenuRun run;
+    run.setTaglines("A " + family + " B\n");
+    run.start({}, {"ZELTO_TEXT=unix"});
+    const std::vector<std::u32string> expected = {
+        U"A", U" ", U"\U0001F468", U"", U"\U0001F469", U"", U"\U0001F467", U"", U" ", U"B", U" "};
+    std::vector<std::u32string> drawn;
+    for (int column = 10; column < 10 + static_cast<int>(expected.size()); ++column) {
+        drawn.push_back(run.terminal.charactersAt(11, column));
+    }
+    EXPECT_TRUE(drawn == expected) << run.terminal.rowText(11);
+    EXPECT_EQ(run.terminal.output().find("\xe2\x80\x8d"), std::string::npos);
+    run.terminal.send("\r");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(),
+              "Hello\r\n\r\nA. User\r\n---\r\n \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 A " + family +
+                  " B\r\n");
+}
+
 // The character set comes from the locale's environment, whether or not a terminal is open yet
 // (the keyboard's decoder asks before the terminal is opened).
 TEST(TerminalTest, TheCharacterSetComesFromTheEnvironment) {

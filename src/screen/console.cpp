@@ -89,9 +89,10 @@ void Console::putCluster(std::u32string_view characters, const PlacedCluster& cl
         return;
     }
     Cell cell{characters[cluster.first], screen_.colour};
-    std::size_t joined = std::min(cluster.count - 1, kMostJoined);
-    for (std::size_t at = 0; at < joined; ++at)
-        cell.joined[at] = characters[cluster.first + 1 + at];
+    std::size_t slot = 0;
+    for (char32_t joining : characters.substr(cluster.first + 1, cluster.count - 1)) {
+        if (slot < kMostJoined && isDrawnInItsCell(joining)) cell.joined[slot++] = joining;
+    }
     putWhole(cell, cluster.cells);
 }
 
@@ -124,7 +125,7 @@ bool Console::joinLastCharacter(char32_t character) {
         last_.column + last_.cells != screen_.cursorColumn) {
         return false;
     }
-    if (last_.leftOut) return true;
+    if (last_.leftOut || !isDrawnInItsCell(character)) return true;
     Cell& cell = screen_.cells.at(last_.row, last_.column);
     for (char32_t& slot : cell.joined) {
         if (slot == 0) {
