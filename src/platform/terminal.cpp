@@ -195,6 +195,11 @@ WaitResult waitForInput(int descriptor, int timeoutMilliseconds) {
     return WaitResult::Ready;
 }
 
+bool inputWaiting(int descriptor) {
+    int count = 0;
+    return ::ioctl(descriptor, FIONREAD, &count) == 0 && count > 0;
+}
+
 std::size_t readInput(int descriptor, char* buffer, std::size_t size) {
     for (;;) {
         ssize_t got = ::read(descriptor, buffer, size);

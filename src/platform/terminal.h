@@ -50,6 +50,8 @@ enum class WaitResult { Ready, Signal, Timeout };
 // Waits until the descriptor has input, a signal arrived, or the time-out (milliseconds, -1 for
 // none) ran out.
 WaitResult waitForInput(int descriptor, int timeoutMilliseconds);
+// Whether bytes wait to be read on the descriptor, without reading them.
+bool inputWaiting(int descriptor);
 // Reads what is available: the count, 0 at the end of the input (or on an error).
 std::size_t readInput(int descriptor, char* buffer, std::size_t size);
 // Drops keys typed ahead on a terminal keyboard: only the key prompt after a failure does.

@@ -137,6 +137,11 @@ void TerminalKeyboard::discardTypeAhead() {
 }
 
 std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
+    if (decodes_ && platform::inputWaiting(platform::keyboardDescriptor())) return std::nullopt;
+    return queryCursorPosition();
+}
+
+std::optional<std::pair<int, int>> TerminalKeyboard::queryCursorPosition() {
     if (platform::replyDescriptor() < 0) return std::nullopt;
     platform::writeTerminal(sequences::kAskCursorPosition);
     bool sameDevice = decodes_;
@@ -176,7 +181,7 @@ std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
 
 void TerminalKeyboard::waitUntilShown() {
     const std::size_t before = typedAhead_.size();
-    askCursorPosition();
+    queryCursorPosition();
     auto isSuspend = [](const KeyEvent& event) { return event.kind == KeyEvent::Kind::Suspend; };
     auto firstNew = typedAhead_.begin() + static_cast<std::ptrdiff_t>(before);
     typedAhead_.erase(std::remove_if(firstNew, typedAhead_.end(), isSuspend), typedAhead_.end());

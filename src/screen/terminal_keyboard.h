@@ -60,7 +60,9 @@ class TerminalKeyboard final : public KeySource {
 
     KeyEvent next() override;
     void discardTypeAhead() override;
-    // Asks the terminal where its cursor stands. Keys typed meanwhile are kept; a signal that
+    // Asks the terminal where its cursor stands, unless keys typed ahead wait to be read: its
+    // reply would come behind them, and they belong to whoever reads the terminal next (the
+    // editor, for keys typed as the run starts). Keys typed meanwhile are kept; a signal that
     // ends the run ends it here (endRun).
     std::optional<std::pair<int, int>> askCursorPosition();
     // Returns once the terminal has shown what was written to it: it answers the cursor query
@@ -69,6 +71,7 @@ class TerminalKeyboard final : public KeySource {
     void waitUntilShown();
 
   private:
+    std::optional<std::pair<int, int>> queryCursorPosition();
     std::optional<KeyEvent> pendingEvent();
     std::optional<KeyEvent> eventOf(const DecodedInput& input) const;
     int waitLimit() const;
