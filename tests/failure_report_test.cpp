@@ -39,8 +39,8 @@ std::string reportName(const ::testing::TestParamInfo<ReportCase>& test) {
 }
 
 TEST_P(NumberedReportTest, FillsOneLineBetweenLineBreaks) {
-    setPlace(GetParam().place.step, GetParam().place.operation);
-    EXPECT_EQ(formatReport(RunFailure::numbered(GetParam().number)), GetParam().report);
+    EXPECT_EQ(formatReport(RunFailure::numbered(GetParam().number).at(GetParam().place)),
+              GetParam().report);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,25 +71,27 @@ TEST(FailureReportTest, AStartUpFailureHasNoLocation) {
               "\r\nRequires DOS 2.10 or later\r\n");
 }
 
-TEST(FailureReportTest, TheFailureKeepsThePlaceItWasRaisedAt) {
-    setPlace(7, 1);
-    RunFailure failure = RunFailure::numbered(FailureNumber::FileNotFound);
-    setPlace(13, 4);
+// The place a failure is stamped with is the stamped copy's alone: the failure itself keeps its
+// own.
+TEST(FailureReportTest, TheFailureCarriesThePlaceItIsStampedWith) {
+    RunFailure failure = RunFailure::numbered(FailureNumber::FileNotFound).at(Place{7, 1});
+    RunFailure restamped = failure.at(Place{13, 4});
     EXPECT_EQ(failure.place().step, 7);
     EXPECT_EQ(failure.place().operation, 1);
+    EXPECT_EQ(restamped.place().step, 13);
+    EXPECT_EQ(restamped.number(), 53);
     EXPECT_EQ(formatReport(failure),
               "\r\nFile not found in module ZELTO    at address 0007:0001\r\n");
 }
 
 TEST(FailureReportTest, FailRaisesTheNumberedFailure) {
-    setPlace(10, 1);
     try {
         fail(FailureNumber::BadFileName);
         FAIL() << "fail returned";
     } catch (const RunFailure& failure) {
         EXPECT_EQ(failure.kind(), FailureKind::Numbered);
         EXPECT_EQ(failure.number(), 64);
-        EXPECT_EQ(formatReport(failure),
+        EXPECT_EQ(formatReport(failure.at(Place{10, 1})),
                   "\r\nBad file name in module ZELTO    at address 000A:0001\r\n");
     }
 }

@@ -7,7 +7,7 @@
 
 #include "base/code_page_437.h"
 #include "base/failure.h"
-#include "screen/console.h"
+#include "screen/terminal_console.h"
 #include "support/bell_counter.h"
 #include "support/cp437_text.h"
 #include "support/scripted_keys.h"
@@ -25,10 +25,7 @@ constexpr Colour kUntouched{7, 0, false};
 
 class LineEntryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        screen.attach(&bells, &keys);
-        keys.watch(&screen);
-    }
+    void SetUp() override { keys.watch(&screen); }
 
     void mark(int row, int column, char character) {
         screen.setColour(15, 0);
@@ -43,7 +40,7 @@ class LineEntryTest : public ::testing::Test {
         screen.moveCursor(row, column);
         screen.setColour(14, 1);
         keys.add(script);
-        return readLine(screen, form).bytes(form);
+        return readLine(terminal, form).bytes(form);
     }
 
     // What the entry runs into when the run ends during it.
@@ -59,9 +56,10 @@ class LineEntryTest : public ::testing::Test {
 
     const WaitSnapshot& lastWait() const { return keys.waits().back(); }
 
-    Console screen;
     ScriptedKeys keys;
     BellCounter bells;
+    TerminalConsole terminal{&bells, &keys};
+    Console& screen = terminal.console();
 };
 
 struct EntryCase {
@@ -86,7 +84,7 @@ TEST_P(LineEntryKeysTest, EditsTheEntry) {
     EXPECT_EQ(lastWait().row, 11);
     EXPECT_EQ(lastWait().column, 10 + static_cast<int>(entry.position));
     EXPECT_EQ(lastWait().shape, entry.shape);
-    EXPECT_EQ(bells.bellsRung(screen), entry.bells);
+    EXPECT_EQ(bells.bellsRung(terminal), entry.bells);
     for (std::size_t at = 0; at < entry.echo.size(); ++at) {
         const Cell& cell = screen.cells().at(11, 10 + static_cast<int>(at));
         EXPECT_EQ(cell.character, fromCodePage437(static_cast<unsigned char>(entry.echo[at])))
@@ -203,24 +201,25 @@ TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
     enter(11, 10, Keys{kIns, kEnter});
     keys.add(chars("ab") + kEnter);
     screen.moveCursor(11, 10);
-    readLine(screen, TextForm::Dos);
+    readLine(terminal, TextForm::Dos);
     EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
 }
 
 TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     Text full(255, 'a');
     EXPECT_EQ(enter(11, 10, chars(full) + chars("b") + kHome + kIns + chars("c") + kEnter), full);
-    EXPECT_EQ(bells.bellsRung(screen), 2);
+    EXPECT_EQ(bells.bellsRung(terminal), 2);
     // A full entry can still be overwritten.
     keys.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
-    EXPECT_EQ(readLine(screen, TextForm::Dos).bytes(TextForm::Dos), Text(1, 'c').append(254, 'a'));
+    EXPECT_EQ(readLine(terminal, TextForm::Dos).bytes(TextForm::Dos),
+              Text(1, 'c').append(254, 'a'));
 }
 
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
     Text nearlyFull(250, 'a');
     EXPECT_EQ(enter(5, 1, chars(nearlyFull) + kTab + kEnter), Text(nearlyFull).append(5, ' '));
-    EXPECT_EQ(bells.bellsRung(screen), 1);
+    EXPECT_EQ(bells.bellsRung(terminal), 1);
 }
 
 TEST_F(LineEntryTest, The71stCharacterFillsColumn80AndTheCursorMovesToABlankedCell) {
@@ -310,7 +309,7 @@ TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
     screen.moveCursor(5, 80);
     screen.printText(cp437("x"));
     keys.add(chars("ab") + kEnter);
-    EXPECT_EQ(readLine(screen, TextForm::Dos).bytes(TextForm::Dos), "ab");
+    EXPECT_EQ(readLine(terminal, TextForm::Dos).bytes(TextForm::Dos), "ab");
     EXPECT_EQ(screen.cells().at(6, 1).character, 'a');
 }
 
@@ -400,7 +399,7 @@ TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
 TEST_F(UnixLineEntryTest, ControlKeysWithoutATaskRingAndTypeNothing) {
     Keys typed = chars("ab") + charKey(0x17) + charKey(0x01) + charKey(0x16) + chars("c");
     EXPECT_EQ(enter(11, 10, typed + kEnter), "abc");
-    EXPECT_EQ(bells.bellsRung(screen), 3);
+    EXPECT_EQ(bells.bellsRung(terminal), 3);
 }
 
 // Words are runs of letters and digits of any script: Ctrl-Right over "café über" stops once per
@@ -431,7 +430,7 @@ TEST_F(UnixLineEntryTest, TheLimitOf255CountsCharacters) {
     Text result = enter(11, 10, full + kSmallE + kEnter);
     EXPECT_EQ(result.size(), 255u * 3);
     EXPECT_EQ(result.substr(result.size() - 3), "\xe2\x82\xac");
-    EXPECT_EQ(bells.bellsRung(screen), 1);
+    EXPECT_EQ(bells.bellsRung(terminal), 1);
 }
 
 }  // namespace
