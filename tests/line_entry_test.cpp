@@ -25,7 +25,7 @@ constexpr Colour kUntouched{7, 0, false};
 
 class LineEntryTest : public ::testing::Test {
   protected:
-    void SetUp() override { keys.watch(&screen); }
+    void SetUp() override { keyboard.watch(&screen); }
 
     void mark(int row, int column, char character) {
         screen.setColour(15, 0);
@@ -39,7 +39,7 @@ class LineEntryTest : public ::testing::Test {
     Text enter(int row, int column, const Keys& script) {
         screen.moveCursor(row, column);
         screen.setColour(14, 1);
-        keys.add(script);
+        keyboard.add(script);
         return readLine(terminal, form).bytes(form);
     }
 
@@ -54,11 +54,11 @@ class LineEntryTest : public ::testing::Test {
         return RunFailure::numbered(0);
     }
 
-    const WaitSnapshot& lastWait() const { return keys.waits().back(); }
+    const WaitSnapshot& lastWait() const { return keyboard.waits().back(); }
 
-    ScriptedKeys keys;
+    ScriptedKeys keyboard;
     BellCounter bells;
-    TerminalConsole terminal{&bells, &keys};
+    TerminalConsole terminal{&bells, &keyboard};
     Console& screen = terminal.console();
 };
 
@@ -188,21 +188,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LineEntryTest, ShowsTheModeWhileAKeyIsAwaitedAndHidesTheCursorAtTheEnd) {
     enter(11, 10, Keys{kIns, kIns, kEnter});
-    ASSERT_EQ(keys.waits().size(), 3u);
-    EXPECT_EQ(keys.waits()[0].shape, CursorShape::Underline);
-    EXPECT_EQ(keys.waits()[0].row, 11);
-    EXPECT_EQ(keys.waits()[0].column, 10);
-    EXPECT_EQ(keys.waits()[1].shape, CursorShape::HalfBlock);
-    EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
+    ASSERT_EQ(keyboard.waits().size(), 3u);
+    EXPECT_EQ(keyboard.waits()[0].shape, CursorShape::Underline);
+    EXPECT_EQ(keyboard.waits()[0].row, 11);
+    EXPECT_EQ(keyboard.waits()[0].column, 10);
+    EXPECT_EQ(keyboard.waits()[1].shape, CursorShape::HalfBlock);
+    EXPECT_EQ(keyboard.waits()[2].shape, CursorShape::Underline);
     EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
 }
 
 TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
     enter(11, 10, Keys{kIns, kEnter});
-    keys.add(chars("ab") + kEnter);
+    keyboard.add(chars("ab") + kEnter);
     screen.moveCursor(11, 10);
     readLine(terminal, TextForm::Dos);
-    EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
+    EXPECT_EQ(keyboard.waits()[2].shape, CursorShape::Underline);
 }
 
 TEST_F(LineEntryTest, RefusesThe256thCharacter) {
@@ -210,10 +210,44 @@ TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     EXPECT_EQ(enter(11, 10, chars(full) + chars("b") + kHome + kIns + chars("c") + kEnter), full);
     EXPECT_EQ(bells.bellsRung(terminal), 2);
     // A full entry can still be overwritten.
-    keys.add(chars(full) + kHome + chars("c") + kEnter);
+    keyboard.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
     EXPECT_EQ(readLine(terminal, TextForm::Dos).bytes(TextForm::Dos),
               Text(1, 'c').append(254, 'a'));
+}
+
+// A paste is typed as its characters until the entry is full; the rest of it is dropped with
+// one bell, whether the entry filled during the paste or was full before it.
+struct PasteCase {
+    std::string name;
+    std::size_t typedBefore;
+};
+
+void PrintTo(const PasteCase& paste, std::ostream* out) {
+    *out << paste.name;
+}
+
+class LinePasteTest : public LineEntryTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(LinePasteTest, ALongPasteFillsTheEntryAndRingsOnce) {
+    keyboard.add(chars(Text(GetParam().typedBefore, 'a')));
+    keyboard.addPaste(TextLine(std::u32string(300, U'p')));
+    Text typed = enter(11, 10, {kEnter});
+    EXPECT_EQ(typed, Text(GetParam().typedBefore, 'a').append(255 - GetParam().typedBefore, 'p'));
+    EXPECT_EQ(bells.bellsRung(terminal), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, LinePasteTest,
+                         ::testing::Values(PasteCase{"IntoAnEmptyEntry", 0},
+                                           PasteCase{"IntoAFullEntry", 255}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_F(LineEntryTest, APasteIsTypedAtTheCursorAsItsCharacters) {
+    keyboard.add(chars("ab") + kLeft);
+    keyboard.addPaste(TextLine(std::u32string(U"xyz")));
+    EXPECT_EQ(enter(11, 10, {kEnter}), "axyz");
+    EXPECT_EQ(screen.cells().at(11, 13), (Cell{'z', kEcho}));
+    EXPECT_EQ(bells.bellsRung(terminal), 0);
 }
 
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
@@ -225,10 +259,10 @@ TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
 TEST_F(LineEntryTest, The71stCharacterFillsColumn80AndTheCursorMovesToABlankedCell) {
     mark(12, 1, 'Z');
     enter(11, 10, chars(Text(70, 'x')) + chars("yz") + kEnter);
-    const WaitSnapshot& after70 = keys.waits()[70];
+    const WaitSnapshot& after70 = keyboard.waits()[70];
     EXPECT_EQ(after70.row, 11);
     EXPECT_EQ(after70.column, 80);
-    const WaitSnapshot& after71 = keys.waits()[71];
+    const WaitSnapshot& after71 = keyboard.waits()[71];
     EXPECT_EQ(after71.cells.at(11, 80).character, 'y');
     EXPECT_EQ(after71.row, 12);
     EXPECT_EQ(after71.column, 1);
@@ -308,7 +342,7 @@ TEST_F(LineEntryTest, AtTheBottomTheEchoScrollsTheTextAreaOnlyAndTheEntryMovesUp
 TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
     screen.moveCursor(5, 80);
     screen.printText(cp437("x"));
-    keys.add(chars("ab") + kEnter);
+    keyboard.add(chars("ab") + kEnter);
     EXPECT_EQ(readLine(terminal, TextForm::Dos).bytes(TextForm::Dos), "ab");
     EXPECT_EQ(screen.cells().at(6, 1).character, 'a');
 }
@@ -328,8 +362,8 @@ class LineEntryBreakTest : public LineEntryTest, public ::testing::WithParamInte
 
 TEST_P(LineEntryBreakTest, EndsTheRunWithTheCursorAfterTheTypedText) {
     const BreakCase& entry = GetParam();
-    keys.add(entry.keys);
-    if (entry.breakEvent) keys.addBreak();
+    keyboard.add(entry.keys);
+    if (entry.breakEvent) keyboard.addBreak();
     RunFailure failure = enterUntilFailure(11, 10, {});
     EXPECT_EQ(failure.kind(), FailureKind::Break);
     EXPECT_EQ(screen.row(), entry.row);
@@ -388,7 +422,7 @@ TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
     EXPECT_EQ(screen.cells().at(11, 13), (Cell{U'x', kEcho}));
     // Left from the end: onto x, onto the mark (the cell of its e), onto the e.
     std::vector<int> columns;
-    for (const auto& wait : keys.waits()) columns.push_back(wait.column);
+    for (const auto& wait : keyboard.waits()) columns.push_back(wait.column);
     ASSERT_GE(columns.size(), 4u);
     EXPECT_EQ(std::vector<int>(columns.end() - 4, columns.end()),
               (std::vector<int>{14, 13, 12, 12}));
@@ -410,7 +444,7 @@ TEST_F(UnixLineEntryTest, WordsAreLettersAndDigitsOfAnyScript) {
     Keys moves = Keys{kHome, kCtrlRight, kCtrlRight, kCtrlRight};
     enter(11, 10, typed + moves + kEnter);
     std::vector<int> columns;
-    for (const auto& wait : keys.waits()) columns.push_back(wait.column);
+    for (const auto& wait : keyboard.waits()) columns.push_back(wait.column);
     ASSERT_GE(columns.size(), 4u);
     EXPECT_EQ(std::vector<int>(columns.end() - 4, columns.end()),
               (std::vector<int>{10, 15, 20, 24}));
@@ -422,6 +456,19 @@ TEST_F(UnixLineEntryTest, EditingMovesAndDeletesWholeCharacters) {
     EXPECT_EQ(enter(11, 10, script + kEnter), "a\xc3\xa9\xe2\x82\xac");
     EXPECT_EQ(screen.cells().at(11, 12).character, U'€');
     EXPECT_EQ(screen.cells().at(11, 13), (Cell{U' ', kEcho}));
+}
+
+// A wide letter that would reach column 80 and the next row's first column shows as one stand-in
+// cell in column 80; what follows starts the next row.
+TEST_F(UnixLineEntryTest, AWideLetterInColumn80IsAStandInAndTheNextCharacterStartsTheNextRow) {
+    EXPECT_EQ(enter(11, 79, chars("a") + charKey(U'中') + chars("b") + kEnter),
+              "a\xe4\xb8\xad"
+              "b");
+    EXPECT_EQ(screen.cells().at(11, 79), (Cell{U'a', kEcho}));
+    EXPECT_EQ(screen.cells().at(11, 80), (Cell{U'?', kEcho}));
+    EXPECT_EQ(screen.cells().at(12, 1), (Cell{U'b', kEcho}));
+    EXPECT_EQ(lastWait().row, 12);
+    EXPECT_EQ(lastWait().column, 2);
 }
 
 TEST_F(UnixLineEntryTest, TheLimitOf255CountsCharacters) {
