@@ -114,11 +114,13 @@ void TerminalConsole::takeBackAfterChild() {
     flush();
 }
 
+// A screen left standing after a failure report or a break keeps its cells, and the caller's
+// next line comes below it: on a fresh line at the terminal's bottom, as at a stop.
 void TerminalConsole::giveBackAtEnd() {
     if (session_) {
         flush();
         CursorPlacement placement =
-            detached_ ? CursorPlacement::WhereItStands : CursorPlacement::AtConsoleCursor;
+            detached_ ? CursorPlacement::OnAFreshLine : CursorPlacement::AtConsoleCursor;
         session_->giveBack(console_.screen(), placement);
         platform::answerStopsInFileWaits(nullptr, nullptr);
     }
