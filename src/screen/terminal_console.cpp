@@ -3,10 +3,22 @@
 #include <utility>
 
 #include "base/run_end.h"
+#include "platform/environment.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace zelto {
+namespace {
+
+constexpr const char* kNoColourVariable = "NO_COLOR";
+
+// NO_COLOR set and not empty asks for no colour.
+Palette paletteFromEnvironment() {
+    auto value = platform::environmentValue(kNoColourVariable);
+    return value && !value->empty() ? Palette::Monochrome : Palette::Colours;
+}
+
+}  // namespace
 
 TerminalConsole::~TerminalConsole() {
     // The file waits must not call a console that is gone.
@@ -18,7 +30,7 @@ void TerminalConsole::takeHostTerminal(TextForm form) {
     keys_ = &*keyboard_;
     if (!platform::openTerminal()) return;
     platform::catchStopSignals();
-    session_.emplace([this] { keyboard_->waitUntilShown(); });
+    session_.emplace(paletteFromEnvironment(), [this] { keyboard_->waitUntilShown(); });
     display_ = &*session_;
     platform::answerStopsInFileWaits(answerStopFor, this);
     takeTerminalCursor(CursorTaken::AtStart);

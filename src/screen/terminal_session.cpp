@@ -41,8 +41,8 @@ std::string giveBackSequence(const TerminalLook& look) {
 
 }  // namespace
 
-TerminalSession::TerminalSession(std::function<void()> waitUntilShown)
-    : renderer_(currentGeometry()), waitUntilShown_(std::move(waitUntilShown)) {
+TerminalSession::TerminalSession(Palette palette, std::function<void()> waitUntilShown)
+    : renderer_(currentGeometry(), palette), waitUntilShown_(std::move(waitUntilShown)) {
     platform::enterRawMode();
     keepCrashRestoreCurrent(renderer_.look());
 }

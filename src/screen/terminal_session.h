@@ -17,8 +17,10 @@ namespace zelto {
 class TerminalSession final : public Display {
   public:
     // Takes the terminal that platform::openTerminal found: raw mode, made from the modes saved
-    // there. The wait returns once the terminal has shown what was written to it (see suspend).
-    explicit TerminalSession(std::function<void()> waitUntilShown = [] {});
+    // there, the cells shown in the palette given. The wait returns once the terminal has shown
+    // what was written to it (see suspend).
+    explicit TerminalSession(
+        Palette palette = Palette::Colours, std::function<void()> waitUntilShown = [] {});
 
     // One write per frame, then the crash restore brought up to date.
     void present(const ScreenModel& screen) override;
