@@ -361,7 +361,8 @@ TEST_P(TerminationTest, EndsTheRunOnceTheEditorHasEnded) {
     useEnvironment({});
     platform::installSignalHandlers();
     if (GetParam().beforeLaunch) ::raise(SIGTERM);
-    prepare("kill -TERM " + std::to_string(::getpid()) + "; sleep 0.2; " + editor_, {"msg"});
+    // The signal reaches this process before the interpreter starts the editor: no pause needed.
+    prepare("kill -TERM " + std::to_string(::getpid()) + "; " + editor_, {"msg"});
     EXPECT_THROW(launchEditor(terminal_, command_, messageArgument_, arguments_), RunEnd);
     EXPECT_EQ(platform::takePendingSignals(), platform::kSignalTerminate);
     EXPECT_EQ(record("editor.rec"), GetParam().editorRecord);
