@@ -169,6 +169,53 @@ TEST(HeldKeysTest, AtCtrlZTheShellWritesBelowTheScreen) {
     EXPECT_EQ(run.message(), kMenuRunAccepted);
 }
 
+// In a terminal of just 25 rows the fresh line at Ctrl-Z scrolls the whole screen up by one, so
+// that the shell's line comes below the box's last row rather than on it.
+TEST(HeldKeysTest, AtCtrlZInA25RowTerminalTheScreenMovesUpForTheShell) {
+    const std::string kAccept = "<Enter> To Accept";
+    MenuRun run;
+    run.start(kShellThatWrites);
+    ASSERT_EQ(rowHolding(run.terminal, 25, kAccept), 13);
+    Snapshot menu = snapshotOf(run.terminal);
+    run.terminal.send("\x1a");
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return rowHolding(run.terminal, 25, "shell-line"); }));
+    // Two scrolls: the fresh line before the stop and the shell's own line end.
+    EXPECT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorRow() == 25; }));
+    EXPECT_EQ(rowHolding(run.terminal, 25, "shell-line"), 24);
+    EXPECT_EQ(rowHolding(run.terminal, 25, kAccept), 11);
+    run.terminal.send("\r");  // the shell's read, then fg
+    EXPECT_TRUE(run.terminal.waitUntil(
+        [&] { return snapshotOf(run.terminal) == menu && !run.terminal.cursorVisible(); }));
+    run.terminal.send("\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(), kMenuRunAccepted);
+}
+
+// A shell that writes once the run has ended, without a line end of its own.
+const std::vector<std::string> kShellAfterTheRun = {"/bin/sh", "-c",
+                                                    "\"$0\" \"$@\"; printf shell-next"};
+
+// After a break the screen stays with the report and the key prompt on it; the shell's next line
+// comes on a fresh line below the 25 rows, not inside the box. In a terminal of just 25 rows the
+// screen moves up by one for it.
+TEST(HeldKeysTest, AfterABreakTheShellWritesBelowTheScreen) {
+    const std::string kPrompt = "Hit any key to return to system";
+    MenuRun run;
+    run.start(kShellAfterTheRun);
+    run.terminal.send("E");
+    ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
+    run.terminal.send("ab\x03");
+    ASSERT_TRUE(run.terminal.waitForText(12, kPrompt));
+    ASSERT_TRUE(run.waitForKeyWait());  // past the pause before the prompt takes a key
+    run.terminal.send("x");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(rowHolding(run.terminal, 25, "shell-next"), 25);
+    EXPECT_EQ(run.terminal.rowText(25).substr(0, 11), "shell-next ");
+    EXPECT_EQ(rowHolding(run.terminal, 25, kPrompt), 11);
+    EXPECT_EQ(rowHolding(run.terminal, 25, "*Break*"), 10);
+    EXPECT_EQ(run.terminal.rowText(24).find_first_not_of(' '), std::string::npos);
+}
+
 // The key prompt after a failure is written past the screen; once the job goes on after a stop,
 // the prompt comes again on a line of its own, so the user still sees what is awaited.
 TEST(HeldKeysTest, AfterAStopTheKeyPromptIsWrittenAgain) {

@@ -7,7 +7,7 @@
 
 #include "base/code_page_437.h"
 #include "base/failure.h"
-#include "screen/console.h"
+#include "screen/terminal_console.h"
 #include "support/bell_counter.h"
 #include "support/cp437_text.h"
 #include "support/scripted_keys.h"
@@ -25,10 +25,7 @@ constexpr Colour kUntouched{7, 0, false};
 
 class LineEntryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        screen.attach(&bells, &keys);
-        keys.watch(&screen);
-    }
+    void SetUp() override { keyboard.watch(&screen); }
 
     void mark(int row, int column, char character) {
         screen.setColour(15, 0);
@@ -42,8 +39,8 @@ class LineEntryTest : public ::testing::Test {
     Text enter(int row, int column, const Keys& script) {
         screen.moveCursor(row, column);
         screen.setColour(14, 1);
-        keys.add(script);
-        return readLine(screen, form).bytes(form);
+        keyboard.add(script);
+        return readLine(terminal, form).bytes(form);
     }
 
     // What the entry runs into when the run ends during it.
@@ -57,11 +54,12 @@ class LineEntryTest : public ::testing::Test {
         return RunFailure::numbered(0);
     }
 
-    const WaitSnapshot& lastWait() const { return keys.waits().back(); }
+    const WaitSnapshot& lastWait() const { return keyboard.waits().back(); }
 
-    Console screen;
-    ScriptedKeys keys;
+    ScriptedKeys keyboard;
     BellCounter bells;
+    TerminalConsole terminal{&bells, &keyboard};
+    Console& screen = terminal.console();
 };
 
 struct EntryCase {
@@ -86,7 +84,7 @@ TEST_P(LineEntryKeysTest, EditsTheEntry) {
     EXPECT_EQ(lastWait().row, 11);
     EXPECT_EQ(lastWait().column, 10 + static_cast<int>(entry.position));
     EXPECT_EQ(lastWait().shape, entry.shape);
-    EXPECT_EQ(bells.bellsRung(screen), entry.bells);
+    EXPECT_EQ(bells.bellsRung(terminal), entry.bells);
     for (std::size_t at = 0; at < entry.echo.size(); ++at) {
         const Cell& cell = screen.cells().at(11, 10 + static_cast<int>(at));
         EXPECT_EQ(cell.character, fromCodePage437(static_cast<unsigned char>(entry.echo[at])))
@@ -190,46 +188,81 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LineEntryTest, ShowsTheModeWhileAKeyIsAwaitedAndHidesTheCursorAtTheEnd) {
     enter(11, 10, Keys{kIns, kIns, kEnter});
-    ASSERT_EQ(keys.waits().size(), 3u);
-    EXPECT_EQ(keys.waits()[0].shape, CursorShape::Underline);
-    EXPECT_EQ(keys.waits()[0].row, 11);
-    EXPECT_EQ(keys.waits()[0].column, 10);
-    EXPECT_EQ(keys.waits()[1].shape, CursorShape::HalfBlock);
-    EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
+    ASSERT_EQ(keyboard.waits().size(), 3u);
+    EXPECT_EQ(keyboard.waits()[0].shape, CursorShape::Underline);
+    EXPECT_EQ(keyboard.waits()[0].row, 11);
+    EXPECT_EQ(keyboard.waits()[0].column, 10);
+    EXPECT_EQ(keyboard.waits()[1].shape, CursorShape::HalfBlock);
+    EXPECT_EQ(keyboard.waits()[2].shape, CursorShape::Underline);
     EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
 }
 
 TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
     enter(11, 10, Keys{kIns, kEnter});
-    keys.add(chars("ab") + kEnter);
+    keyboard.add(chars("ab") + kEnter);
     screen.moveCursor(11, 10);
-    readLine(screen, TextForm::Dos);
-    EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
+    readLine(terminal, TextForm::Dos);
+    EXPECT_EQ(keyboard.waits()[2].shape, CursorShape::Underline);
 }
 
 TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     Text full(255, 'a');
     EXPECT_EQ(enter(11, 10, chars(full) + chars("b") + kHome + kIns + chars("c") + kEnter), full);
-    EXPECT_EQ(bells.bellsRung(screen), 2);
+    EXPECT_EQ(bells.bellsRung(terminal), 2);
     // A full entry can still be overwritten.
-    keys.add(chars(full) + kHome + chars("c") + kEnter);
+    keyboard.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
-    EXPECT_EQ(readLine(screen, TextForm::Dos).bytes(TextForm::Dos), Text(1, 'c').append(254, 'a'));
+    EXPECT_EQ(readLine(terminal, TextForm::Dos).bytes(TextForm::Dos),
+              Text(1, 'c').append(254, 'a'));
+}
+
+// A paste is typed as its characters until the entry is full; the rest of it is dropped with
+// one bell, whether the entry filled during the paste or was full before it.
+struct PasteCase {
+    std::string name;
+    std::size_t typedBefore;
+};
+
+void PrintTo(const PasteCase& paste, std::ostream* out) {
+    *out << paste.name;
+}
+
+class LinePasteTest : public LineEntryTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(LinePasteTest, ALongPasteFillsTheEntryAndRingsOnce) {
+    keyboard.add(chars(Text(GetParam().typedBefore, 'a')));
+    keyboard.addPaste(TextLine(std::u32string(300, U'p')));
+    Text typed = enter(11, 10, {kEnter});
+    EXPECT_EQ(typed, Text(GetParam().typedBefore, 'a').append(255 - GetParam().typedBefore, 'p'));
+    EXPECT_EQ(bells.bellsRung(terminal), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, LinePasteTest,
+                         ::testing::Values(PasteCase{"IntoAnEmptyEntry", 0},
+                                           PasteCase{"IntoAFullEntry", 255}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_F(LineEntryTest, APasteIsTypedAtTheCursorAsItsCharacters) {
+    keyboard.add(chars("ab") + kLeft);
+    keyboard.addPaste(TextLine(std::u32string(U"xyz")));
+    EXPECT_EQ(enter(11, 10, {kEnter}), "axyz");
+    EXPECT_EQ(screen.cells().at(11, 13), (Cell{'z', kEcho}));
+    EXPECT_EQ(bells.bellsRung(terminal), 0);
 }
 
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
     Text nearlyFull(250, 'a');
     EXPECT_EQ(enter(5, 1, chars(nearlyFull) + kTab + kEnter), Text(nearlyFull).append(5, ' '));
-    EXPECT_EQ(bells.bellsRung(screen), 1);
+    EXPECT_EQ(bells.bellsRung(terminal), 1);
 }
 
 TEST_F(LineEntryTest, The71stCharacterFillsColumn80AndTheCursorMovesToABlankedCell) {
     mark(12, 1, 'Z');
     enter(11, 10, chars(Text(70, 'x')) + chars("yz") + kEnter);
-    const WaitSnapshot& after70 = keys.waits()[70];
+    const WaitSnapshot& after70 = keyboard.waits()[70];
     EXPECT_EQ(after70.row, 11);
     EXPECT_EQ(after70.column, 80);
-    const WaitSnapshot& after71 = keys.waits()[71];
+    const WaitSnapshot& after71 = keyboard.waits()[71];
     EXPECT_EQ(after71.cells.at(11, 80).character, 'y');
     EXPECT_EQ(after71.row, 12);
     EXPECT_EQ(after71.column, 1);
@@ -309,8 +342,8 @@ TEST_F(LineEntryTest, AtTheBottomTheEchoScrollsTheTextAreaOnlyAndTheEntryMovesUp
 TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
     screen.moveCursor(5, 80);
     screen.printText(cp437("x"));
-    keys.add(chars("ab") + kEnter);
-    EXPECT_EQ(readLine(screen, TextForm::Dos).bytes(TextForm::Dos), "ab");
+    keyboard.add(chars("ab") + kEnter);
+    EXPECT_EQ(readLine(terminal, TextForm::Dos).bytes(TextForm::Dos), "ab");
     EXPECT_EQ(screen.cells().at(6, 1).character, 'a');
 }
 
@@ -329,8 +362,8 @@ class LineEntryBreakTest : public LineEntryTest, public ::testing::WithParamInte
 
 TEST_P(LineEntryBreakTest, EndsTheRunWithTheCursorAfterTheTypedText) {
     const BreakCase& entry = GetParam();
-    keys.add(entry.keys);
-    if (entry.breakEvent) keys.addBreak();
+    keyboard.add(entry.keys);
+    if (entry.breakEvent) keyboard.addBreak();
     RunFailure failure = enterUntilFailure(11, 10, {});
     EXPECT_EQ(failure.kind(), FailureKind::Break);
     EXPECT_EQ(screen.row(), entry.row);
@@ -389,7 +422,7 @@ TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
     EXPECT_EQ(screen.cells().at(11, 13), (Cell{U'x', kEcho}));
     // Left from the end: onto x, onto the mark (the cell of its e), onto the e.
     std::vector<int> columns;
-    for (const auto& wait : keys.waits()) columns.push_back(wait.column);
+    for (const auto& wait : keyboard.waits()) columns.push_back(wait.column);
     ASSERT_GE(columns.size(), 4u);
     EXPECT_EQ(std::vector<int>(columns.end() - 4, columns.end()),
               (std::vector<int>{14, 13, 12, 12}));
@@ -400,7 +433,7 @@ TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
 TEST_F(UnixLineEntryTest, ControlKeysWithoutATaskRingAndTypeNothing) {
     Keys typed = chars("ab") + charKey(0x17) + charKey(0x01) + charKey(0x16) + chars("c");
     EXPECT_EQ(enter(11, 10, typed + kEnter), "abc");
-    EXPECT_EQ(bells.bellsRung(screen), 3);
+    EXPECT_EQ(bells.bellsRung(terminal), 3);
 }
 
 // Words are runs of letters and digits of any script: Ctrl-Right over "café über" stops once per
@@ -411,7 +444,7 @@ TEST_F(UnixLineEntryTest, WordsAreLettersAndDigitsOfAnyScript) {
     Keys moves = Keys{kHome, kCtrlRight, kCtrlRight, kCtrlRight};
     enter(11, 10, typed + moves + kEnter);
     std::vector<int> columns;
-    for (const auto& wait : keys.waits()) columns.push_back(wait.column);
+    for (const auto& wait : keyboard.waits()) columns.push_back(wait.column);
     ASSERT_GE(columns.size(), 4u);
     EXPECT_EQ(std::vector<int>(columns.end() - 4, columns.end()),
               (std::vector<int>{10, 15, 20, 24}));
@@ -425,13 +458,26 @@ TEST_F(UnixLineEntryTest, EditingMovesAndDeletesWholeCharacters) {
     EXPECT_EQ(screen.cells().at(11, 13), (Cell{U' ', kEcho}));
 }
 
+// A wide letter that would reach column 80 and the next row's first column shows as one stand-in
+// cell in column 80; what follows starts the next row.
+TEST_F(UnixLineEntryTest, AWideLetterInColumn80IsAStandInAndTheNextCharacterStartsTheNextRow) {
+    EXPECT_EQ(enter(11, 79, chars("a") + charKey(U'中') + chars("b") + kEnter),
+              "a\xe4\xb8\xad"
+              "b");
+    EXPECT_EQ(screen.cells().at(11, 79), (Cell{U'a', kEcho}));
+    EXPECT_EQ(screen.cells().at(11, 80), (Cell{U'?', kEcho}));
+    EXPECT_EQ(screen.cells().at(12, 1), (Cell{U'b', kEcho}));
+    EXPECT_EQ(lastWait().row, 12);
+    EXPECT_EQ(lastWait().column, 2);
+}
+
 TEST_F(UnixLineEntryTest, TheLimitOf255CountsCharacters) {
     Keys full;
     for (int at = 0; at < 255; ++at) full = full + kEuro;
     Text result = enter(11, 10, full + kSmallE + kEnter);
     EXPECT_EQ(result.size(), 255u * 3);
     EXPECT_EQ(result.substr(result.size() - 3), "\xe2\x82\xac");
-    EXPECT_EQ(bells.bellsRung(screen), 1);
+    EXPECT_EQ(bells.bellsRung(terminal), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/signals.h"
+#include "screen/terminal_keyboard.h"
 #include "support/menu_run.h"
 #include "support/process_hold.h"
 #include "support/pty_terminal.h"
@@ -499,12 +500,21 @@ TEST(FrozenClockTerminalTest, ALoneEscIsTakenAfterItsDelay) {
     EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Second tagline\r\n");
 }
 
-TEST(TerminalTest, EscdelayGivesTheLoneEscsDelay) {
+// The run's keyboard takes its lone-Esc delay from ESCDELAY (how the delay is waited for is the
+// keyboard's own test); a run with a long one still takes a lone Esc once it has passed.
+TEST(TerminalTest, EscdelayGivesTheRunsLoneEscDelay) {
+    const char* saved = std::getenv("ESCDELAY");
+    std::string savedValue = saved != nullptr ? saved : "";
+    ::setenv("ESCDELAY", "1500", 1);
+    EXPECT_EQ(hostKeyboardSetup(TextForm::Dos).escDelay, 1500);
+    ::unsetenv("ESCDELAY");
+    EXPECT_EQ(hostKeyboardSetup(TextForm::Dos).escDelay, kDefaultEscDelay);
+    if (saved != nullptr) ::setenv("ESCDELAY", savedValue.c_str(), 1);
+
     MenuRun run;
     run.start({}, {"ESCDELAY=1500"});
     run.setTaglines("Second tagline\r\n");
     run.terminal.send("\x1b");
-    EXPECT_FALSE(run.terminal.waitForText(11, "Second tagline", 600));
     EXPECT_TRUE(run.terminal.waitForText(11, "Second tagline", 4000));
     run.terminal.send("\r");
     expectCleanEnd(run.terminal);

@@ -120,7 +120,8 @@ bool isWordCharacter(char32_t character, TextForm form) {
 
 class LineEntry {
   public:
-    LineEntry(Console& screen, TextForm form) : screen_(screen), form_(form) {
+    LineEntry(TerminalConsole& terminal, TextForm form)
+        : terminal_(terminal), screen_(terminal.console()), form_(form) {
         // A cursor left wrap-pending stands for the first cell of the next row.
         if (screen_.wrapPending()) screen_.lineEnd();
         startColumn_ = screen_.column();
@@ -148,7 +149,7 @@ class LineEntry {
     std::optional<Key> awaitKey() {
         for (;;) {
             screen_.setCursorShape(insert_ ? CursorShape::HalfBlock : CursorShape::Underline);
-            KeyEvent event = screen_.nextKeyEvent();
+            KeyEvent event = terminal_.nextKeyEvent();
             switch (event.kind) {
                 case KeyEvent::Kind::Key:
                     return event.key;
@@ -359,6 +360,7 @@ class LineEntry {
         rows_.push_back(screen_.row());
     }
 
+    TerminalConsole& terminal_;
     Console& screen_;
     std::u32string entry_;
     std::size_t position_ = 0;
@@ -372,8 +374,8 @@ class LineEntry {
 
 }  // namespace
 
-TextLine readLine(Console& console, TextForm form) {
-    return LineEntry(console, form).run();
+TextLine readLine(TerminalConsole& terminal, TextForm form) {
+    return LineEntry(terminal, form).run();
 }
 
 }  // namespace zelto

@@ -15,11 +15,33 @@ constexpr int kMostBellsAtOnce = 8;
 // Erasing costs a few bytes of its own, so only longer runs of blanks are erased.
 constexpr int kShortestErasedRun = 6;
 
-bool samePen(const Colour& a, const Colour& b) {
+constexpr std::uint8_t kBlue = 1, kGrey = 7, kYellow = 14;
+
+}  // namespace
+
+bool showsInReverseVideo(const Colour& colour) {
+    return colour.background == kBlue ||
+           (colour.foreground == kYellow && colour.background == kGrey);
+}
+
+bool Renderer::samePen(const Colour& a, const Colour& b) const {
+    if (palette_ == Palette::Monochrome) return showsInReverseVideo(a) == showsInReverseVideo(b);
     return a.foreground == b.foreground && a.background == b.background;  // blink is not shown
 }
 
-}  // namespace
+// The bytes that set the pen for a colour.
+std::string Renderer::penSequence(const Colour& colour) const {
+    if (palette_ == Palette::Monochrome) {
+        return std::string(showsInReverseVideo(colour) ? sequences::kReverseVideo
+                                                       : sequences::kResetAttributes);
+    }
+    return sequences::colours(colour.foreground, colour.background);
+}
+
+// Terminals erase in the pen's background colour, not in reverse video.
+bool Renderer::erasesShowPen(const Colour& colour) const {
+    return palette_ == Palette::Colours || !showsInReverseVideo(colour);
+}
 
 void Renderer::invalidate(TerminalGeometry geometry) {
     geometry_ = geometry;
@@ -70,7 +92,7 @@ std::string Renderer::update(const ScreenModel& screen) {
             }
             if (!needsPaint(screen, row, column)) continue;
             int run = blankRun(screen, row, column);
-            if (run >= kShortestErasedRun) {
+            if (run >= kShortestErasedRun && erasesShowPen(cell.colour)) {
                 eraseRun(row, column, run, cell, out);
                 column += run - 1;
             } else {
@@ -86,16 +108,22 @@ std::string Renderer::update(const ScreenModel& screen) {
 }
 
 void Renderer::applyClear(const ScreenEffects& effects, std::string& out) {
-    if (effects.clearInTerminalColours) {
+    bool clearShowsColour = !effects.clearInTerminalColours && erasesShowPen(effects.clearColour);
+    if (clearShowsColour) {
+        out += penSequence(effects.clearColour);
+        pen_ = effects.clearColour;
+    } else {
         out += sequences::kResetAttributes;
         pen_.reset();
-    } else {
-        out += sequences::colours(effects.clearColour.foreground, effects.clearColour.background);
-        pen_ = effects.clearColour;
     }
     out += sequences::kClearScreen;
     for (auto& cell : shown_.cells) cell = Cell{' ', effects.clearColour};
-    known_.set();
+    // A clear in reverse video leaves plain blanks: they are painted again.
+    if (clearShowsColour || effects.clearInTerminalColours) {
+        known_.set();
+    } else {
+        known_.reset();
+    }
 }
 
 void Renderer::applyScrolls(int scrolls, std::string& out) {
@@ -151,7 +179,7 @@ void Renderer::eraseRun(int row, int column, int count, const Cell& cell, std::s
 
 void Renderer::setPen(const Colour& colour, std::string& out) {
     if (pen_ && samePen(*pen_, colour)) return;
-    out += sequences::colours(colour.foreground, colour.background);
+    out += penSequence(colour);
     pen_ = colour;
 }
 

@@ -18,9 +18,19 @@ struct TerminalGeometry {
     bool utf8 = true;
 };
 
+// How the cells' colours are shown: as the ANSI colours, or (the user asked for no colour with
+// NO_COLOR) all in the terminal's default colours, with the tagline field and the bars in
+// reverse video so that what the colours told stays visible.
+enum class Palette { Colours, Monochrome };
+
+// Whether a colour shows in reverse video in the monochrome palette: a blue background (the
+// tagline field and what is typed into it) and yellow on grey (the bars).
+bool showsInReverseVideo(const Colour& colour);
+
 class Renderer {
   public:
-    explicit Renderer(TerminalGeometry geometry) : geometry_(geometry) {}
+    explicit Renderer(TerminalGeometry geometry, Palette palette = Palette::Colours)
+        : geometry_(geometry), palette_(palette) {}
 
     // Nothing on the terminal is known any more; the next update sets the terminal up again.
     void invalidate(TerminalGeometry geometry);
@@ -42,6 +52,9 @@ class Renderer {
     int blankRun(const ScreenModel& screen, int row, int column) const;
     void eraseRun(int row, int column, int count, const Cell& cell, std::string& out);
     void setPen(const Colour& colour, std::string& out);
+    bool samePen(const Colour& a, const Colour& b) const;
+    std::string penSequence(const Colour& colour) const;
+    bool erasesShowPen(const Colour& colour) const;
     void paintCell(int row, int column, const Cell& cell, std::string& out);
     void jumpTo(int row, int column, std::string& out);
     void placeCursor(int row, int column, std::string& out);
@@ -57,6 +70,7 @@ class Renderer {
     }
 
     TerminalGeometry geometry_;
+    Palette palette_;
     CellGrid shown_;
     std::bitset<kRows * kColumns> known_;
     bool needsSetup_ = true;

@@ -10,6 +10,7 @@ inline constexpr std::string_view kBell = "\a";
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";
 inline constexpr std::string_view kResetAttributes = "\x1b[0m";
+inline constexpr std::string_view kReverseVideo = "\x1b[0;7m";
 inline constexpr std::string_view kClearScreen = "\x1b[2J";
 inline constexpr std::string_view kUnderlineCursor = "\x1b[4 q";
 inline constexpr std::string_view kHalfBlockCursor = "\x1b[2 q";

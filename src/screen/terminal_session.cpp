@@ -32,8 +32,8 @@ std::string modesWhileHeld() {
 
 }  // namespace
 
-TerminalSession::TerminalSession(std::function<void()> waitUntilShown)
-    : renderer_(currentGeometry()), waitUntilShown_(std::move(waitUntilShown)) {
+TerminalSession::TerminalSession(Palette palette, std::function<void()> waitUntilShown)
+    : renderer_(currentGeometry(), palette), waitUntilShown_(std::move(waitUntilShown)) {
     // A crash at any moment undoes everything the run may have set: the same bytes whatever
     // stands on the terminal.
     platform::setRestoreSequence(modesGivenBack());

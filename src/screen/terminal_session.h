@@ -17,9 +17,10 @@ namespace zelto {
 class TerminalSession final : public Display {
   public:
     // Takes the terminal that platform::openTerminal found: raw mode, made from the modes saved
-    // there, and the run's own modes (with the first frame). The wait returns once the terminal has
-    // shown what was written to it (see suspend).
-    explicit TerminalSession(std::function<void()> waitUntilShown = [] {});
+    // there, and the run's own modes (with the first frame); the cells shown in the palette
+    // given. The wait returns once the terminal has shown what was written to it (see suspend).
+    explicit TerminalSession(
+        Palette palette = Palette::Colours, std::function<void()> waitUntilShown = [] {});
 
     // One write per frame.
     void present(const ScreenModel& screen) override;

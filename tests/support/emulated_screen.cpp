@@ -274,6 +274,10 @@ bool EmulatedScreen::blinkAt(int row, int column) const {
     return cellOf(screen_, row, column).attrs.blink != 0;
 }
 
+bool EmulatedScreen::reverseAt(int row, int column) const {
+    return cellOf(screen_, row, column).attrs.reverse != 0;
+}
+
 int EmulatedScreen::cursorRow() const {
     VTermPos position;
     vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);

@@ -53,6 +53,7 @@ class EmulatedScreen {
     int foregroundAt(int row, int column) const;  // PC colour 0-15, -1 default, -2 other
     int backgroundAt(int row, int column) const;  // PC colour 0-7 (8-15 bright), -1 default
     bool blinkAt(int row, int column) const;
+    bool reverseAt(int row, int column) const;
     int cursorRow() const;
     int cursorColumn() const;
     bool cursorVisible() const { return cursorVisible_; }

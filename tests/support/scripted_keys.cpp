@@ -45,6 +45,10 @@ void ScriptedKeys::addEvent(KeyEvent::Kind kind) {
     events_.push_back(KeyEvent{kind, {}, {}});
 }
 
+void ScriptedKeys::addPaste(const TextLine& pasted) {
+    events_.push_back(KeyEvent{KeyEvent::Kind::Paste, {}, pasted});
+}
+
 KeyEvent ScriptedKeys::next() {
     if (watched_ != nullptr) {
         waits_.push_back(WaitSnapshot{watched_->row(), watched_->column(), watched_->cursorShape(),
