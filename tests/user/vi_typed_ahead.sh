@@ -23,18 +23,7 @@ printf 'Only tagline\n' > "$data/TAGLINES.ZL"
 printf 'Hello\n' > "$work/msg"
 mkfifo "$work/go"
 
-screen() { tmux -S "$socket" capture-pane -p -t "$session"; }
-wait_for() {  # text, seconds
-    local deadline=$((SECONDS + $2))
-    until screen | grep -qF -- "$1"; do
-        if ((SECONDS > deadline)); then
-            echo "timed out waiting for: $1" >&2
-            screen >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-}
+source "$(dirname "$0")/tmux_screen.sh"
 
 # The shell in the pane starts zelto once the test says so: the keys are typed before that, so
 # they are certainly typed before vi draws.
