@@ -93,7 +93,7 @@ TEST_P(LineEntryKeysTest, EditsTheEntry) {
         EXPECT_EQ(cell.colour, kEcho) << "offset " << at;
     }
     EXPECT_EQ(screen.cells().at(11, 10 + static_cast<int>(entry.echo.size())).colour, kUntouched);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
     EXPECT_EQ(screen.row(), 12);
     EXPECT_EQ(screen.column(), 1);
 }
@@ -172,7 +172,7 @@ TEST_F(LineEntryTest, ShowsTheModeWhileAKeyIsAwaitedAndHidesTheCursorAtTheEnd) {
     EXPECT_EQ(keyboard.waits()[0].column, 10);
     EXPECT_EQ(keyboard.waits()[1].shape, CursorShape::HalfBlock);
     EXPECT_EQ(keyboard.waits()[2].shape, CursorShape::Underline);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
 }
 
 TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
@@ -346,7 +346,7 @@ TEST_P(LineEntryBreakTest, EndsTheRunWithTheCursorAfterTheTypedText) {
     EXPECT_EQ(failure.kind(), FailureKind::Break);
     EXPECT_EQ(screen.row(), entry.row);
     EXPECT_EQ(screen.column(), entry.column);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -362,7 +362,7 @@ TEST_F(LineEntryTest, InputEndingDuringTheEntryIsInputPastEndOfFile) {
     RunFailure failure = enterUntilFailure(11, 10, chars("abc"));
     EXPECT_EQ(failure.kind(), FailureKind::Numbered);
     EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::InputPastEndOfFile));
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
 }
 
 // In the Unix text form a key may be one character in UTF-8; the entry holds characters.
