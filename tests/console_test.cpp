@@ -417,7 +417,7 @@ class SetColourTest : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(SetColourTest, AcceptsTheWholeRange) {
     Console console;
     console.setColour(GetParam().foreground, GetParam().background);
-    EXPECT_EQ(console.colour(), GetParam().colour);
+    EXPECT_EQ(console.screen().colour, GetParam().colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -456,7 +456,7 @@ TEST_P(SetColourOutOfRangeTest, FailsAndKeepsTheColour) {
     Console console;
     console.setColour(14, 1);
     expectIllegalFunctionCall([&] { console.setColour(GetParam().first, GetParam().second); });
-    EXPECT_EQ(console.colour(), (Colour{14, 1, false}));
+    EXPECT_EQ(console.screen().colour, (Colour{14, 1, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, SetColourOutOfRangeTest,

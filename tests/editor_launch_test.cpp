@@ -302,7 +302,7 @@ TEST_P(StartFailureTest, IsReportedAfterTakingBack) {
     prepare(editor_, {"msg"});
     EXPECT_EQ(launch(), static_cast<int>(GetParam().failure));
     EXPECT_EQ(record("editor.rec"), "(none)");
-    EXPECT_EQ(terminal_.console().cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(terminal_.console().screen().cursorShape, CursorShape::Hidden);
     EXPECT_NE(dispositionOf(SIGINT), SIG_IGN);
     EXPECT_NE(dispositionOf(SIGINT), SIG_DFL);
     EXPECT_NE(dispositionOf(SIGTSTP), SIG_DFL);
@@ -327,7 +327,7 @@ TEST_P(FailingEditorTest, LetsTheRunGoOn) {
     useEnvironment({});
     prepare(GetParam(), {"msg"});
     EXPECT_EQ(launch(), 0);
-    EXPECT_EQ(terminal_.console().cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(terminal_.console().screen().cursorShape, CursorShape::Hidden);
 }
 
 // Each failing editor command by what makes it fail.

@@ -10,6 +10,7 @@
 #include "screen/terminal_console.h"
 #include "support/bell_counter.h"
 #include "support/cp437_text.h"
+#include "support/key_text.h"
 #include "support/scripted_keys.h"
 
 namespace zelto::testing {
@@ -92,7 +93,7 @@ TEST_P(LineEntryKeysTest, EditsTheEntry) {
         EXPECT_EQ(cell.colour, kEcho) << "offset " << at;
     }
     EXPECT_EQ(screen.cells().at(11, 10 + static_cast<int>(entry.echo.size())).colour, kUntouched);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
     EXPECT_EQ(screen.row(), 12);
     EXPECT_EQ(screen.column(), 1);
 }
@@ -102,88 +103,65 @@ const CursorShape kInsert = CursorShape::HalfBlock;
 INSTANTIATE_TEST_SUITE_P(
     Keys, LineEntryKeysTest,
     ::testing::Values(
-        EntryCase{"Typed", chars("abc"), "abc", "abc", 3}, EntryCase{"EnterAtOnce", {}, "", "", 0},
-        EntryCase{"EnterInTheMiddle", chars("hello") + kLeft + kLeft, "hello", "hello", 3},
-        EntryCase{"Overwrite", chars("abc") + kHome + chars("X"), "Xbc", "Xbc", 1},
-        EntryCase{"Insert", chars("abc") + kHome + kIns + chars("XY"), "XYabc", "XYabc", 2,
-                  kInsert},
-        EntryCase{"InsertByCtrlR", chars("abc") + kHome + charKey(0x12) + chars("X"), "Xabc",
-                  "Xabc", 1, kInsert},
-        EntryCase{"InsTwice", chars("abc") + kHome + kIns + kIns + chars("X"), "Xbc", "Xbc", 1},
-        EntryCase{"LeftEndsInsert", chars("abc") + kIns + kLeft + chars("X"), "abX", "abX", 3},
-        EntryCase{"RightEndsInsert", chars("abc") + kHome + kIns + kRight + chars("X"), "aXc",
-                  "aXc", 2},
-        EntryCase{"HomeEndsInsert", chars("abc") + kIns + kHome + chars("X"), "Xbc", "Xbc", 1},
+        EntryCase{"Typed", keys("abc"), "abc", "abc", 3}, EntryCase{"EnterAtOnce", {}, "", "", 0},
+        EntryCase{"EnterInTheMiddle", keys("hello<left><left>"), "hello", "hello", 3},
+        EntryCase{"Overwrite", keys("abc<home>X"), "Xbc", "Xbc", 1},
+        EntryCase{"Insert", keys("abc<home><ins>XY"), "XYabc", "XYabc", 2, kInsert},
+        EntryCase{"InsertByCtrlR", keys("abc<home><c-r>X"), "Xabc", "Xabc", 1, kInsert},
+        EntryCase{"InsTwice", keys("abc<home><ins><ins>X"), "Xbc", "Xbc", 1},
+        EntryCase{"LeftEndsInsert", keys("abc<ins><left>X"), "abX", "abX", 3},
+        EntryCase{"RightEndsInsert", keys("abc<home><ins><right>X"), "aXc", "aXc", 2},
+        EntryCase{"HomeEndsInsert", keys("abc<ins><home>X"), "Xbc", "Xbc", 1},
         // Ins after End switches insert on again only if End had switched it off.
-        EntryCase{"EndEndsInsert", chars("abc") + kHome + kIns + kEnd + kIns, "abc", "abc", 3,
-                  kInsert},
-        EntryCase{"CtrlJEndsInsert", chars("abc") + kHome + kIns + charKey(U'\n') + chars("X"),
-                  "Xbc", "Xbc", 1},
-        EntryCase{"EscEndsInsert", chars("ab") + kIns + kEsc, "", "  ", 0},
-        EntryCase{"CtrlLeftEndsInsert", chars("ab cd") + kIns + kCtrlLeft + chars("X"), "ab Xd",
-                  "ab Xd", 4},
-        EntryCase{"CtrlRightEndsInsert", chars("ab cd") + kHome + kIns + kCtrlRight + chars("X"),
-                  "ab Xd", "ab Xd", 4},
-        EntryCase{"CtrlEndEndsInsert", chars("abc") + kLeft + kIns + kCtrlEnd, "ab", "ab ", 2},
-        EntryCase{"CtrlTKeepsInsert", chars("abc") + kHome + kIns + charKey(0x14) + chars("X"),
-                  "Xabc", "Xabc", 1, kInsert},
-        EntryCase{"Backspace", chars("abc") + kBackspace, "ab", "ab ", 2},
-        EntryCase{"BackspaceInTheMiddle", chars("abc") + kLeft + kBackspace, "ac", "ac ", 1},
-        EntryCase{"BackspaceAtTheStart", chars("abc") + kHome + kBackspace, "bc", "bc ", 0},
-        EntryCase{"BackspaceOnNothing", Keys{kBackspace}, "", "", 0},
-        EntryCase{"Del", chars("abc") + kHome + kDel, "bc", "bc ", 0},
-        EntryCase{"DelAtTheEnd", chars("abc") + kDel, "abc", "abc", 3},
-        EntryCase{"LeftAtTheStart", Keys{kLeft} + chars("a"), "a", "a", 1},
-        EntryCase{"RightAtTheEndTypesABlank", chars("ab") + kRight + chars("c"), "ab c", "ab c", 4},
-        EntryCase{"CtrlBackslashIsRight", chars("ab") + kHome + charKey(0x1c) + chars("X"), "aX",
-                  "aX", 2},
-        EntryCase{"CtrlBracketIsLeft", chars("ab") + charKey(0x1d) + chars("X"), "aX", "aX", 2},
-        EntryCase{"CtrlKIsHomeCtrlNIsEnd",
-                  chars("ab") + charKey(0x0b) + chars("X") + charKey(0x0e) + chars("Y"), "XbY",
-                  "XbY", 3},
-        EntryCase{"CtrlLeft", chars("one two  three") + kCtrlLeft + chars("X"), "one two  Xhree",
-                  "one two  Xhree", 10},
-        EntryCase{"CtrlLeftOverSeparators", chars("one two  ") + kCtrlLeft + chars("X"),
-                  "one Xwo  ", "one Xwo  ", 5},
-        EntryCase{"CtrlB", chars("ab cd") + charKey(0x02) + charKey(0x02) + chars("X"), "Xb cd",
-                  "Xb cd", 1},
-        EntryCase{"CtrlRight", chars("one two") + kHome + kCtrlRight + chars("X"), "one Xwo",
-                  "one Xwo", 5},
-        EntryCase{"CtrlRightToTheEnd", chars("a, b") + kHome + kCtrlRight + kCtrlRight + chars("X"),
-                  "a, bX", "a, bX", 5},
-        EntryCase{"CtrlF", chars("ab-cd") + kHome + charKey(0x06) + chars("X"), "ab-Xd", "ab-Xd",
-                  4},
-        // Digits belong to a word; a byte of 128 or more is a separator.
-        EntryCase{"WordsOfLettersAndDigitsOnly",
-                  chars("ab 12\x82"
-                        "cd") +
-                      kCtrlLeft + kCtrlLeft + chars("Z") + kCtrlRight + chars("Y"),
+        EntryCase{"EndEndsInsert", keys("abc<home><ins><end><ins>"), "abc", "abc", 3, kInsert},
+        EntryCase{"CtrlJEndsInsert", keys("abc<home><ins><c-j>X"), "Xbc", "Xbc", 1},
+        EntryCase{"EscEndsInsert", keys("ab<ins><esc>"), "", "  ", 0},
+        EntryCase{"CtrlLeftEndsInsert", keys("ab cd<ins><c-left>X"), "ab Xd", "ab Xd", 4},
+        EntryCase{"CtrlRightEndsInsert", keys("ab cd<home><ins><c-right>X"), "ab Xd", "ab Xd", 4},
+        EntryCase{"CtrlEndEndsInsert", keys("abc<left><ins><c-end>"), "ab", "ab ", 2},
+        EntryCase{"CtrlTKeepsInsert", keys("abc<home><ins><c-t>X"), "Xabc", "Xabc", 1, kInsert},
+        EntryCase{"Backspace", keys("abc<backspace>"), "ab", "ab ", 2},
+        EntryCase{"BackspaceInTheMiddle", keys("abc<left><backspace>"), "ac", "ac ", 1},
+        EntryCase{"BackspaceAtTheStart", keys("abc<home><backspace>"), "bc", "bc ", 0},
+        EntryCase{"BackspaceOnNothing", keys("<backspace>"), "", "", 0},
+        EntryCase{"Del", keys("abc<home><del>"), "bc", "bc ", 0},
+        EntryCase{"DelAtTheEnd", keys("abc<del>"), "abc", "abc", 3},
+        EntryCase{"LeftAtTheStart", keys("<left>a"), "a", "a", 1},
+        EntryCase{"RightAtTheEndTypesABlank", keys("ab<right>c"), "ab c", "ab c", 4},
+        EntryCase{"CtrlBackslashIsRight", keys("ab<home>\x1cX"), "aX", "aX", 2},
+        EntryCase{"CtrlBracketIsLeft", keys("ab\x1dX"), "aX", "aX", 2},
+        EntryCase{"CtrlKIsHomeCtrlNIsEnd", keys("ab<c-k>X<c-n>Y"), "XbY", "XbY", 3},
+        EntryCase{"CtrlLeft", keys("one two  three<c-left>X"), "one two  Xhree", "one two  Xhree",
+                  10},
+        EntryCase{"CtrlLeftOverSeparators", keys("one two  <c-left>X"), "one Xwo  ", "one Xwo  ",
+                  5},
+        EntryCase{"CtrlB", keys("ab cd<c-b><c-b>X"), "Xb cd", "Xb cd", 1},
+        EntryCase{"CtrlRight", keys("one two<home><c-right>X"), "one Xwo", "one Xwo", 5},
+        EntryCase{"CtrlRightToTheEnd", keys("a, b<home><c-right><c-right>X"), "a, bX", "a, bX", 5},
+        EntryCase{"CtrlF", keys("ab-cd<home><c-f>X"), "ab-Xd", "ab-Xd", 4},
+        // Digits belong to a word; a byte of 128 or more (here é, 0x82) is a separator.
+        EntryCase{"WordsOfLettersAndDigitsOnly", keys("ab 12écd<c-left><c-left>Z<c-right>Y"),
                   "ab Z2\x82Yd", "ab Z2\x82Yd", 7},
-        EntryCase{"CtrlEnd", chars("abcdef") + kHome + kRight + kRight + kCtrlEnd, "ab", "ab    ",
-                  2},
-        EntryCase{"CtrlE", chars("abcdef") + kLeft + charKey(0x05), "abcde", "abcde ", 5},
-        EntryCase{"Esc", chars("abc") + kEsc + chars("d"), "d", "d  ", 1},
-        EntryCase{"CtrlU", chars("abc") + charKey(0x15), "", "   ", 0},
-        EntryCase{"Tab", chars("ab") + kTab + chars("c"), "ab      c", "ab      c", 9},
-        EntryCase{"TabAtAStop", chars("abcdefgh") + kTab, "abcdefgh        ", "abcdefgh        ",
-                  16},
-        EntryCase{"TabInserts", chars("ab") + kHome + kIns + kTab, "        ab", "        ab", 8,
-                  kInsert},
-        EntryCase{"ControlsTypedAsGlyphs", chars("\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"),
+        EntryCase{"CtrlEnd", keys("abcdef<home><right><right><c-end>"), "ab", "ab    ", 2},
+        EntryCase{"CtrlE", keys("abcdef<left><c-e>"), "abcde", "abcde ", 5},
+        EntryCase{"Esc", keys("abc<esc>d"), "d", "d  ", 1},
+        EntryCase{"CtrlU", keys("abc<c-u>"), "", "   ", 0},
+        EntryCase{"Tab", keys("ab<tab>c"), "ab      c", "ab      c", 9},
+        EntryCase{"TabAtAStop", keys("abcdefgh<tab>"), "abcdefgh        ", "abcdefgh        ", 16},
+        EntryCase{"TabInserts", keys("ab<home><ins><tab>"), "        ab", "        ab", 8, kInsert},
+        EntryCase{"ControlsTypedAsGlyphs",
+                  keys("<c-a><c-d><c-o><c-p><c-q><c-s><c-v><c-w><c-x><c-y><c-z>"),
                   "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a",
                   "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a", 11},
-        EntryCase{"HighBytes", chars("\x7f\xb0\xff"), "\x7f\xb0\xff", "\x7f\xb0\xff", 3},
+        // DEL, the light shade and the no-break blank: bytes 0x7F, 0xB0 and 0xFF.
+        EntryCase{"HighBytes", keys("\x7f░\u00a0"), "\x7f\xb0\xff", "\x7f\xb0\xff", 3},
         EntryCase{"RefusedWithTheBell",
-                  Keys{kUp, kDown, kPgUp, charKey(0x07), charKey(0x0c), charKey(0x1e),
-                       charKey(0x1f), scanKey(45), Key::named(PcKey::ShiftTab),
-                       Key::named(PcKey::CtrlHome), Key::named(PcKey::ShiftF1)},
-                  "", "", 0, CursorShape::Underline, 11},
-        EntryCase{"RefusedKeysChangeNothing", chars("ab") + kUp + chars("c"), "abc", "abc", 3,
+                  keys("<up><down><pageup><c-g><c-l>\x1e\x1f<scan:45><s-tab><c-home><scan:84>"), "",
+                  "", 0, CursorShape::Underline, 11},
+        EntryCase{"RefusedKeysChangeNothing", keys("ab<up>c"), "abc", "abc", 3,
                   CursorShape::Underline, 1},
-        EntryCase{
-            "IgnoredWithoutASound",
-            Keys{kF1, kF10, kF11, kF12, charKey(U'\n'), charKey(0x14), charKey(0)} + chars("a"),
-            "a", "a", 1}),
+        EntryCase{"IgnoredWithoutASound",
+                  keys("<f1><f10><f11><f12><c-j><c-t>") + charKey(0) + keys("a"), "a", "a", 1}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(LineEntryTest, ShowsTheModeWhileAKeyIsAwaitedAndHidesTheCursorAtTheEnd) {
@@ -194,7 +172,7 @@ TEST_F(LineEntryTest, ShowsTheModeWhileAKeyIsAwaitedAndHidesTheCursorAtTheEnd) {
     EXPECT_EQ(keyboard.waits()[0].column, 10);
     EXPECT_EQ(keyboard.waits()[1].shape, CursorShape::HalfBlock);
     EXPECT_EQ(keyboard.waits()[2].shape, CursorShape::Underline);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
 }
 
 TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
@@ -368,7 +346,7 @@ TEST_P(LineEntryBreakTest, EndsTheRunWithTheCursorAfterTheTypedText) {
     EXPECT_EQ(failure.kind(), FailureKind::Break);
     EXPECT_EQ(screen.row(), entry.row);
     EXPECT_EQ(screen.column(), entry.column);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -384,7 +362,7 @@ TEST_F(LineEntryTest, InputEndingDuringTheEntryIsInputPastEndOfFile) {
     RunFailure failure = enterUntilFailure(11, 10, chars("abc"));
     EXPECT_EQ(failure.kind(), FailureKind::Numbered);
     EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::InputPastEndOfFile));
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
 }
 
 // In the Unix text form a key may be one character in UTF-8; the entry holds characters.

@@ -35,8 +35,8 @@ TEST_P(MainScreenTest, PaintsEveryCellOfTheLayout) {
     EXPECT_EQ(cellDifferences(expectedMainScreen(), console.cells()), "");
     EXPECT_EQ(console.row(), 23);
     EXPECT_TRUE(console.wrapPending());
-    EXPECT_EQ(console.colour(), (Colour{7, 0, false}));
-    EXPECT_EQ(console.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(console.screen().colour, (Colour{7, 0, false}));
+    EXPECT_EQ(console.screen().cursorShape, CursorShape::Hidden);
 }
 
 void fillEveryRow(Console& console) {

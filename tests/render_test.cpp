@@ -72,7 +72,7 @@ void expectScreenMatches(const Console& console, EmulatedDisplay& display) {
     int count = 0;
     for (int row = 1; row <= std::min(kRows, geometry.rows); ++row) {
         for (int column = 1; column <= std::min(kColumns, geometry.columns); ++column) {
-            if (!console.written(row, column)) continue;
+            if (!console.screen().isWritten(row, column)) continue;
             const Cell& cell = console.cells().at(row, column);
             char32_t glyph = expectedGlyph(cell.character, geometry.utf8);
             if (screen.glyphAt(row, column) != glyph ||
@@ -250,7 +250,7 @@ void expectShellFollowsTheScrolls(const Console& console, EmulatedDisplay& displ
     for (int row = 1; row <= geometry.rows; ++row) {
         for (int column = 1; column <= geometry.columns; ++column) {
             bool model = row <= kRows && column <= kColumns;
-            if (model && console.written(row, column)) continue;
+            if (model && console.screen().isWritten(row, column)) continue;
             int from = row <= bottom ? row + display.scrolls() : row;
             char32_t expected = row > bottom || from <= bottom ? shellGlyph(from, column) : U' ';
             if (row <= bottom && column > kColumns) continue;  // the region's full width scrolls

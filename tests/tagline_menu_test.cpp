@@ -86,8 +86,8 @@ class TaglineMenuTest : public ::testing::Test {
     void expectMenuPollState() {
         EXPECT_EQ(screen.row(), 15);
         EXPECT_EQ(screen.column(), 1);
-        EXPECT_EQ(screen.colour(), (Colour{7, 0, false}));
-        EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+        EXPECT_EQ(screen.screen().colour, (Colour{7, 0, false}));
+        EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
     }
 
     ScriptedKeys keyboard;

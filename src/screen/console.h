@@ -38,12 +38,9 @@ class Console {
     // The screen model, and its parts.
     const ScreenModel& screen() const { return screen_; }
     const CellGrid& cells() const { return screen_.cells; }
-    bool written(int row, int column) const { return screen_.isWritten(row, column); }
     int row() const { return screen_.cursorRow; }
     int column() const { return screen_.cursorColumn; }  // kWrapPendingColumn while wrap is pending
     bool wrapPending() const { return screen_.cursorColumn == kWrapPendingColumn; }
-    Colour colour() const { return screen_.colour; }
-    CursorShape cursorShape() const { return screen_.cursorShape; }
 
     // Until endField(), no character is shown right of lastColumn in the cursor's row: what
     // would go there is left out, and a wide character that would cross it shows as one

@@ -49,7 +49,6 @@ class TerminalConsole {
     // After this, the console no longer places the terminal's cursor (the failure report has
     // written past it), and at the end it goes to a fresh line below the screen.
     void detach() { detached_ = true; }
-    bool detached() const { return detached_; }
     // Once detached, called when the terminal is the program's again after a stop.
     void setAfterStop(void (*write)()) { afterStop_ = write; }
 
