@@ -513,7 +513,7 @@ TEST(TerminalTest, EscdelayGivesTheRunsLoneEscDelay) {
     if (saved != nullptr) ::setenv("ESCDELAY", savedValue.c_str(), 1);
 
     MenuRun run;
-    run.start({}, {"ESCDELAY=1500"});
+    run.start({}, {"ESCDELAY=300"});
     run.setTaglines("Second tagline\r\n");
     run.terminal.send("\x1b");
     EXPECT_TRUE(run.terminal.waitForText(11, "Second tagline", 4000));
