@@ -2,7 +2,6 @@
 // is reported to it when no byte came in time, and one input comes out per step.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
