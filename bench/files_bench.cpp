@@ -17,6 +17,7 @@
 #include "files/line_table.h"
 #include "files/text_input_file.h"
 #include "platform/file_services.h"
+#include "support/read_calls.h"
 
 namespace zelto {
 namespace {
@@ -128,9 +129,9 @@ void BM_ReadCallsForAMillionLines(benchmark::State& state) {
     std::uint64_t size = std::filesystem::file_size(path);
     std::uint64_t calls = 0;
     for (auto _ : state) {
-        std::uint64_t before = platform::fileReadCalls();
+        std::uint64_t before = testing::hostReadCalls();
         if (countLines(path, LineUse::Read) != kMillion) state.SkipWithError("wrong line count");
-        calls = platform::fileReadCalls() - before;
+        calls = testing::hostReadCalls() - before;
     }
     // One call per block, and the one that finds the end.
     const std::uint64_t expected = (size + kReadBlockSize - 1) / kReadBlockSize + 1;

@@ -26,6 +26,7 @@
 #include "base/text_form.h"
 #include "bench_targets.h"
 #include "platform/file_services.h"
+#include "support/read_calls.h"
 #include "tagline/picker.h"
 #include "tagline/random_source.h"
 
@@ -207,9 +208,9 @@ void BM_PickReadCalls(benchmark::State& state) {
     fs::current_path(directories().large);
     std::uint64_t calls = 0;
     for (auto _ : state) {
-        const std::uint64_t before = zelto::platform::fileReadCalls();
+        const std::uint64_t before = zelto::testing::hostReadCalls();
         pickMiddleLine(state, Count::Fresh);
-        calls = zelto::platform::fileReadCalls() - before;
+        calls = zelto::testing::hostReadCalls() - before;
     }
     state.counters["read_calls"] = static_cast<double>(calls);
     state.counters["target_calls"] = kMostReadCalls;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "platform/file_services.h"
 #include "support/file_fixture.h"
+#include "support/read_calls.h"
 #include "support/zelto_process.h"
 #include "tagline/random_source.h"
 
@@ -181,13 +181,13 @@ std::string lineTheDrawSelects(const TaglinePicker& picker) {
 TEST_F(PickerTest, ALaterPickOfTheUnchangedFileReadsOnlyFromTheDrawnLine) {
     writeTaglines(tenLines());
     ageTaglineFile(picker);
-    std::uint64_t before = platform::fileReadCalls();
+    std::uint64_t before = testing::hostReadCalls();
     EXPECT_EQ(pick(), "line 6");
-    EXPECT_EQ(platform::fileReadCalls() - before, 3u) << "a block and the end, then a block";
-    before = platform::fileReadCalls();
+    EXPECT_EQ(testing::hostReadCalls() - before, 3u) << "a block and the end, then a block";
+    before = testing::hostReadCalls();
     EXPECT_EQ(pick(), "line 6");
     EXPECT_EQ(pick(), "line 1");
-    EXPECT_EQ(platform::fileReadCalls() - before, 2u) << "one block for each line";
+    EXPECT_EQ(testing::hostReadCalls() - before, 2u) << "one block for each line";
 }
 
 TEST_F(PickerTest, AFreshPickerCountsTheFileAgain) {
@@ -197,10 +197,10 @@ TEST_F(PickerTest, AFreshPickerCountsTheFileAgain) {
     const RandomSource generator = picker.random;
     picker = TaglinePicker();
     picker.random = generator;  // the draws go on; only what the count learned is gone
-    const std::uint64_t before = platform::fileReadCalls();
+    const std::uint64_t before = testing::hostReadCalls();
     EXPECT_EQ(pick(), "line 6");
-    EXPECT_EQ(platform::fileReadCalls() - before, 3u) << "counted afresh: a block and the end, "
-                                                         "then a block";
+    EXPECT_EQ(testing::hostReadCalls() - before, 3u) << "counted afresh: a block and the end, "
+                                                        "then a block";
     EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), "line 6");
 }
 
@@ -237,15 +237,15 @@ TEST_F(PickerTest, APickOfALargeFileReadsEachBlockOnceAndKeepsABoundedTable) {
     const std::uint64_t blocks = (file.size() + kBytesPerReadCall - 1) / kBytesPerReadCall;
     // One call per block and the one that finds the end, then the drawn line.
     const std::uint64_t mostForTheFirstPick = blocks + 1 + kMostReadCallsForTheDrawnLine;
-    std::uint64_t before = platform::fileReadCalls();
+    std::uint64_t before = testing::hostReadCalls();
     const std::string first = pick();
-    EXPECT_LE(platform::fileReadCalls() - before, mostForTheFirstPick)
+    EXPECT_LE(testing::hostReadCalls() - before, mostForTheFirstPick)
         << "the pick that counts " << file.size() << " bytes";
     EXPECT_LE(picker.lastCount.starts.heldBytes(), kMostLineTableBytes)
         << "the line table after counting " << kLargeFileLines << " lines";
-    before = platform::fileReadCalls();
+    before = testing::hostReadCalls();
     const std::string second = pick();
-    EXPECT_LE(platform::fileReadCalls() - before, kMostReadCallsForTheDrawnLine)
+    EXPECT_LE(testing::hostReadCalls() - before, kMostReadCallsForTheDrawnLine)
         << "a later pick of the unchanged file";
     // The states 9,236,419 and 8,625,018 draw lines 88,086 and 82,255.
     EXPECT_EQ(first, "88086" + std::string(43, 'x'));

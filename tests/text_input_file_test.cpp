@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "files/file_channels.h"
-#include "platform/file_services.h"
 #include "support/file_fixture.h"
+#include "support/read_calls.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
@@ -182,23 +182,23 @@ TEST_F(InputFileTest, AsksTheHostOncePerBlockAndNotForTheEndTest) {
         std::string bytes(size - 1, 'x');
         for (std::size_t end = 999; end < bytes.size(); end += 1000) bytes[end] = '\r';
         openWith(bytes + "\r");
-        std::uint64_t before = platform::fileReadCalls();
+        std::uint64_t before = testing::hostReadCalls();
         EXPECT_FALSE(TextInputFile::atEnd(channels, kTaglineChannel));
-        EXPECT_EQ(platform::fileReadCalls() - before, 1u);
+        EXPECT_EQ(testing::hostReadCalls() - before, 1u);
         for (int test = 0; test < 5; ++test) TextInputFile::atEnd(channels, kTaglineChannel);
         EXPECT_EQ(readAllLines().size(), (size + 999) / 1000);
         std::uint64_t fills = (size + kBlock - 1) / kBlock;
-        EXPECT_EQ(platform::fileReadCalls() - before, fills + 1) << size;
+        EXPECT_EQ(testing::hostReadCalls() - before, fills + 1) << size;
         TextInputFile::close(channels, kTaglineChannel);
     }
 }
 
 TEST_F(InputFileTest, NothingBehindTheFirstSubIsRead) {
     openWith("A\r\n\x1A" + std::string(5000, 'x'));
-    std::uint64_t before = platform::fileReadCalls();
+    std::uint64_t before = testing::hostReadCalls();
     readAllLines();
     EXPECT_TRUE(TextInputFile::atEnd(channels, kTaglineChannel));
-    EXPECT_EQ(platform::fileReadCalls() - before, 1u);
+    EXPECT_EQ(testing::hostReadCalls() - before, 1u);
 }
 
 struct FieldCase {

@@ -14,8 +14,6 @@
 namespace zelto::platform {
 namespace {
 
-std::uint64_t readCalls = 0;
-
 // A call that a signal interrupted is made again, unless the signal asks the run to end; a stop
 // is answered first.
 bool retryAfter(int error) {
@@ -113,7 +111,6 @@ OpenResult openForAppending(const HeldDirectory& in, const std::string& name) {
 
 TransferResult readFile(int descriptor, char* buffer, std::size_t size) {
     for (;;) {
-        ++readCalls;
         ssize_t got = ::read(descriptor, buffer, size);
         if (got >= 0) {
             // A file that never ends is read without a wait that a stop could interrupt.
@@ -126,7 +123,6 @@ TransferResult readFile(int descriptor, char* buffer, std::size_t size) {
 
 TransferResult readFileAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset) {
     for (;;) {
-        ++readCalls;
         ssize_t got = ::pread(descriptor, buffer, size, static_cast<off_t>(offset));
         if (got >= 0) return {static_cast<std::size_t>(got), 0};
         if (errno != EINTR) return {0, errno};
@@ -222,10 +218,6 @@ int closeFile(int descriptor) {
     // The descriptor is gone after close whatever it returns; EINTR loses nothing on Linux.
     if (::close(descriptor) == 0 || errno == EINTR) return 0;
     return errno;
-}
-
-std::uint64_t fileReadCalls() {
-    return readCalls;
 }
 
 }  // namespace zelto::platform

@@ -106,7 +106,4 @@ std::optional<std::string> ownProgramPath();
 // Closes the descriptor; the error of a host that reports lost data on the close.
 int closeFile(int descriptor);
 
-// How many times the host was asked for file data since the program started.
-std::uint64_t fileReadCalls();
-
 }  // namespace zelto::platform
