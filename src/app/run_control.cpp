@@ -6,6 +6,7 @@
 
 #include "app/failure_report.h"
 #include "app/help_text.h"
+#include "app/init_command.h"
 #include "app/memory_reserve.h"
 #include "app/run.h"
 #include "app/run_check.h"
@@ -245,7 +246,7 @@ bool isHelp(std::string_view tail) {
 // nothing for a run.
 std::optional<int> runCommand(int argumentCount, const char* const* arguments) {
     const std::string tail = commandTail(argumentCount, arguments);
-    if (!isHelp(tail) && tail != "--version" && tail != "--check" &&
+    if (!isHelp(tail) && tail != "--version" && tail != "--check" && tail != "--init" &&
         !isTaglineCommand(argumentCount, arguments)) {
         return std::nullopt;
     }
@@ -260,6 +261,7 @@ std::optional<int> runCommand(int argumentCount, const char* const* arguments) {
         return 0;
     }
     if (tail == "--check") return checkRun();
+    if (tail == "--init") return initDataFolder();
     return runTaglineCommand(argumentCount, arguments);
 }
 

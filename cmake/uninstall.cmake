@@ -1,0 +1,31 @@
+# `cmake --build BUILD --target uninstall`: removes every file that the last install listed in
+# MANIFEST (install_manifest.txt, whose paths carry the DESTDIR of that install), then each
+# folder in MADE_FOLDERS (those the install made) that is empty by then, the deepest first.
+# Folders that were there before the install stay, empty or not.
+if(NOT EXISTS "${MANIFEST}")
+    message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build tree")
+endif()
+file(STRINGS "${MANIFEST}" files)
+foreach(file IN LISTS files)
+    if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+        file(REMOVE "${file}")
+        if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+            message(FATAL_ERROR "Could not remove ${file}")
+        endif()
+        message(STATUS "Removed ${file}")
+    endif()
+endforeach()
+if(EXISTS "${MADE_FOLDERS}")
+    file(STRINGS "${MADE_FOLDERS}" folders)
+    # The longest path first: a folder's subfolders go before it.
+    list(SORT folders COMPARE STRING ORDER DESCENDING)
+    foreach(folder IN LISTS folders)
+        if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
+            file(GLOB entries "${folder}/*" "${folder}/.*")
+            if(entries STREQUAL "")
+                file(REMOVE_RECURSE "${folder}")
+                message(STATUS "Removed the folder ${folder}")
+            endif()
+        endif()
+    endforeach()
+endif()
