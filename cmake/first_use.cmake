@@ -28,7 +28,7 @@ function(zelto_record_made_folders)
         "${CMAKE_INSTALL_LIBEXECDIR}/zelto" "${CMAKE_INSTALL_MANDIR}/man1"
         "${CMAKE_INSTALL_DOCDIR}" "${ZELTO_EXAMPLES_DIR}" "${ZELTO_COMPLETIONS_DIR}")
     install(CODE "set(ZELTO_DESTINATIONS \"${destinations}\")
-                  set(ZELTO_MADE_FOLDERS_FILE \"${PROJECT_BINARY_DIR}/install_folders.txt\")")
+                  set(ZELTO_MADE_FOLDERS_FILE \"${PROJECT_BINARY_DIR}/install_folders.cmake\")")
     install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/record_made_folders.cmake)
 endfunction()
 
@@ -43,7 +43,7 @@ function(zelto_install_first_use_files)
     if(PROJECT_IS_TOP_LEVEL)
         add_custom_target(uninstall
             COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
-                    -DMADE_FOLDERS=${PROJECT_BINARY_DIR}/install_folders.txt
+                    -DMADE_FOLDERS=${PROJECT_BINARY_DIR}/install_folders.cmake
                     -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
             COMMENT "Removing what the last install wrote"
             VERBATIM)

@@ -1,7 +1,8 @@
 # Run as the first install rule, after ZELTO_DESTINATIONS (folders relative to the prefix, or
-# absolute) and ZELTO_MADE_FOLDERS_FILE are set: writes into that file, one a line, every
-# folder on the way to a destination that does not exist yet, DESTDIR included, as the install
-# manifest names its files. `uninstall` (uninstall.cmake) removes those folders once empty.
+# absolute) and ZELTO_MADE_FOLDERS_FILE are set: writes that file as a CMake script that sets
+# ZELTO_INSTALL_DESTDIR to the DESTDIR of this install (the install manifest names its files
+# without it) and ZELTO_MADE_FOLDERS to every folder on the way to a destination that does not
+# exist yet, DESTDIR included. `uninstall` (uninstall.cmake) removes those folders once empty.
 set(made "")
 foreach(destination IN LISTS ZELTO_DESTINATIONS)
     if(NOT IS_ABSOLUTE "${destination}")
@@ -16,5 +17,6 @@ foreach(destination IN LISTS ZELTO_DESTINATIONS)
     endwhile()
 endforeach()
 list(REMOVE_DUPLICATES made)
-list(JOIN made "\n" lines)
-file(WRITE "${ZELTO_MADE_FOLDERS_FILE}" "${lines}\n")
+file(WRITE "${ZELTO_MADE_FOLDERS_FILE}"
+     "set(ZELTO_INSTALL_DESTDIR [==[$ENV{DESTDIR}]==])\n"
+     "set(ZELTO_MADE_FOLDERS [==[${made}]==])\n")

@@ -1,12 +1,18 @@
 # `cmake --build BUILD --target uninstall`: removes every file that the last install listed in
-# MANIFEST (install_manifest.txt, whose paths carry the DESTDIR of that install), then each
-# folder in MADE_FOLDERS (those the install made) that is empty by then, the deepest first.
-# Folders that were there before the install stay, empty or not.
+# MANIFEST (install_manifest.txt), below the DESTDIR that install was given (noted in
+# MADE_FOLDERS, install_folders.cmake), then each folder that install made and that is empty
+# by then, the deepest first. Folders that were there before the install stay, empty or not.
 if(NOT EXISTS "${MANIFEST}")
     message(FATAL_ERROR "${MANIFEST} is missing: nothing was installed from this build tree")
 endif()
+set(ZELTO_INSTALL_DESTDIR "")
+set(ZELTO_MADE_FOLDERS "")
+if(EXISTS "${MADE_FOLDERS}")
+    include("${MADE_FOLDERS}")
+endif()
 file(STRINGS "${MANIFEST}" files)
 foreach(file IN LISTS files)
+    set(file "${ZELTO_INSTALL_DESTDIR}${file}")
     if(EXISTS "${file}" OR IS_SYMLINK "${file}")
         file(REMOVE "${file}")
         if(EXISTS "${file}" OR IS_SYMLINK "${file}")
@@ -15,17 +21,14 @@ foreach(file IN LISTS files)
         message(STATUS "Removed ${file}")
     endif()
 endforeach()
-if(EXISTS "${MADE_FOLDERS}")
-    file(STRINGS "${MADE_FOLDERS}" folders)
-    # The longest path first: a folder's subfolders go before it.
-    list(SORT folders COMPARE STRING ORDER DESCENDING)
-    foreach(folder IN LISTS folders)
-        if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
-            file(GLOB entries "${folder}/*" "${folder}/.*")
-            if(entries STREQUAL "")
-                file(REMOVE_RECURSE "${folder}")
-                message(STATUS "Removed the folder ${folder}")
-            endif()
+# The longest path first: a folder's subfolders go before it.
+list(SORT ZELTO_MADE_FOLDERS COMPARE STRING ORDER DESCENDING)
+foreach(folder IN LISTS ZELTO_MADE_FOLDERS)
+    if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}")
+        file(GLOB entries "${folder}/*" "${folder}/.*")
+        if(entries STREQUAL "")
+            file(REMOVE_RECURSE "${folder}")
+            message(STATUS "Removed the folder ${folder}")
         endif()
-    endforeach()
-endif()
+    endif()
+endforeach()
