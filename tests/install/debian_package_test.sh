@@ -1,8 +1,9 @@
 #!/bin/sh
 # `cpack -G DEB` makes one package, zelto_VERSION_ARCH.deb, with the expected control fields and
 # exactly the expected files under /usr: the program, the same stripped binary that
-# `cmake --install --strip` installs, which runs; the manual page for /usr; the copyright file
-# and a changelog whose latest entry is this version. Nothing is installed on the system: the
+# `cmake --install --strip` installs, which runs; the manual page for /usr; the examples under
+# /usr/share/zelto/examples; the bash completion; the README, the copyright file and a changelog
+# whose latest entry is this version: the same files as an install into /usr. Nothing is installed on the system: the
 # package is only listed and unpacked into a temporary folder.
 # Usage: debian_package_test.sh BUILD-DIR SOURCE-DIR VERSION MAINTAINER
 set -u
@@ -55,17 +56,22 @@ expected='drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/bin/
 -rwxr-xr-x root/root ./usr/bin/zelto
 drwxr-xr-x root/root ./usr/share/
+drwxr-xr-x root/root ./usr/share/bash-completion/
+drwxr-xr-x root/root ./usr/share/bash-completion/completions/
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/zelto
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/zelto/
+-rw-r--r-- root/root ./usr/share/doc/zelto/README
 -rw-r--r-- root/root ./usr/share/doc/zelto/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/zelto/copyright
-drwxr-xr-x root/root ./usr/share/doc/zelto/examples/
--rw-r--r-- root/root ./usr/share/doc/zelto/examples/EDITOR.ZL
--rw-r--r-- root/root ./usr/share/doc/zelto/examples/SIGNTURE.ZL
--rw-r--r-- root/root ./usr/share/doc/zelto/examples/TAGLINES.ZL
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man1/
--rw-r--r-- root/root ./usr/share/man/man1/zelto.1.gz'
+-rw-r--r-- root/root ./usr/share/man/man1/zelto.1.gz
+drwxr-xr-x root/root ./usr/share/zelto/
+drwxr-xr-x root/root ./usr/share/zelto/examples/
+-rw-r--r-- root/root ./usr/share/zelto/examples/EDITOR.ZL
+-rw-r--r-- root/root ./usr/share/zelto/examples/SIGNTURE.ZL
+-rw-r--r-- root/root ./usr/share/zelto/examples/TAGLINES.ZL'
 [ "$listing" = "$expected" ] || fail "package contents:
 $listing
 expected:
@@ -73,7 +79,7 @@ $expected"
 
 root=$work/root
 dpkg-deb -x "$package" "$root" || fail "dpkg-deb -x failed"
-sed "s|@ZELTO_VERSION@|$version|g; s|@ZELTO_EXAMPLES_DIR@|/usr/share/doc/zelto/examples|g" \
+sed "s|@ZELTO_VERSION@|$version|g; s|@ZELTO_EXAMPLES_DIR@|/usr/share/zelto/examples|g" \
     "$source/doc/zelto.1.in" >"$work/zelto.1"
 gzip -dc "$root/usr/share/man/man1/zelto.1.gz" | cmp - "$work/zelto.1" ||
     fail "the packed manual page is not doc/zelto.1.in for version $version and /usr"
@@ -87,9 +93,13 @@ latest=$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1) ||
 [ "$latest" = "$version" ] ||
     fail "the changelog's latest entry is version $latest, the package's $version"
 for name in EDITOR.ZL SIGNTURE.ZL TAGLINES.ZL; do
-    cmp "$source/example/$name" "$root/usr/share/doc/zelto/examples/$name" ||
+    cmp "$source/example/$name" "$root/usr/share/zelto/examples/$name" ||
         fail "the packed $name differs from example/$name"
 done
+cmp "$source/completion/zelto.bash" "$root/usr/share/bash-completion/completions/zelto" ||
+    fail "the packed completion differs from completion/zelto.bash"
+cmp "$source/doc/README.installed" "$root/usr/share/doc/zelto/README" ||
+    fail "the packed README differs from doc/README.installed"
 printed=$("$root/usr/bin/zelto" --version) || fail "the packed zelto --version failed"
 [ "$printed" = "ZELTO $version" ] ||
     fail "the packed zelto --version printed \"$printed\", expected \"ZELTO $version\""
@@ -99,3 +109,10 @@ cmake --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>
 $(cat "$work/install.log")"
 cmp "$root/usr/bin/zelto" "$work/prefix/bin/zelto" ||
     fail "the packed zelto differs from the one cmake --install --strip installs"
+# The package holds the files that an install holds.
+packed=$(cd "$root/usr" && find . ! -type d | sed 's|/man1/zelto.1.gz$|/man1/zelto.1|' | LC_ALL=C sort)
+installed=$(cd "$work/prefix" && find . ! -type d | LC_ALL=C sort)
+[ "$packed" = "$installed" ] || fail "the package and an install hold other files:
+$packed
+---
+$installed"
