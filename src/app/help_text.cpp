@@ -21,6 +21,7 @@ constexpr std::string_view kHelpText =
     "  SIGNTURE.ZL   the signature lines\n"
     "  TAGLINES.ZL   one tagline per line\n"
     "zelto --init makes that folder and copies the example files in, keeping yours.\n"
+    "zelto --help (or -h) prints this help, zelto --version the version.\n"
     "zelto --check tells which folder and files a run would use, and what to fix.\n"
     "\n"
     "Tagline commands, on the tagline file of that folder (appended to, never rewritten):\n"
