@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,24 @@ int linkUnlessTaken(const HeldDirectory& in, const std::string& from, const std:
     return errno == EINVAL ? error : errno;
 }
 
+// The signals that end a command are held while the file is made, so that none leaves the
+// temporary file behind; one that came meanwhile takes its course once the holder is gone.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+        ::sigprocmask(SIG_BLOCK, &ending, &before_);
+    }
+    ~EndingSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t before_{};
+};
+
 }  // namespace
 
 int makeDirectory(const HeldDirectory& in, const std::string& name) {
@@ -53,6 +72,7 @@ int placeNewFile(const HeldDirectory& in, const std::string& name, std::string_v
     if (in.isNone()) return ENOENT;
     if (::faccessat(in.descriptor(), name.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
     const std::string temporary = temporaryName(name);
+    const EndingSignalsHeld held;
     const int descriptor = ::openat(in.descriptor(), temporary.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (descriptor < 0) return errno;
