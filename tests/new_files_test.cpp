@@ -38,7 +38,7 @@ class NewFilesTest : public ::testing::Test {
 };
 
 TEST_F(NewFilesTest, ANewFileHoldsExactlyItsBytesAndNothingElseIsLeft) {
-    const std::string bytes("-- \nA. User\n\0after a NUL\n", 26);
+    const std::string bytes("-- \nA. User\n\0after a NUL\n", 25);
     ASSERT_EQ(platform::placeNewFile(folder_, "SIGNTURE.ZL", bytes), 0);
     EXPECT_EQ(testing::readFile(root_ + "/SIGNTURE.ZL"), bytes);
     EXPECT_EQ(namesIn(root_), std::set<std::string>{"SIGNTURE.ZL"});
