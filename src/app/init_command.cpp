@@ -20,7 +20,8 @@ namespace {
 
 constexpr std::string_view kExampleNames[] = {kEditorFileName, kSignatureFileName,
                                               kTaglineFileName};
-// More than any example needs; a bound, so that no file put in their place can hold the command.
+// More than any example needs: a bound, so that a wrong file in their place (a device, a huge
+// file) cannot hold the command up.
 constexpr std::size_t kLargestExample = 1 << 20;
 
 struct InitReport {
