@@ -109,6 +109,17 @@ cmake --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>
 $(cat "$work/install.log")"
 cmp "$root/usr/bin/zelto" "$work/prefix/bin/zelto" ||
     fail "the packed zelto differs from the one cmake --install --strip installs"
+# Unpacked anywhere, the packed program sets a new user up from the examples beside it.
+mkdir "$work/home" || fail "no home folder"
+HOME=$work/home ZELTO_TEXT=unix VISUAL=true env -u ZELTO_HOME -u XDG_CONFIG_HOME \
+    "$root/usr/bin/zelto" --init >"$work/init.log" 2>&1 || fail "the packed zelto --init failed:
+$(cat "$work/init.log")"
+for name in EDITOR.ZL SIGNTURE.ZL TAGLINES.ZL; do
+    cmp "$root/usr/share/zelto/examples/$name" "$work/home/.config/zelto/$name" ||
+        fail "the packed zelto --init did not copy its own $name:
+$(cat "$work/init.log")"
+done
+
 # The package holds the files that an install holds.
 packed=$(cd "$root/usr" && find . ! -type d | sed 's|/man1/zelto.1.gz$|/man1/zelto.1|' | LC_ALL=C sort)
 installed=$(cd "$work/prefix" && find . ! -type d | LC_ALL=C sort)
