@@ -10,6 +10,7 @@
 #include "base/failure.h"
 #include "files/data_folder.h"
 #include "files/file_names.h"
+#include "platform/command_output.h"
 #include "platform/directory.h"
 #include "platform/file_services.h"
 #include "platform/new_files.h"
@@ -155,15 +156,15 @@ std::string examplesFolder() {
 int initDataFolder() {
     InitReport report;
     if (!folderReady(report, chooseDataFolder())) {
-        platform::writeStandardOutput(report.text);
+        platform::writeCommandOutput(report.text);
         return 1;
     }
     // Chosen again, now that it is there, to be held open for the copies.
     const DataFolder folder = chooseDataFolder();
     const std::string examples = examplesFolder();
     for (std::string_view name : kExampleNames) copyExample(report, folder, name, examples);
-    platform::writeStandardOutput(report.text);
-    if (!report.text.empty()) platform::writeStandardOutput("\n");
+    platform::writeCommandOutput(report.text);
+    if (!report.text.empty()) platform::writeCommandOutput("\n");
     const int checked = checkRun();
     return report.failed ? 1 : checked;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_services.h"
+#include "platform/signals.h"
 #include "platform/standard_descriptors.h"
 
 namespace zelto {
@@ -34,7 +35,9 @@ MailShape shapeOf(std::string_view start) {
 // The library is set up once, and put away when the program ends.
 class MimeLibrary {
   public:
-    MimeLibrary() { g_mime_init(); }
+    MimeLibrary() {
+        platform::keepingBrokenPipeAction([] { g_mime_init(); });
+    }
     ~MimeLibrary() { g_mime_shutdown(); }
     MimeLibrary(const MimeLibrary&) = delete;
     MimeLibrary& operator=(const MimeLibrary&) = delete;

@@ -124,6 +124,13 @@ void installSignalHandlers() {
     ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
+void keepingBrokenPipeAction(void (*setUp)()) {
+    struct sigaction kept {};
+    ::sigaction(SIGPIPE, nullptr, &kept);
+    setUp();
+    ::sigaction(SIGPIPE, &kept, nullptr);
+}
+
 void leaveSignalsToTheirDefaults() {
     holdSignals();
     for (int number : kEndingSignals) setHandler(number, SIG_DFL);

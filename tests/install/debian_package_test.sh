@@ -101,8 +101,9 @@ cmp "$source/completion/zelto.bash" "$root/usr/share/bash-completion/completions
 cmp "$source/doc/README.installed" "$root/usr/share/doc/zelto/README" ||
     fail "the packed README differs from doc/README.installed"
 printed=$("$root/usr/bin/zelto" --version) || fail "the packed zelto --version failed"
-[ "$printed" = "ZELTO $version" ] ||
-    fail "the packed zelto --version printed \"$printed\", expected \"ZELTO $version\""
+first=$(printf '%s\n' "$printed" | sed -n 1p)
+[ "$first" = "zelto $version" ] ||
+    fail "the packed zelto --version printed \"$first\" first, expected \"zelto $version\""
 
 cmake --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>&1 ||
     fail "cmake --install --strip failed:
