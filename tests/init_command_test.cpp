@@ -204,6 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "zelto: cannot create the folder <r>/readonly/zelto: Permission denied\n",
                  1,
                  {}},
+        InitCase{"ALinkToAMissingFolderWhereTheFolderWouldBe",
+                 [](const std::string& root) {
+                     fs::create_symlink(root + "/nowhere/zelto", root + "/home/zelto");
+                 },
+                 "<r>/home/zelto",
+                 "",
+                 "zelto: cannot create the folder <r>/home/zelto: File exists\n",
+                 1,
+                 {}},
         InitCase{"AFileWhereTheFolderWouldBe",
                  [](const std::string& root) { testing::writeFile(root + "/home/zelto", "x"); },
                  "<r>/home/zelto",

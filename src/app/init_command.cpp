@@ -85,6 +85,11 @@ bool makeFolder(InitReport& report, const std::string& path) {
         return false;
     }
     error = platform::makeDirectory(holder, path.substr(path.rfind('/') + 1));
+    // A name taken by what is no folder (a link to a missing one, say) cannot hold the files.
+    if (error == EEXIST && !isDirectory(path)) {
+        report.problem("cannot create the folder " + shown(path), error);
+        return false;
+    }
     if (error != 0 && error != EEXIST) {
         report.problem("cannot create the folder " + shown(path), error);
         return false;
