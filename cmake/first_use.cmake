@@ -23,10 +23,11 @@ target_compile_definitions(zelto_app PUBLIC
 
 # The first install rule: notes which folders the install will make (those that do not exist
 # yet on the way to each destination), so that `uninstall` removes them again, and no other.
+# Called after ZELTO_COLLECT_DESTINATION is set; a new destination joins the list below.
 function(zelto_record_made_folders)
-    set(destinations "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_LIBDIR}/zelto" "lib/zelto"
-        "${CMAKE_INSTALL_LIBEXECDIR}/zelto" "${CMAKE_INSTALL_MANDIR}/man1"
-        "${CMAKE_INSTALL_DOCDIR}" "${ZELTO_EXAMPLES_DIR}" "${ZELTO_COMPLETIONS_DIR}")
+    set(destinations "${CMAKE_INSTALL_BINDIR}" "${ZELTO_COLLECT_DESTINATION}"
+        "${CMAKE_INSTALL_MANDIR}/man1" "${CMAKE_INSTALL_DOCDIR}" "${ZELTO_EXAMPLES_DIR}"
+        "${ZELTO_COMPLETIONS_DIR}")
     install(CODE "set(ZELTO_DESTINATIONS \"${destinations}\")
                   set(ZELTO_MADE_FOLDERS_FILE \"${PROJECT_BINARY_DIR}/install_folders.cmake\")")
     install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/record_made_folders.cmake)

@@ -1,4 +1,4 @@
-#include "files/mail_texts.h"
+#include "collect/mail_texts.h"
 
 #include <gmime/gmime.h>
 
