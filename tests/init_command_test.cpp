@@ -95,10 +95,10 @@ TEST_P(InitCommandTest, MakesTheFolderAndCopiesOnlyWhatIsMissing) {
     if (::geteuid() == 0) {
         ::chmod(root_.c_str(), 0755);
         options.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        ::chown((root_ + "/home").c_str(), 65534, 65534);
-        ::chown((root_ + "/work").c_str(), 65534, 65534);
+        ASSERT_EQ(::chown((root_ + "/home").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((root_ + "/work").c_str(), 65534, 65534), 0);
         for (const auto& entry : fs::recursive_directory_iterator(root_ + "/home"))
-            ::lchown(entry.path().c_str(), 65534, 65534);
+            ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
     }
     options.prefix.insert(options.prefix.end(), {"sh", "-c", "exec \"$@\" 2>\"$0\"", errors});
     const testing::PipedRun run = testing::runPiped(options);
