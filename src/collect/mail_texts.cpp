@@ -44,6 +44,8 @@ class MimeLibrary {
 };
 
 void setUpMimeLibrary() {
+    // Process-wide, not the run's: the library keeps its own global state, set up once per
+    // process and shut down at its exit.
     static MimeLibrary library;
 }
 
