@@ -1,12 +1,14 @@
 #include "files/data_file_append.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/failure.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
+#include "platform/signals.h"
 
 namespace zelto {
 namespace {
@@ -15,6 +17,12 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kHiddenByEndMark =
     "a Ctrl-Z before its end hides from a run whatever follows it";
 constexpr std::size_t kReadBlock = 64 * 1024;
+// The longest last line a run reads is 32,767 characters, at most four bytes each: the end
+// kept holds it and the line end before it.
+constexpr std::size_t kKeptEnd = 4 * 32768 + 16;
+// The kernel copies a write page by page and a kill stops it between pages: lines written in
+// writes that stay within a page are whole or absent.
+constexpr std::uint64_t kPageSize = 4096;
 
 // Whether the text ends where a run would begin a new line, that is after a line end (or is
 // empty), followed through as the line read takes the form's line ends: in the DOS form a CR
@@ -46,50 +54,82 @@ bool endsInLineEnd(std::string_view text, TextForm form) {
     return !inLine;
 }
 
-// The whole file, read from its first byte.
-std::string wholeFile(int descriptor) {
-    std::string bytes;
+// After a byte that is no line end and no NUL the line reader is inside a line, whatever came
+// before: following it from there gives what following the whole text would.
+bool keptEndEndsInLineEnd(std::string_view kept, TextForm form) {
+    const std::size_t ordinary = kept.find_last_not_of(std::string_view("\r\n\0", 3));
+    return endsInLineEnd(ordinary == std::string_view::npos ? kept : kept.substr(ordinary), form);
+}
+
+// What the look at the file's end found.
+struct FileEnd {
+    std::uint64_t textSize = 0;  // the bytes before the Ctrl-Z padding
+    std::string padding;
+    std::string keptText;  // the last bytes of the text
+};
+
+void keepLast(std::string& kept, std::string_view more) {
+    kept += more;
+    if (kept.size() > 2 * kKeptEnd) kept.erase(0, kept.size() - kKeptEnd);
+}
+
+// Reads the file once, from its first byte, keeping only its end. A Ctrl-Z that other bytes
+// follow ends the file for a run there, so nothing added after it would ever be read.
+FileEnd lookAtEnd(int descriptor) {
+    FileEnd end;
     std::vector<char> block(kReadBlock);
+    std::uint64_t offset = 0;
+    bool inPadding = false;
     for (;;) {
         platform::TransferResult got =
-            platform::readFileAt(descriptor, block.data(), block.size(), bytes.size());
+            platform::readFileAt(descriptor, block.data(), block.size(), offset);
         if (got.error != 0) fail(transferFailure(got.error));
-        if (got.count == 0) return bytes;
-        bytes.append(block.data(), got.count);
+        if (got.count == 0) break;
+        std::string_view bytes(block.data(), got.count);
+        offset += got.count;
+        if (!inPadding) {
+            const std::size_t mark = bytes.find(kSUB);
+            keepLast(end.keptText, bytes.substr(0, mark));
+            if (mark == std::string_view::npos) continue;
+            end.textSize = offset - got.count + mark;
+            bytes.remove_prefix(mark);
+            inPadding = true;
+        }
+        if (bytes.find_first_not_of(kSUB) != std::string_view::npos) {
+            throw RunFailure::startUp(kHiddenByEndMark);
+        }
+        end.padding += bytes;
     }
+    if (!inPadding) end.textSize = offset;
+    return end;
 }
 
-// Where the additions start: at the Ctrl-Z that begins the padding of SUB bytes at the end,
-// else at the end. A Ctrl-Z that other bytes follow ends the file for a run there, so nothing
-// added after it would ever be read.
-std::uint64_t appendPosition(const std::string& bytes) {
-    const std::size_t mark = bytes.find(kSUB);
-    if (mark == std::string::npos) return bytes.size();
-    if (bytes.find_first_not_of(kSUB, mark) != std::string::npos) {
-        throw RunFailure::startUp(kHiddenByEndMark);
+// Where each write ends: at line ends, each write within a page of the file where its lines
+// allow, a line that crosses a page written on its own.
+std::vector<std::size_t> writeEnds(std::string_view added, std::uint64_t at,
+                                   std::string_view lineEnd) {
+    std::vector<std::size_t> ends;
+    std::size_t chunkStart = 0;
+    std::size_t lastEnd = 0;
+    for (std::size_t found = added.find(lineEnd); found != std::string_view::npos;
+         found = added.find(lineEnd, found + lineEnd.size())) {
+        const std::size_t end = found + lineEnd.size();
+        const bool crosses = (at + chunkStart) / kPageSize != (at + end - 1) / kPageSize;
+        if (crosses && lastEnd > chunkStart) {
+            ends.push_back(lastEnd);
+            chunkStart = lastEnd;
+        }
+        lastEnd = end;
     }
-    return mark;
-}
-
-std::vector<Text> linesAsRead(const DataFolder& folder, std::string_view name,
-                              ChannelTable& channels, int channel) {
-    std::vector<Text> lines;
-    TextInputFile::open(channels, name, channel, folder);
-    try {
-        while (!TextInputFile::atEnd(channels, channel))
-            lines.push_back(TextInputFile::readLine(channels, channel));
-    } catch (const RunFailure&) {
-        TextInputFile::close(channels, channel);
-        throw;
-    }
-    TextInputFile::close(channels, channel);
-    return lines;
+    if (added.size() > chunkStart) ends.push_back(added.size());
+    return ends;
 }
 
 }  // namespace
 
-DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name,
-                               ChannelTable& channels, int readingChannel) {
+DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name, TextForm form,
+                               LockWaitNote lockWaitNote)
+    : form_(form) {
     ResolvedName resolved = resolveFileName(name, folder);
     hostPath_ = resolved.hostPath;
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
@@ -102,18 +142,43 @@ DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name,
                                            : OpenPurpose::Appending));
     }
     descriptor_ = opened.descriptor;
-    if (int error = platform::lockFile(descriptor_)) fail(transferFailure(error));
-    bytes_ = wholeFile(descriptor_);
-    appendAt_ = appendPosition(bytes_);
-    const std::string_view text = std::string_view(bytes_).substr(0, appendAt_);
-    lineEnd_ = channels.textForm() == TextForm::Unix ? lastLineEndOf(text) : kCrLf;
-    lastLineEnded_ = endsInLineEnd(text, channels.textForm());
-    lines_ = linesAsRead(folder, name, channels, readingChannel);
+    auto tell = [](void* context) {
+        const auto* self = static_cast<const std::pair<LockWaitNote, std::string*>*>(context);
+        if (self->first != nullptr) self->first(*self->second);
+    };
+    std::pair<LockWaitNote, std::string*> note{lockWaitNote, &hostPath_};
+    if (int error = platform::lockFileTellingWait(descriptor_, tell, &note)) {
+        fail(transferFailure(error));
+    }
+    // Taken once the lock is held: the end as the last holder left it.
+    FileEnd end = lookAtEnd(descriptor_);
+    appendAt_ = end.textSize;
+    padding_ = std::move(end.padding);
+    lineEnd_ = form == TextForm::Unix ? lastLineEndOf(end.keptText) : kCrLf;
+    lastLineEnded_ = keptEndEndsInLineEnd(end.keptText, form);
 }
 
 DataFileAppend::~DataFileAppend() {
     // Closing gives up the lock.
     if (descriptor_ >= 0) platform::closeFile(descriptor_);
+}
+
+std::uint64_t DataFileAppend::readLines(const DataFolder& folder, std::string_view name,
+                                        ChannelTable& channels, int channel,
+                                        const std::function<void(const Text& line)>& each) {
+    std::uint64_t count = 0;
+    TextInputFile::open(channels, name, channel, folder);
+    try {
+        while (!TextInputFile::atEnd(channels, channel)) {
+            each(TextInputFile::readLine(channels, channel));
+            ++count;
+        }
+    } catch (...) {
+        TextInputFile::close(channels, channel);
+        throw;
+    }
+    TextInputFile::close(channels, channel);
+    return count;
 }
 
 void DataFileAppend::append(const std::vector<Text>& lines) {
@@ -124,20 +189,40 @@ void DataFileAppend::append(const std::vector<Text>& lines) {
         added += line;
         added += lineEnd_;
     }
-    platform::TransferResult wrote =
-        platform::writeFileAt(descriptor_, added.data(), added.size(), appendAt_);
-    if (wrote.error != 0 || wrote.count < added.size()) {
-        // Back as it was: its size, and the padding that the write began to cover.
-        platform::truncateFile(descriptor_, bytes_.size());
-        const std::string_view padding = std::string_view(bytes_).substr(appendAt_);
-        platform::writeFileAt(descriptor_, padding.data(), padding.size(), appendAt_);
-        fail(wrote.error != 0 ? transferFailure(wrote.error) : FailureNumber::DiskFull);
+    platform::SizeResult size = platform::fileSize(descriptor_);
+    if (size.error != 0) fail(transferFailure(size.error));
+    platform::holdEndingSignalsForWrite();
+    try {
+        writeOut(added, size.size);
+    } catch (...) {
+        platform::releaseEndingSignalsAfterWrite();
+        throw;
     }
-    bytes_.resize(appendAt_);
-    bytes_ += added;
-    appendAt_ = bytes_.size();
+    platform::releaseEndingSignalsAfterWrite();
+    appendAt_ += added.size();
+    padding_.erase(0, std::min(padding_.size(), added.size()));
     lastLineEnded_ = true;
-    lines_.insert(lines_.end(), lines.begin(), lines.end());
+}
+
+void DataFileAppend::writeOut(std::string_view added, std::uint64_t sizeBefore) {
+    // Over padding the place is known; else the end is the one the host holds at each write.
+    const bool overPadding = !padding_.empty();
+    const std::uint64_t start = overPadding ? appendAt_ : sizeBefore;
+    std::size_t done = 0;
+    platform::TransferResult wrote;
+    for (std::size_t end : writeEnds(added, start, lineEnd_)) {
+        const std::string_view piece = added.substr(done, end - done);
+        wrote = overPadding
+                    ? platform::writeFileAt(descriptor_, piece.data(), piece.size(), start + done)
+                    : platform::writeFileAtEnd(descriptor_, piece.data(), piece.size());
+        if (wrote.error != 0 || wrote.count < piece.size()) break;
+        done = end;
+    }
+    if (done == added.size()) return;
+    // Back as it was: its size, and the padding that the write began to cover.
+    platform::truncateFile(descriptor_, overPadding ? sizeBefore : start);
+    if (overPadding) platform::writeFileAt(descriptor_, padding_.data(), padding_.size(), start);
+    fail(wrote.error != 0 ? transferFailure(wrote.error) : FailureNumber::DiskFull);
 }
 
 }  // namespace zelto

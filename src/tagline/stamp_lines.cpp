@@ -5,6 +5,7 @@
 #include "base/code_page_437.h"
 #include "base/text_line.h"
 #include "base/utf8.h"
+#include "tagline/picker.h"
 #include "tagline/tagline_text.h"
 
 namespace zelto {
@@ -70,25 +71,93 @@ std::optional<std::u32string> stampTagline(std::u32string_view line) {
     return tagline;
 }
 
-}  // namespace
+// Whether the line may be a stamp: after its quoting, the first byte of a square (U+25A0 in
+// UTF-8, the code page 437 byte 0xFE, or the þ it becomes as ISO-8859-1 in UTF-8). Every other
+// line is passed over as bytes, without conversion.
+bool mayBeStamp(std::string_view line) {
+    const std::size_t at = line.find_first_not_of("> ");
+    if (at == std::string_view::npos) return false;
+    const auto first = static_cast<unsigned char>(line[at]);
+    return first == 0xE2 || first == 0xFE || first == 0xC3;
+}
 
-std::vector<std::u32string> stampTaglines(std::string_view text) {
-    std::vector<std::u32string> taglines;
+// Gives each line of the text, without its line end; CR LF is one line end.
+template <typename Each>
+void eachLine(std::string_view text, Each each) {
     while (!text.empty()) {
-        std::size_t end = text.find_first_of("\r\n");
-        std::string_view line = text.substr(0, end);
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
         if (end == std::string_view::npos) {
             text = {};
         } else {
-            // CR LF is one line end.
             std::size_t next = end + 1;
             if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
             text.remove_prefix(next);
         }
+        each(line);
+    }
+}
+
+// Each line of a fortune record without the blanks around it.
+std::string_view trimmed(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+}
+
+}  // namespace
+
+std::vector<std::u32string> stampTaglines(std::string_view text) {
+    std::vector<std::u32string> taglines;
+    eachLine(text, [&taglines](std::string_view line) {
+        if (!mayBeStamp(line)) return;
         if (auto tagline = stampTagline(charactersOf(line)))
             taglines.push_back(std::move(*tagline));
-    }
+    });
     return taglines;
+}
+
+void PlainTextTaglines::take(std::string_view lines) {
+    eachLine(lines, [this](std::string_view line) {
+        if (mayBeStamp(line)) {
+            if (auto tagline = stampTagline(charactersOf(line))) {
+                stamps_.push_back(std::move(*tagline));
+            }
+        }
+        takeFortuneLine(line);
+    });
+}
+
+void PlainTextTaglines::takeFortuneLine(std::string_view line) {
+    if (line == "%") {
+        isFortuneFile_ = true;
+        endRecord();
+        return;
+    }
+    // A line of strfile's comments.
+    if (line.starts_with("%%")) return;
+    line = trimmed(line);
+    if (line.empty() || recordTooLong_) return;
+    if (!record_.empty()) record_ += ' ';
+    record_ += line;
+    // Only whether it fits is wanted of a record longer than a tagline: its bytes are not kept.
+    constexpr std::size_t kMostBytesOfATagline = 4 * kTaglineLength;
+    if (record_.size() > kMostBytesOfATagline) recordTooLong_ = true;
+}
+
+void PlainTextTaglines::endRecord() {
+    if (!record_.empty()) {
+        std::u32string characters = charactersOf(record_);
+        if (characters.size() > kTaglineLength) characters.resize(kTaglineLength + 1);
+        if (!holdsControlCharacter(characters)) records_.push_back(std::move(characters));
+    }
+    record_.clear();
+    recordTooLong_ = false;
+}
+
+std::vector<std::u32string> PlainTextTaglines::finish() {
+    endRecord();
+    return isFortuneFile_ ? std::move(records_) : std::move(stamps_);
 }
 
 }  // namespace zelto
