@@ -54,11 +54,18 @@ bool endsInLineEnd(std::string_view text, TextForm form) {
     return !inLine;
 }
 
-// After a byte that is no line end and no NUL the line reader is inside a line, whatever came
-// before: following it from there gives what following the whole text would.
-bool keptEndEndsInLineEnd(std::string_view kept, TextForm form) {
+// What ends the last line of the text so that a run reads a new line after it: nothing when it
+// ends already, else the line end, or in the DOS form, where a CR right after an LF of the line
+// belongs to the line, a CR before the line end. After a byte that is no line end and no NUL the
+// line reader is inside a line, whatever came before: following the text from there gives what
+// following the whole text would.
+std::string endingOfLastLine(std::string_view kept, std::string_view lineEnd, TextForm form) {
     const std::size_t ordinary = kept.find_last_not_of(std::string_view("\r\n\0", 3));
-    return endsInLineEnd(ordinary == std::string_view::npos ? kept : kept.substr(ordinary), form);
+    const std::string tail(ordinary == std::string_view::npos ? kept : kept.substr(ordinary));
+    for (std::string ending : {std::string(), std::string(lineEnd), "\r" + std::string(lineEnd)}) {
+        if (endsInLineEnd(tail + ending, form)) return ending;
+    }
+    return std::string(lineEnd);
 }
 
 // What the look at the file's end found.
@@ -155,7 +162,7 @@ DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name, 
     appendAt_ = end.textSize;
     padding_ = std::move(end.padding);
     lineEnd_ = form == TextForm::Unix ? lastLineEndOf(end.keptText) : kCrLf;
-    lastLineEnded_ = keptEndEndsInLineEnd(end.keptText, form);
+    lastLineEnd_ = endingOfLastLine(end.keptText, lineEnd_, form);
 }
 
 DataFileAppend::~DataFileAppend() {
@@ -183,8 +190,7 @@ std::uint64_t DataFileAppend::readLines(const DataFolder& folder, std::string_vi
 
 void DataFileAppend::append(const std::vector<Text>& lines) {
     if (lines.empty()) return;
-    std::string added;
-    if (!lastLineEnded_) added += lineEnd_;
+    std::string added = lastLineEnd_;
     for (const Text& line : lines) {
         added += line;
         added += lineEnd_;
@@ -201,7 +207,7 @@ void DataFileAppend::append(const std::vector<Text>& lines) {
     platform::releaseEndingSignalsAfterWrite();
     appendAt_ += added.size();
     padding_.erase(0, std::min(padding_.size(), added.size()));
-    lastLineEnded_ = true;
+    lastLineEnd_.clear();
 }
 
 void DataFileAppend::writeOut(std::string_view added, std::uint64_t sizeBefore) {

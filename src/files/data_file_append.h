@@ -55,7 +55,7 @@ class DataFileAppend {
     std::uint64_t appendAt_ = 0;  // where the additions start
     std::string padding_;         // the Ctrl-Z bytes from appendAt_ on
     std::string_view lineEnd_;    // what ends each added line
-    bool lastLineEnded_ = true;   // the text before appendAt_ ends in a line end, or is empty
+    std::string lastLineEnd_;     // what ends a last line that has no line end yet
 };
 
 }  // namespace zelto
