@@ -10,12 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "base/text.h"
+#include "base/line_ends.h"
 
 namespace zelto {
 
@@ -23,7 +24,9 @@ namespace zelto {
 // compares against four bytes whatever the set holds.
 class StopBytes {
   public:
-    constexpr StopBytes(std::initializer_list<char> bytes) {
+    constexpr StopBytes(std::initializer_list<char> bytes)
+        : StopBytes(std::string_view(bytes.begin(), bytes.size())) {}
+    constexpr explicit StopBytes(std::string_view bytes) {
         std::size_t place = 0;
         for (char byte : bytes) {
             if (place < bytes_.size()) bytes_[place++] = byte;
@@ -40,11 +43,9 @@ class StopBytes {
     std::array<char, 4> bytes_{};
 };
 
-// Where a line of the DOS form may stop: a CR ends it, a NUL is dropped from it and a SUB ends
-// the file. An LF is part of the line.
-inline constexpr StopBytes kDosLineStops{kCR, kNUL, kSUB};
-// The Unix form: an LF ends a line too.
-inline constexpr StopBytes kUnixLineStops{kCR, kLF, kNUL, kSUB};
+// Where a line may stop in each form (base/line_ends.h says what each stop then means).
+inline constexpr StopBytes kDosLineStops{kDosLineStopBytes};
+inline constexpr StopBytes kUnixLineStops{kUnixLineStopBytes};
 
 // The stops of the bytes in [begin, end), found in order: each search starts at or after the
 // stop the one before found (and there is none after a search that found no stop). The

@@ -6,25 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "base/stamp_line.h"
 #include "base/text.h"
 #include "base/text_line.h"
-#include "base/version.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
 
 namespace zelto {
 namespace {
 
-// A blank, 0xFE, a blank, "ZELTO", a blank, the version, a blank, 0xFE and a blank, in code page
-// 437: the squares are U+25A0 in the Unix form.
-std::string stampPrefix() {
-    return " \xFE " + std::string(kProgramTitle) + " \xFE ";
-}
-constexpr std::string_view kSeparatorLine = "---";
-
-// How any version's stamp line begins, at its line's very first byte, with the square in
-// either form.
-constexpr std::array<std::string_view, 2> kStampOpenings = {" \xFE ZELTO ", " \xE2\x96\xA0 ZELTO "};
 constexpr std::size_t kLongestOpening = 11;
 constexpr std::size_t kScanBlock = 4096;
 
@@ -57,10 +47,7 @@ class StampScan {
 
   private:
     void endLine() {
-        bool stamp = false;
-        for (std::string_view opening : kStampOpenings)
-            stamp = stamp || start_.starts_with(opening);
-        if (stamp && previousIsSeparator_) found_ = true;
+        if (isStampLine(start_) && previousIsSeparator_) found_ = true;
         previousIsSeparator_ = length_ == kSeparatorLine.size() && start_ == kSeparatorLine;
         start_.clear();
         length_ = 0;
@@ -144,9 +131,9 @@ void copySignature(ChannelTable& channels) {
 
 void appendStamp(ChannelTable& channels, const TextLine& tagline) {
     TextAppendFile::writeLine(channels, kSeparatorLine, kMessageChannel);
-    TextAppendFile::write(channels,
-                          TextLine::fromCp437(Cp437Text(stampPrefix())).bytes(channels.textForm()),
-                          kMessageChannel);
+    TextAppendFile::write(
+        channels, TextLine::fromCp437(Cp437Text(stampPrefixCp437())).bytes(channels.textForm()),
+        kMessageChannel);
     TextAppendFile::writeLine(channels, tagline.bytes(channels.textForm()), kMessageChannel);
 }
 

@@ -16,65 +16,35 @@ namespace {
 // Only the last bytes of a file are searched for the Ctrl-Z that the additions overwrite.
 constexpr std::size_t kEndMarkWindow = 128;
 
-// Where the additions start: over the Ctrl-Z padding at the file's end, that is at the first
-// SUB among its last 128 bytes from which on the file holds nothing but SUB bytes; else at its
-// end. A SUB that other bytes follow is the user's text and is kept with all that follows.
-// The file is left on the channel so that a failure here still closes it.
-std::uint64_t appendPosition(Channel& file) {
+// The message's additions start over Ctrl-Z padding among its last 128 bytes; a SUB that other
+// bytes follow is the user's text and is kept with all that follows. The file is left on the
+// channel so that a failure here still closes it.
+std::uint64_t messageAppendPosition(Channel& file) {
     platform::SizeResult size = platform::fileSize(file.descriptor);
     if (size.error != 0) fail(transferFailure(size.error));
     if (size.size == 0) return 0;
     std::size_t tailLength =
         static_cast<std::size_t>(std::min<std::uint64_t>(size.size, kEndMarkWindow));
-    std::uint64_t tailStart = size.size - tailLength;
     char tail[kEndMarkWindow];
     platform::TransferResult got =
-        platform::readFileAt(file.descriptor, tail, tailLength, tailStart);
+        platform::readFileAt(file.descriptor, tail, tailLength, size.size - tailLength);
     if (got.error != 0) fail(transferFailure(got.error));
-    std::size_t padding = got.count;
-    while (padding > 0 && tail[padding - 1] == kSUB) --padding;
-    if (padding == got.count) return size.size;
-    return tailStart + padding;
+    return *appendPosition(std::string_view(tail, got.count), size.size - tailLength + got.count,
+                           MarkBeforeText::Kept);
 }
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kLf = "\n";
 constexpr std::size_t kBackwardBlock = 512;
 
-// How a line end whose last byte is an LF ends, seen from that LF backwards over the CR and LF
-// bytes before it. Read forwards, a CR and an LF next to each other are one line end (a pair
-// counts once), so in a run of alternating CRs and LFs the bytes pair up from the run's start:
-// an odd count leaves the last LF alone.
-class LineEndScan {
-  public:
-    // False once the line end is known.
-    bool take(char byte) {
-        if (count_ == 0) {
-            if (byte == kCR) found_ = kCrLf;  // a lone CR, or an LF CR pair
-            if (byte == kCR || byte == kLF) ++count_;
-            previous_ = byte;
-            return byte != kCR;
-        }
-        if ((byte != kCR && byte != kLF) || byte == previous_) return false;
-        ++count_;
-        previous_ = byte;
-        return true;
-    }
-    std::string_view lineEnd() const {
-        if (found_ == kCrLf || count_ == 0) return found_;
-        return count_ % 2 == 1 ? kLf : kCrLf;
-    }
-
-  private:
-    std::uint64_t count_ = 0;
-    char previous_ = 0;
-    std::string_view found_ = kLf;
-};
+bool isLineEndByte(char byte) {
+    return byte == kCR || byte == kLF;
+}
 
 // The Unix form continues the message with its own line end: that of its last line end before
-// the additions (a lone LF gives LF; CR LF, LF CR and a lone CR give CR LF), else LF.
+// the additions. Read backwards only as far as the run of line-end bytes that holds it and the
+// byte before that run.
 std::string_view messageLineEnd(const Channel& file) {
-    LineEndScan scan;
+    std::string lastRun;  // backwards: the run of CR and LF bytes, then the byte before it
     char block[kBackwardBlock];
     for (std::uint64_t end = file.writePosition; end > 0;) {
         std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(end, kBackwardBlock));
@@ -82,10 +52,14 @@ std::string_view messageLineEnd(const Channel& file) {
         platform::TransferResult got = platform::readFileAt(file.descriptor, block, length, end);
         if (got.error != 0) fail(transferFailure(got.error));
         for (std::size_t at = got.count; at-- > 0;) {
-            if (!scan.take(block[at])) return scan.lineEnd();
+            const bool lineEndByte = isLineEndByte(block[at]);
+            if (lineEndByte || !lastRun.empty()) lastRun += block[at];
+            if (!lineEndByte && !lastRun.empty()) {
+                return lastLineEndOf(std::string(lastRun.rbegin(), lastRun.rend()));
+            }
         }
     }
-    return scan.lineEnd();
+    return lastLineEndOf(std::string(lastRun.rbegin(), lastRun.rend()));
 }
 
 OpenPurpose purposeOf(platform::OpenStep step) {
@@ -94,12 +68,13 @@ OpenPurpose purposeOf(platform::OpenStep step) {
 
 }  // namespace
 
-std::string_view lastLineEndOf(std::string_view bytes) {
-    LineEndScan scan;
-    for (std::size_t at = bytes.size(); at-- > 0;) {
-        if (!scan.take(bytes[at])) return scan.lineEnd();
-    }
-    return scan.lineEnd();
+std::optional<std::uint64_t> appendPosition(std::string_view tail, std::uint64_t size,
+                                            MarkBeforeText markBeforeText) {
+    std::size_t padding = tail.size();
+    while (padding > 0 && tail[padding - 1] == kSUB) --padding;
+    const bool markBefore = tail.substr(0, padding).find(kSUB) != std::string_view::npos;
+    if (markBefore && markBeforeText == MarkBeforeText::Refused) return std::nullopt;
+    return size - (tail.size() - padding);
 }
 
 void TextAppendFile::open(ChannelTable& channels, std::string_view path, int channel) {
@@ -121,7 +96,7 @@ void TextAppendFile::open(ChannelTable& channels, std::string_view path, int cha
         fail(FailureNumber::FileAlreadyOpen);
     }
     Channel& file = channels.takeForAppending(channel, opened.descriptor, identity);
-    file.writePosition = appendPosition(file);
+    file.writePosition = messageAppendPosition(file);
     file.additionsStart = file.writePosition;
     file.lineEndOnDisk = file.writePosition;
     file.lineEnd = file.form == TextForm::Unix ? messageLineEnd(file) : kCrLf;

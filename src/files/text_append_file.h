@@ -5,17 +5,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/line_ends.h"
 #include "base/text.h"
 #include "files/file_channels.h"
 
 namespace zelto {
 
-// The line end that the Unix form continues text with: that of the last line end in the bytes (a
-// lone LF gives LF; CR LF, LF CR and a lone CR give CR LF), else LF.
-std::string_view lastLineEndOf(std::string_view bytes);
+// What the additions do with a SUB (Ctrl-Z) that bytes other than SUB follow.
+enum class MarkBeforeText {
+    Kept,     // the message's: it is the user's text, kept with all that follows it
+    Refused,  // a data file's: a run would stop there and never read what is added after it
+};
+
+// Where the additions go in a file whose last bytes are `tail` (all of them, or those the caller
+// looks at) and whose size is `size`: over the SUB padding that ends them, from the first SUB
+// from which on they hold nothing but SUB bytes; else at the end. Nothing when `tail` holds a SUB
+// before that padding and such a mark is refused.
+std::optional<std::uint64_t> appendPosition(std::string_view tail, std::uint64_t size,
+                                            MarkBeforeText markBeforeText);
 
 class TextAppendFile {
   public:

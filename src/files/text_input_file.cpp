@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/line_ends.h"
 #include "base/run_end.h"
 #include "base/utf8.h"
 #include "files/file_channels.h"
@@ -29,14 +30,8 @@ Channel& readingChannel(ChannelTable& channels, int number) {
     return channels.inUse(number, ChannelUse::Reading);
 }
 
-// Editors of other systems begin a UTF-8 file with a byte-order mark. In the Unix form it is no
-// text: it would hide the "-- " of a signature or reach a stamp. The DOS form keeps every byte.
 void skipByteOrderMark(Channel& file) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (file.form != TextForm::Unix) return;
-    if (std::string_view(file.block->bytes, file.count).starts_with(kByteOrderMark)) {
-        file.next = kByteOrderMark.size();
-    }
+    file.next = byteOrderMarkLength(std::string_view(file.block->bytes, file.count), file.form);
 }
 
 // True while the block holds a byte to look at; reads the next block when it is used up.
@@ -133,20 +128,13 @@ void addToLine(Text& line, std::size_t& length, const char* bytes, std::size_t c
 // count pass stops there, a line read fails.
 enum class AtFileEnd { Stop, Fail };
 
-// The second byte of a line end that begins with this one: CR LF in both forms, LF CR in the
-// Unix form (in the DOS form an LF never ends a line).
-constexpr char secondOfLineEnd(char first) {
-    return first == kCR ? kLF : kCR;
-}
-
 // The line read, for one line or many: takes lines and their line ends until `wanted` have
 // been taken or, with AtFileEnd::Stop, until the end test would be true. Kept bytes of the
 // line go to `line` (for one line). noteStart is told each line's number (from 1) and
 // the offset where it begins. Gives how many lines were taken.
 //
-// The DOS form ends a line at a CR (and an LF right after it), keeping an LF in the line and a
-// CR right after an LF too. The Unix form ends a line at a CR or an LF, a CR LF or LF CR pair
-// counting once.
+// What each byte means comes from the form's line ends (base/line_ends.h); the block scan
+// only finds the bytes that may mean something other than a byte of the line.
 //
 // The position within the block stays in locals from one line to the next, and the lines are
 // found from the block's stops, so that a count pass costs a few operations a line.
@@ -159,33 +147,26 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
                         NoteStart&& noteStart) {
     constexpr bool kDos = kForm == TextForm::Dos;
     std::uint64_t taken = 0;
-    bool inLine = false;  // a line has begun and not yet ended
+    LineEnds ends{kForm};
     std::size_t length = 0;
-    // Whether the last byte taken was an LF: a CR right after one belongs to the line (DOS).
-    bool afterLineFeed = false;
-    // A line end ended the block: the byte that would make it a pair, should the next begin
-    // with it; 0 when there is none.
-    char pairMayFollow = 0;
     // Unix form: where the line's bytes in this block begin, and what was counted of them in the
     // blocks before, when the line began in one (carried).
     const char* lineBegin{};
     Utf8Count characters;
     bool carried = false;
-    while ((taken < wanted || pairMayFollow != 0) && fillBuffer(file)) {
+    while ((taken < wanted || ends.pairMayFollow != 0) && fillBuffer(file)) {
         const char* const bytes = file.block->bytes;
         const char* const end = bytes + file.count;
         const char* at = bytes + file.next;
-        if (pairMayFollow != 0 && *at == pairMayFollow) ++at;
-        pairMayFollow = 0;
+        // A line end ended the last block: its second byte may begin this one.
+        if (ends.takePair(*at)) ++at;
         lineBegin = at;
         StopScanner stops(at, end, kDos ? kDosLineStops : kUnixLineStops);
         while (at != end) {
-            if (!inLine) {
-                if (taken == wanted || *at == kSUB) break;
+            if (ends.betweenLines()) {
+                if (taken == wanted || !ends.beginsLineAt(*at)) break;
                 noteStart(taken + 1, file.blockOffset + static_cast<std::size_t>(at - bytes));
-                inLine = true;
                 length = 0;
-                afterLineFeed = false;
                 if constexpr (!kDos) {
                     lineBegin = at;
                     carried = false;
@@ -194,15 +175,16 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
             const char* stop = stops.find(at);
             if (stop != at) {
                 addToLine<kBytes, kForm>(line, length, at, static_cast<std::size_t>(stop - at));
-                if constexpr (kDos) afterLineFeed = stop[-1] == kLF;
+                ends.takeTextRun(stop[-1]);
             }
             at = stop;
-            if (at == end || *at == kSUB) break;
+            if (at == end) break;
+            const LineByte role = ends.take(*at);
+            if (role == LineByte::EndsFile) break;
             ++at;
-            if (*stop == kNUL) continue;
-            if (kDos && afterLineFeed) {
+            if (role == LineByte::Dropped) continue;
+            if (role == LineByte::OfLine) {
                 addToLine<kBytes, kForm>(line, length, stop, 1);
-                afterLineFeed = false;
                 continue;
             }
             if (!kDos && length > kMaxTextLength) {
@@ -210,27 +192,21 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
                 countLineBytes(characters, lineBegin, stop);
                 failWhenTooManyCharacters(characters);
             }
-            inLine = false;
             ++taken;
-            const char second = secondOfLineEnd(*stop);
-            if (at == end) {
-                pairMayFollow = second;
-            } else if (*at == second) {
-                ++at;
-            }
+            if (at != end && ends.takePair(*at)) ++at;
         }
         file.next = static_cast<std::size_t>(at - bytes);
-        if (at != end && *at == kSUB) file.ended = true;
+        if (at != end && ends.roleOf(*at) == LineByte::EndsFile) file.ended = true;
         // The block goes: what it held of a line not yet ended is counted.
-        if (!kDos && inLine) {
+        if (!kDos && ends.inLine) {
             if (!carried) characters = Utf8Count();
             countLineBytes(characters, lineBegin, at);
             carried = true;
         }
     }
     // No byte is left (the end of the file or a SUB): a line begun ends here.
-    if (!kDos && inLine && length > kMaxTextLength) failWhenTooManyCharacters(characters);
-    if (inLine) ++taken;
+    if (!kDos && ends.inLine && length > kMaxTextLength) failWhenTooManyCharacters(characters);
+    if (ends.inLine) ++taken;
     if (taken < wanted && atFileEnd == AtFileEnd::Fail) fail(FailureNumber::InputPastEndOfFile);
     return taken;
 }
@@ -247,74 +223,33 @@ std::uint64_t takeLinesInForm(Channel& file, std::uint64_t wanted, AtFileEnd atF
 
 void noStarts(std::uint64_t, std::uint64_t) {}
 
-// Where the line read stands after a byte, as takeLines keeps it: within a line or between
-// lines, whether the line's last byte was an LF (a CR right after it is part of a DOS line),
-// and the second byte of a line end that has just been taken, when one may follow.
-struct ReadState {
-    bool inLine = false;
-    bool afterLineFeed = false;
-    char pairMayFollow = 0;
-    bool ended = false;  // a SUB: the file is over
-};
-
-// The state after the byte, by the rules of takeLines.
-template <TextForm kForm>
-ReadState afterByte(ReadState state, char byte) {
-    if (state.ended) return state;
-    if (state.pairMayFollow != 0) {
-        const bool pairs = byte == state.pairMayFollow;
-        state.pairMayFollow = 0;
-        if (pairs) return state;
-    }
-    if (byte == kSUB) {
-        state.ended = true;
-        return state;
-    }
-    if (!state.inLine) state = ReadState{true, false, 0, false};
-    if (byte == kNUL) return state;
-    const bool endsLine =
-        kForm == TextForm::Unix ? byte == kCR || byte == kLF : byte == kCR && !state.afterLineFeed;
-    if (endsLine) return ReadState{false, false, secondOfLineEnd(byte), false};
-    state.afterLineFeed = byte == kLF;
-    return state;
-}
-
-// Whether a line read from a state begins its line at the byte.
-bool beginsLineAt(const ReadState& state, char byte) {
-    return !state.ended && !state.inLine && byte != kSUB &&
-           (state.pairMayFollow == 0 || byte != state.pairMayFollow);
-}
-
 // Every state the reading may be in before a byte of which nothing is known but that it is no
 // byte at the file's start: the superset is narrowed by the bytes that follow.
-constexpr ReadState kAnyState[] = {{true, false, 0, false},
-                                   {true, true, 0, false},
-                                   {false, false, 0, false},
-                                   {false, false, kCR, false},
-                                   {false, false, kLF, false}};
+template <TextForm kForm>
+constexpr LineEnds kAnyState[] = {{kForm, true, false, 0, false},
+                                  {kForm, true, true, 0, false},
+                                  {kForm, false, false, 0, false},
+                                  {kForm, false, false, kCR, false},
+                                  {kForm, false, false, kLF, false}};
 
 // Whether reading the bytes [from, at) of the block, from where they start, leaves the reading
-// at the beginning of a line at `at` whatever came before them. A byte that is neither a line
-// end nor dropped leaves the reading inside a line, whatever the state before it; so only the
-// bytes after the last such byte need be followed, from that one state.
+// at the beginning of a line at `at` whatever came before them. After a byte that leaves a known
+// state only the bytes after the last such byte need be followed, from that one state.
 template <TextForm kForm>
 bool beginsLineAfter(const char* from, const char* at, bool fromFileStart) {
     const char* known = at;
-    while (known != from &&
-           (known[-1] == kCR || known[-1] == kLF || known[-1] == kNUL || known[-1] == kSUB)) {
-        --known;
-    }
-    std::vector<ReadState> states;
+    while (known != from && !LineEnds::leavesKnownState(known[-1])) --known;
+    std::vector<LineEnds> states;
     if (known != from) {
-        states.push_back(ReadState{true, false, 0, false});
+        states.push_back(LineEnds{kForm, true});
     } else if (fromFileStart) {
-        states.push_back(ReadState{});
+        states.push_back(LineEnds{kForm});
     } else {
-        states.assign(std::begin(kAnyState), std::end(kAnyState));
+        states.assign(std::begin(kAnyState<kForm>), std::end(kAnyState<kForm>));
     }
-    for (ReadState& state : states) {
-        for (const char* byte = known; byte != at; ++byte) state = afterByte<kForm>(state, *byte);
-        if (!beginsLineAt(state, *at)) return false;
+    for (LineEnds& state : states) {
+        for (const char* byte = known; byte != at; ++byte) state.take(*byte);
+        if (!state.beginsLineAt(*at)) return false;
     }
     return true;
 }
