@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/failure.h"
+#include "base/line_ends.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
 #include "files/text_append_file.h"
@@ -24,90 +25,65 @@ constexpr std::size_t kKeptEnd = 4 * 32768 + 16;
 // writes that stay within a page are whole or absent.
 constexpr std::uint64_t kPageSize = 4096;
 
-// Whether the text ends where a run would begin a new line, that is after a line end (or is
-// empty), followed through as the line read takes the form's line ends: in the DOS form a CR
-// ends a line unless an LF of the line is right before it, and an LF after it belongs to that
-// line end; in the Unix form a CR or an LF ends a line, a CR LF or LF CR pair counting once. A
-// NUL begins a line as any byte does.
-bool endsInLineEnd(std::string_view text, TextForm form) {
-    const bool dos = form == TextForm::Dos;
-    bool inLine = false;
-    bool afterLineFeed = false;
-    char pairMayFollow = 0;
-    for (char byte : text) {
-        const char pair = pairMayFollow;
-        pairMayFollow = 0;
-        if (byte == pair) continue;
-        if (!inLine) {
-            inLine = true;
-            afterLineFeed = false;
-        }
-        if (byte == kNUL) continue;
-        const bool endsLine = byte == kCR || (!dos && byte == kLF);
-        if (endsLine && !(dos && afterLineFeed)) {
-            inLine = false;
-            pairMayFollow = byte == kCR ? kLF : kCR;
-            continue;
-        }
-        afterLineFeed = byte == kLF;
-    }
-    return !inLine;
-}
-
 // What ends the last line of the text so that a run reads a new line after it: nothing when it
 // ends already, else the line end, or in the DOS form, where a CR right after an LF of the line
-// belongs to the line, a CR before the line end. After a byte that is no line end and no NUL the
-// line reader is inside a line, whatever came before: following the text from there gives what
-// following the whole text would.
+// stays in the line, a CR before the line end. The text is followed from its last byte that
+// leaves the line read in a known state, which gives what following the whole text would.
 std::string endingOfLastLine(std::string_view kept, std::string_view lineEnd, TextForm form) {
-    const std::size_t ordinary = kept.find_last_not_of(std::string_view("\r\n\0", 3));
-    const std::string tail(ordinary == std::string_view::npos ? kept : kept.substr(ordinary));
+    std::size_t from = kept.size();
+    while (from > 0 && !LineEnds::leavesKnownState(kept[from - 1])) --from;
+    const std::string tail(kept.substr(from > 0 ? from - 1 : 0));
     for (std::string ending : {std::string(), std::string(lineEnd), "\r" + std::string(lineEnd)}) {
-        if (endsInLineEnd(tail + ending, form)) return ending;
+        if (endsBetweenLines(tail + ending, form)) return ending;
     }
     return std::string(lineEnd);
 }
 
 // What the look at the file's end found.
 struct FileEnd {
-    std::uint64_t textSize = 0;  // the bytes before the Ctrl-Z padding
+    std::uint64_t appendAt = 0;  // where the Ctrl-Z padding begins, or the end
     std::string padding;
-    std::string keptText;  // the last bytes of the text
+    std::string keptText;  // the last bytes before appendAt
 };
 
-void keepLast(std::string& kept, std::string_view more) {
-    kept += more;
-    if (kept.size() > 2 * kKeptEnd) kept.erase(0, kept.size() - kKeptEnd);
-}
-
-// Reads the file once, from its first byte, keeping only its end. A Ctrl-Z that other bytes
-// follow ends the file for a run there, so nothing added after it would ever be read.
+// Reads the file once, from its first byte, keeping only its end: its last bytes of text and
+// all from its first Ctrl-Z on, where a mark that text follows is refused as soon as it is seen.
 FileEnd lookAtEnd(int descriptor) {
-    FileEnd end;
+    std::string window;
+    std::uint64_t windowStart = 0;  // the file offset of window's first byte
+    std::size_t firstMark = std::string::npos;
     std::vector<char> block(kReadBlock);
-    std::uint64_t offset = 0;
-    bool inPadding = false;
     for (;;) {
-        platform::TransferResult got =
-            platform::readFileAt(descriptor, block.data(), block.size(), offset);
+        platform::TransferResult got = platform::readFileAt(descriptor, block.data(), block.size(),
+                                                            windowStart + window.size());
         if (got.error != 0) fail(transferFailure(got.error));
         if (got.count == 0) break;
-        std::string_view bytes(block.data(), got.count);
-        offset += got.count;
-        if (!inPadding) {
-            const std::size_t mark = bytes.find(kSUB);
-            keepLast(end.keptText, bytes.substr(0, mark));
-            if (mark == std::string_view::npos) continue;
-            end.textSize = offset - got.count + mark;
-            bytes.remove_prefix(mark);
-            inPadding = true;
+        window.append(block.data(), got.count);
+        if (firstMark == std::string::npos) {
+            firstMark = window.find(kSUB, window.size() - got.count);
         }
-        if (bytes.find_first_not_of(kSUB) != std::string_view::npos) {
+        const std::string_view marked = firstMark == std::string::npos
+                                            ? std::string_view()
+                                            : std::string_view(window).substr(firstMark);
+        if (!appendPosition(marked, marked.size(), MarkBeforeText::Refused)) {
             throw RunFailure::startUp(kHiddenByEndMark);
         }
-        end.padding += bytes;
+        if (window.size() > 2 * kKeptEnd) {
+            const std::size_t dropped = std::min(window.size() - kKeptEnd, firstMark);
+            window.erase(0, dropped);
+            windowStart += dropped;
+            if (firstMark != std::string::npos) firstMark -= dropped;
+        }
     }
-    if (!inPadding) end.textSize = offset;
+    const std::uint64_t size = windowStart + window.size();
+    const std::optional<std::uint64_t> at = appendPosition(window, size, MarkBeforeText::Refused);
+    if (!at) throw RunFailure::startUp(kHiddenByEndMark);
+    FileEnd end;
+    end.appendAt = *at;
+    const auto textLength = static_cast<std::size_t>(*at - windowStart);
+    end.padding = window.substr(textLength);
+    window.resize(textLength);
+    end.keptText = std::move(window);
     return end;
 }
 
@@ -159,7 +135,7 @@ DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name, 
     }
     // Taken once the lock is held: the end as the last holder left it.
     FileEnd end = lookAtEnd(descriptor_);
-    appendAt_ = end.textSize;
+    appendAt_ = end.appendAt;
     padding_ = std::move(end.padding);
     lineEnd_ = form == TextForm::Unix ? lastLineEndOf(end.keptText) : kCrLf;
     lastLineEnd_ = endingOfLastLine(end.keptText, lineEnd_, form);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/code_page_437.h"
+#include "base/stamp_line.h"
 #include "base/text_line.h"
 #include "base/utf8.h"
 #include "tagline/picker.h"
@@ -10,9 +11,6 @@
 
 namespace zelto {
 namespace {
-
-constexpr char32_t kSquare = U'\u25A0';
-constexpr std::u32string_view kName = U"ZELTO";
 
 bool isBlank(char32_t character) {
     return character == U' ' || character == U'\t';
@@ -53,19 +51,20 @@ std::u32string asCodePage437(std::u32string_view text) {
 // The tagline of a stamp line, or nothing when the line is none or its tagline is empty.
 std::optional<std::u32string> stampTagline(std::u32string_view line) {
     while (!line.empty() && (line.front() == U'>' || line.front() == U' ')) line.remove_prefix(1);
-    if (line.empty() || (line.front() != kSquare && line.front() != kSquareAsLatin1)) {
+    if (line.empty() || (line.front() != kStampSquare && line.front() != kSquareAsLatin1)) {
         return std::nullopt;
     }
     const char32_t square = line.front();
     line.remove_prefix(1);
-    if (!take(line, U' ') || !take(line, kName) || !take(line, U' ')) return std::nullopt;
+    if (!take(line, U' ') || !take(line, kStampName) || !take(line, U' ')) return std::nullopt;
     std::size_t version = 0;
     while (version < line.size() && line[version] != U' ' && line[version] != square) ++version;
     if (version == 0) return std::nullopt;
     line.remove_prefix(version);
     if (!take(line, U' ') || !take(line, square) || !take(line, U' ')) return std::nullopt;
     while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
-    const std::u32string tagline = square == kSquare ? std::u32string(line) : asCodePage437(line);
+    const std::u32string tagline =
+        square == kStampSquare ? std::u32string(line) : asCodePage437(line);
     if (tagline.empty()) return std::nullopt;
     if (holdsControlCharacter(tagline)) return std::nullopt;
     return tagline;
@@ -77,8 +76,11 @@ std::optional<std::u32string> stampTagline(std::u32string_view line) {
 bool mayBeStamp(std::string_view line) {
     const std::size_t at = line.find_first_not_of("> ");
     if (at == std::string_view::npos) return false;
-    const auto first = static_cast<unsigned char>(line[at]);
-    return first == 0xE2 || first == 0xFE || first == 0xC3;
+    // The first byte of the UTF-8 square, of the code page 437 one, and of þ in UTF-8.
+    constexpr char kUtf8SquareFirst = kStampOpenings[1][1];
+    constexpr char kLatin1SquareFirst = '\xC3';
+    const char first = line[at];
+    return first == kUtf8SquareFirst || first == kStampSquareCp437 || first == kLatin1SquareFirst;
 }
 
 // Gives each line of the text, without its line end; CR LF is one line end.
