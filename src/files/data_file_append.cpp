@@ -111,8 +111,7 @@ std::vector<std::size_t> writeEnds(std::string_view added, std::uint64_t at,
 }  // namespace
 
 DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name, TextForm form,
-                               LockWaitNote lockWaitNote)
-    : form_(form) {
+                               LockWaitNote lockWaitNote) {
     ResolvedName resolved = resolveFileName(name, folder);
     hostPath_ = resolved.hostPath;
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);

@@ -51,7 +51,6 @@ class DataFileAppend {
     std::string hostPath_;
     bool created_ = false;
     int descriptor_ = -1;
-    TextForm form_;
     std::uint64_t appendAt_ = 0;  // where the additions start
     std::string padding_;         // the Ctrl-Z bytes from appendAt_ on
     std::string_view lineEnd_;    // what ends each added line

@@ -180,9 +180,27 @@ bool holdsTooManyParts(std::string_view message, std::size_t parts) {
     return false;
 }
 
+// Whether a stamp may be in the message: its bytes hold a square (UTF-8, code page 437, or þ
+// in UTF-8), a square in quoted-printable, or a part whose encoding or charset could give one
+// in other bytes.
+// A message that holds none of them is passed over without the library, at memory speed.
+bool mayHoldStamp(std::string_view message) {
+    static constexpr std::string_view kSigns[] = {
+        "\xE2\x96\xA0", "\xFE",   "\xC3\xBE", "=E2=96=A0", "=e2=96=a0", "=FE",    "=fe",
+        "=C3=BE",       "=c3=be", "base64",   "BASE64",    "Base64",    "utf-16", "UTF-16",
+        "utf-32",       "UTF-32", "utf-7",    "UTF-7",     "ucs-",      "UCS-"};
+    for (std::string_view sign : kSigns) {
+        if (::memmem(message.data(), message.size(), sign.data(), sign.size()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One message through the library; its texts reach `take` once the library is done with it,
 // so that nothing thrown crosses the library's frames.
 void readMessage(std::string_view message, const MailTextTaker& take, const MailLimits& limits) {
+    if (!mayHoldStamp(message)) return;
     if (holdsTooManyParts(message, limits.parts)) {
         take.note(kTooManyParts);
         return;
