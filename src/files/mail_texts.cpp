@@ -78,7 +78,7 @@ class MimeLibrary {
   public:
     MimeLibrary() {
         g_mime_init();
-        platform::leaveSignalsToTheirDefaults();
+        platform::restoreBrokenPipeDefault();
     }
     ~MimeLibrary() { g_mime_shutdown(); }
     MimeLibrary(const MimeLibrary&) = delete;

@@ -150,6 +150,10 @@ sigset_t endingSignalsAndBreak() {
 
 }  // namespace
 
+void restoreBrokenPipeDefault() {
+    setHandler(SIGPIPE, SIG_DFL);
+}
+
 void holdEndingSignalsForWrite() {
     sigset_t held = endingSignalsAndBreak();
     ::sigprocmask(SIG_BLOCK, &held, nullptr);

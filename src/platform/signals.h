@@ -45,6 +45,9 @@ void takeBackFromChild();
 // course, so a stop after the end stops the process with the terminal as it was left.
 void releaseStopSignals();
 
+// A broken pipe ends the process again, as it does by default: for after a library's set-up
+// that makes it ignored.
+void restoreBrokenPipeDefault();
 // Around a write that must not be left half done: the catchable signals that would end the
 // process (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are held until the write is done or taken back,
 // then take their course.

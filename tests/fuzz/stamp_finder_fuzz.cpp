@@ -1,7 +1,7 @@
 // The stamp finder and the mail reader on fuzzer-made input: the bytes as a message's text, as
 // plain text in pieces, and as a file of mail or news read as a stream. What comes out is never
-// empty and never holds a control character, a fortune record is never kept longer than a
-// tagline and one character; and nothing crashes.
+// empty and never holds a control character; and nothing crashes. (What is longer than a stamp
+// holds is told apart by the command, which counts it as too long.)
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,7 +12,6 @@
 
 #include "files/mail_texts.h"
 #include "fuzz_support.h"
-#include "tagline/picker.h"
 #include "tagline/stamp_lines.h"
 #include "tagline/tagline_text.h"
 
@@ -47,9 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cut != std::string_view::npos) plain.take(bytes.substr(cut + 1));
     const std::vector<std::u32string> records = plain.finish();
     checkTaglines(records);
-    for (const std::u32string& record : records) {
-        require(record.size() <= kTaglineLength + 1, "a record kept longer than it is told");
-    }
 
     {
         std::ofstream file(inputPath(), std::ios::binary | std::ios::trunc);
