@@ -180,19 +180,35 @@ bool holdsTooManyParts(std::string_view message, std::size_t parts) {
     return false;
 }
 
-// Whether a stamp may be in the message: its bytes hold a square (UTF-8, code page 437, or þ
-// in UTF-8), a square in quoted-printable, or a part whose encoding or charset could give one
-// in other bytes.
-// A message that holds none of them is passed over without the library, at memory speed.
-bool mayHoldStamp(std::string_view message) {
-    static constexpr std::string_view kSigns[] = {
-        "\xE2\x96\xA0", "\xFE",   "\xC3\xBE", "=E2=96=A0", "=e2=96=a0", "=FE",    "=fe",
-        "=C3=BE",       "=c3=be", "base64",   "BASE64",    "Base64",    "utf-16", "UTF-16",
-        "utf-32",       "UTF-32", "utf-7",    "UTF-7",     "ucs-",      "UCS-"};
-    for (std::string_view sign : kSigns) {
-        if (::memmem(message.data(), message.size(), sign.data(), sign.size()) != nullptr) {
-            return true;
+// Whether the line of a message tells that a stamp may be in it: after its quoting it begins
+// with a square (the first byte of the UTF-8 square, of the code page 437 one or of þ in UTF-8,
+// or one of them in quoted-printable), or it may be a header line naming an encoding or a
+// charset that gives a square in other bytes. A message without such a line is passed over
+// without the library: a stamp line begins with its square.
+bool maySignalStamp(std::string_view line) {
+    const std::size_t at = line.find_first_not_of("> ");
+    if (at == std::string_view::npos) return false;
+    const auto first = static_cast<unsigned char>(line[at]);
+    if (first == 0xE2 || first == 0xFE || first == 0xC3) return true;
+    if (first == '=') {
+        const std::string_view code = line.substr(at + 1, 2);
+        for (std::string_view square : {"E2", "e2", "FE", "fe", "C3", "c3"}) {
+            if (code == square) return true;
         }
+    }
+    constexpr std::size_t kLongestHeaderLooked = 998;
+    const char start = line.front();
+    if (line.size() > kLongestHeaderLooked ||
+        (start != 'C' && start != 'c' && start != ' ' && start != '\t')) {
+        return false;
+    }
+    std::string lower(line);
+    for (char& byte : lower) byte = g_ascii_tolower(byte);
+    static constexpr std::string_view kSigns[] = {
+        "base64", "utf-16", "utf-32",  "utf-7", "ucs-",     "shift_jis", "euc-",
+        "gb2312", "gbk",    "gb18030", "big5",  "iso-2022", "koi8"};
+    for (std::string_view sign : kSigns) {
+        if (lower.find(sign) != std::string::npos) return true;
     }
     return false;
 }
@@ -200,7 +216,6 @@ bool mayHoldStamp(std::string_view message) {
 // One message through the library; its texts reach `take` once the library is done with it,
 // so that nothing thrown crosses the library's frames.
 void readMessage(std::string_view message, const MailTextTaker& take, const MailLimits& limits) {
-    if (!mayHoldStamp(message)) return;
     if (holdsTooManyParts(message, limits.parts)) {
         take.note(kTooManyParts);
         return;
@@ -307,11 +322,13 @@ class MessageSplitter {
             return;
         }
         message_ += line;
+        mayHoldStamp_ = mayHoldStamp_ || maySignalStamp(line);
     }
     void finish() {
-        if (!skipping_ && !message_.empty()) readMessage(message_, take_, limits_);
+        if (!skipping_ && mayHoldStamp_) readMessage(message_, take_, limits_);
         message_.clear();
         skipping_ = false;
+        mayHoldStamp_ = false;
     }
 
   private:
@@ -320,6 +337,7 @@ class MessageSplitter {
     std::string message_;
     bool afterBlank_ = false;
     bool skipping_ = false;
+    bool mayHoldStamp_ = false;
 };
 
 int readStream(int descriptor, const MailTextTaker& take, const MailLimits& limits) {

@@ -51,6 +51,9 @@ class Wanted {
     // (the same in both forms and as UTF-8), converted only when they are not.
     void compare(std::string_view bytes, TextForm form, SameTagline same, std::uint64_t number) {
         bytes = withoutTrailingSpaces(bytes);
+        // A line holds at least as many UTF-8 bytes as its own bytes: one longer than every
+        // tagline looked for equals none of them, whatever its form.
+        if (same == SameTagline::WholeLine && bytes.size() > longest_) return;
         if (isAscii(bytes)) {
             note(bytes, number);
             if (same == SameTagline::WholeLineOrItsOffer && bytes.size() > kTaglineLength) {
