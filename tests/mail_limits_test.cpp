@@ -32,7 +32,8 @@ Read readWithLimits(const std::string& bytes, const MailLimits& limits) {
     return read;
 }
 
-// A message is read only when a stamp may be in it: each body here holds a square.
+// A message is read only when a stamp may be in it: each body here has a line that begins with
+// a square.
 const std::string kSquare = "\xE2\x96\xA0";
 
 std::string mboxMessage(const std::string& body, const std::string& headers = "") {
@@ -42,34 +43,34 @@ std::string mboxMessage(const std::string& body, const std::string& headers = ""
 
 TEST(MailLimitsTest, MessageOverTheSizeIsSkippedWithANote) {
     const std::string big = mboxMessage(std::string(3000, 'x') + "\nbig\n");
-    const Read read = readWithLimits(
-        mboxMessage("first " + kSquare + "\n") + big + mboxMessage("last " + kSquare + "\n"),
-        MailLimits{2000, 100});
+    const Read read =
+        readWithLimits(mboxMessage(kSquare + " first\n") + big + mboxMessage(kSquare + " last\n"),
+                       MailLimits{2000, 100});
     EXPECT_EQ(read.error, 0);
     EXPECT_EQ(read.texts,
-              (std::vector<std::string>{"first " + kSquare + "\n\n", "last " + kSquare + "\n\n"}));
+              (std::vector<std::string>{kSquare + " first\n\n", kSquare + " last\n\n"}));
     EXPECT_EQ(read.notes, std::vector<std::string>{"a message over 16 MiB is skipped"});
 }
 
 TEST(MailLimitsTest, MessageOfTooManyPartsIsSkippedWithANote) {
     std::string parts;
     for (int part = 0; part < 20; ++part)
-        parts += "--b\nContent-Type: text/plain\n\npart " + kSquare + "\n";
+        parts += "--b\nContent-Type: text/plain\n\n" + kSquare + " part\n";
     parts += "--b--\n";
     const Read read =
         readWithLimits(mboxMessage(parts, "Content-Type: multipart/mixed; boundary=b\n") +
-                           mboxMessage("last " + kSquare + "\n"),
+                           mboxMessage(kSquare + " last\n"),
                        MailLimits{1 << 20, 10});
     EXPECT_EQ(read.error, 0);
-    EXPECT_EQ(read.texts, std::vector<std::string>{"last " + kSquare + "\n\n"});
+    EXPECT_EQ(read.texts, std::vector<std::string>{kSquare + " last\n\n"});
     EXPECT_EQ(read.notes,
               std::vector<std::string>{"a message of more than 10,000 parts is skipped"});
 }
 
 TEST(MailLimitsTest, MessageWithoutASquareIsPassedOver) {
-    const Read read = readWithLimits(
-        mboxMessage("nothing\n") + mboxMessage("some " + kSquare + "\n"), MailLimits{});
-    EXPECT_EQ(read.texts, std::vector<std::string>{"some " + kSquare + "\n\n"});
+    const Read read =
+        readWithLimits(mboxMessage("nothing\n") + mboxMessage(kSquare + " some\n"), MailLimits{});
+    EXPECT_EQ(read.texts, std::vector<std::string>{kSquare + " some\n\n"});
 }
 
 TEST(MailLimitsTest, FlowedLinesAreJoinedAtTheirQuoteDepth) {
