@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "base/failure.h"
 #include "base/line_ends.h"
 #include "files/file_names.h"
 #include "files/host_failures.h"
+#include "files/line_table.h"
 #include "files/text_append_file.h"
 #include "files/text_input_file.h"
 #include "platform/signals.h"
@@ -44,24 +46,36 @@ struct FileEnd {
     std::uint64_t appendAt = 0;  // where the Ctrl-Z padding begins, or the end
     std::string padding;
     std::string keptText;  // the last bytes before appendAt
+    bool mayHoldSought = false;
 };
+
+// Whether one of the byte strings ends in the bytes from `from` on.
+bool holdsAny(std::string_view bytes, std::size_t from, const std::vector<std::string>& sought) {
+    for (const std::string& each : sought) {
+        const std::size_t start = from >= each.size() ? from - each.size() + 1 : 0;
+        if (bytes.find(each, start) != std::string_view::npos) return true;
+    }
+    return false;
+}
 
 // Reads the file once, from its first byte, keeping only its end: its last bytes of text and
 // all from its first Ctrl-Z on, where a mark that text follows is refused as soon as it is seen.
-FileEnd lookAtEnd(int descriptor) {
+FileEnd readEnd(int descriptor, const std::vector<std::string>& sought) {
     std::string window;
     std::uint64_t windowStart = 0;  // the file offset of window's first byte
     std::size_t firstMark = std::string::npos;
+    bool mayHold = false;
     std::vector<char> block(kReadBlock);
     for (;;) {
         platform::TransferResult got = platform::readFileAt(descriptor, block.data(), block.size(),
                                                             windowStart + window.size());
         if (got.error != 0) fail(transferFailure(got.error));
         if (got.count == 0) break;
+        const std::size_t newBytes = window.size();
         window.append(block.data(), got.count);
-        if (firstMark == std::string::npos) {
-            firstMark = window.find(kSUB, window.size() - got.count);
-        }
+        mayHold = mayHold || std::memchr(block.data(), kNUL, got.count) != nullptr ||
+                  holdsAny(window, newBytes, sought);
+        if (firstMark == std::string::npos) firstMark = window.find(kSUB, newBytes);
         const std::string_view marked = firstMark == std::string::npos
                                             ? std::string_view()
                                             : std::string_view(window).substr(firstMark);
@@ -80,6 +94,7 @@ FileEnd lookAtEnd(int descriptor) {
     if (!at) throw RunFailure::startUp(kHiddenByEndMark);
     FileEnd end;
     end.appendAt = *at;
+    end.mayHoldSought = mayHold;
     const auto textLength = static_cast<std::size_t>(*at - windowStart);
     end.padding = window.substr(textLength);
     window.resize(textLength);
@@ -111,7 +126,8 @@ std::vector<std::size_t> writeEnds(std::string_view added, std::uint64_t at,
 }  // namespace
 
 DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name, TextForm form,
-                               LockWaitNote lockWaitNote) {
+                               LockWaitNote lockWaitNote)
+    : form_(form) {
     ResolvedName resolved = resolveFileName(name, folder);
     hostPath_ = resolved.hostPath;
     if (resolved.device != DeviceName::None) fail(FailureNumber::DeviceUnavailable);
@@ -132,12 +148,31 @@ DataFileAppend::DataFileAppend(const DataFolder& folder, std::string_view name, 
     if (int error = platform::lockFileTellingWait(descriptor_, tell, &note)) {
         fail(transferFailure(error));
     }
+}
+
+bool DataFileAppend::lookAtEnd(const std::vector<std::string>& sought) {
     // Taken once the lock is held: the end as the last holder left it.
-    FileEnd end = lookAtEnd(descriptor_);
+    FileEnd end = readEnd(descriptor_, sought);
     appendAt_ = end.appendAt;
     padding_ = std::move(end.padding);
-    lineEnd_ = form == TextForm::Unix ? lastLineEndOf(end.keptText) : kCrLf;
-    lastLineEnd_ = endingOfLastLine(end.keptText, lineEnd_, form);
+    lineEnd_ = form_ == TextForm::Unix ? lastLineEndOf(end.keptText) : kCrLf;
+    lastLineEnd_ = endingOfLastLine(end.keptText, lineEnd_, form_);
+    return end.mayHoldSought;
+}
+
+std::uint64_t DataFileAppend::countLines(const DataFolder& folder, std::string_view name,
+                                         ChannelTable& channels, int channel) {
+    TextInputFile::open(channels, name, channel, folder);
+    LineTable starts;
+    std::uint64_t count = 0;
+    try {
+        count = TextInputFile::countLines(channels, channel, starts);
+    } catch (...) {
+        TextInputFile::close(channels, channel);
+        throw;
+    }
+    TextInputFile::close(channels, channel);
+    return count;
 }
 
 DataFileAppend::~DataFileAppend() {

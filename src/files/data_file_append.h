@@ -22,10 +22,8 @@ using LockWaitNote = void (*)(const std::string& hostPath);
 
 class DataFileAppend {
   public:
-    // Opens the folder's file for appending, creating it when it is missing, waits for its lock
-    // and looks at its end, block by block. Fails as the file names do ("Path not found",
-    // "Path/File access error" and the like), and with a start-up failure when a Ctrl-Z that
-    // other bytes follow would hide every added line from a run.
+    // Opens the folder's file for appending, creating it when it is missing, and waits for its
+    // lock. Fails as the file names do ("Path not found", "Path/File access error" and the like).
     DataFileAppend(const DataFolder& folder, std::string_view name, TextForm form,
                    LockWaitNote lockWaitNote);
     ~DataFileAppend();
@@ -35,10 +33,20 @@ class DataFileAppend {
     const std::string& hostPath() const { return hostPath_; }
     bool created() const { return created_; }
 
+    // Looks at the file's end, reading it once block by block, before anything is appended;
+    // fails with a start-up failure when a Ctrl-Z that other bytes follow would hide every added
+    // line from a run. Whether the file's bytes may hold one of the byte strings: true when one
+    // is there, or when a NUL (which a run drops from its line) might hide one.
+    bool lookAtEnd(const std::vector<std::string>& sought);
+
     // Reads the file's lines as a run reads them, on the channel given, handing each in turn
     // (without its line end) and keeping none; gives how many there were.
     std::uint64_t readLines(const DataFolder& folder, std::string_view name, ChannelTable& channels,
                             int channel, const std::function<void(const Text& line)>& each);
+
+    // How many lines a run reads in the file, counted without keeping any.
+    std::uint64_t countLines(const DataFolder& folder, std::string_view name,
+                             ChannelTable& channels, int channel);
 
     // Writes the lines (bytes in the form in use, no line end in them) at the file's end, or
     // over its Ctrl-Z padding, each ended as the form says, after a line end for a last line
@@ -48,6 +56,7 @@ class DataFileAppend {
   private:
     void writeOut(std::string_view added, std::uint64_t sizeBefore);
 
+    TextForm form_;
     std::string hostPath_;
     bool created_ = false;
     int descriptor_ = -1;

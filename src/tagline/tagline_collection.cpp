@@ -102,10 +102,24 @@ std::vector<OfferedTagline> TaglineCollection::add(const std::vector<std::u32str
         keys.push_back(encodeUtf8(withoutTrailingBlanks(tagline)));
     }
     Wanted wanted(keys);
-    std::uint64_t number = 0;
-    const std::uint64_t lines =
-        file_.readLines(folder_, kTaglineFileName, channels_, kTaglineChannel,
-                        [&](const Text& line) { wanted.compare(line, form, same, ++number); });
+    // A file whose bytes hold none of the taglines, in any form its lines may be read in, holds
+    // no line equal to one: its lines are only counted.
+    std::vector<std::string> sought;
+    for (const std::u32string& tagline : taglines) {
+        const std::u32string key = withoutTrailingBlanks(tagline);
+        sought.push_back(encodeUtf8(key));
+        if (std::optional<Text> cp437 = bytesInForm(key, TextForm::Dos)) sought.push_back(*cp437);
+    }
+    const bool mayHold = file_.lookAtEnd(sought);
+    std::uint64_t lines = 0;
+    if (mayHold || same == SameTagline::WholeLineOrItsOffer) {
+        std::uint64_t number = 0;
+        lines =
+            file_.readLines(folder_, kTaglineFileName, channels_, kTaglineChannel,
+                            [&](const Text& line) { wanted.compare(line, form, same, ++number); });
+    } else {
+        lines = file_.countLines(folder_, kTaglineFileName, channels_, kTaglineChannel);
+    }
     std::vector<OfferedTagline> outcomes;
     std::vector<Text> added;
     for (std::size_t index = 0; index < taglines.size(); ++index) {
