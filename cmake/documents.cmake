@@ -11,16 +11,22 @@ function(zelto_write_manual_page template output version examples_directory)
     configure_file("${template}" "${output}" @ONLY)
 endfunction()
 
-# The copyright file (https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/) from
-# LICENSE: its copyright line, and its permission text as the Expat licence's text, each line
-# indented by a blank and each empty line written as " .".
-function(zelto_write_debian_copyright license output)
+# The licence's copyright holders with the year ("2026 The ZELTO authors") and its permission
+# text, from LICENSE.
+function(zelto_read_licence license holders_variable permission_variable)
     file(READ "${license}" text)
     if(NOT text MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+[^\n])\n*$")
         message(FATAL_ERROR "${license} has no line \"Copyright (c) ...\" before its text")
     endif()
-    set(holders "${CMAKE_MATCH_1}")
-    set(permission "${CMAKE_MATCH_2}")
+    set(${holders_variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    set(${permission_variable} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+endfunction()
+
+# The copyright file (https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/) from
+# LICENSE: its copyright line, and its permission text as the Expat licence's text, each line
+# indented by a blank and each empty line written as " .".
+function(zelto_write_debian_copyright license output)
+    zelto_read_licence("${license}" holders permission)
     string(REPLACE "\n\n" "\n.\n" permission "${permission}")
     string(REPLACE "\n" "\n " permission "${permission}")
     file(WRITE "${output}"

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[+12][article]",
                       "article",
                       true},
-        ArgumentsCase{"ARelativeWordBeginningWithADash", {"-m"}, "[./-m]", "-m", false},
+        ArgumentsCase{"ARelativeWordBeginningWithADash", {"--", "-m"}, "[./-m]", "-m", false},
         ArgumentsCase{"AnAbsoluteWordIsPassedAsItIs", {"%D/-m"}, "[%D/-m]", "-m", false}),
     [](const auto& test) { return test.param.name; });
 

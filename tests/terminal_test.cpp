@@ -216,17 +216,18 @@ TEST_P(InformationTest, GoesToStandardOutputAndEndsAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, InformationTest,
-    ::testing::Values(InformationCase{"--version", {"ZELTO 2.0\n"}},
-                      InformationCase{
-                          "--help",
-                          {"Usage: zelto [EDITOR-ARGUMENT...] MESSAGE-FILE\n", "ZELTO_HOME=.",
-                           "never used unless ZELTO_HOME", "EDITOR.ZL", "SIGNTURE.ZL",
-                           "TAGLINES.ZL", "--add TEXT...", "--collect [FILE...]", "--pick",
-                           "set signature=\"\"", "alias.sc", "core.editor", "Enter", "Esc", "E"}}),
+    ::testing::Values(
+        InformationCase{"--version", {"zelto 2.0\n", "Copyright (C) ", "License MIT"}},
+        InformationCase{
+            "--help",
+            {"Usage: zelto [EDITOR-ARGUMENT...] MESSAGE-FILE\n", "--help", "--version", "--check",
+             "--add TEXT...", "--collect [FILE...]", "--pick", "ZELTO_HOME", "man zelto"}}),
     informationName);
 
+// The first line names the program and its version, as GNU tools have it.
 TEST(TerminalTest, TheVersionLineIsExact) {
-    EXPECT_EQ(testing::runPiped(optionsFor({"--version"})).output, "ZELTO 2.0\n");
+    const std::string output = testing::runPiped(optionsFor({"--version"})).output;
+    EXPECT_EQ(output.substr(0, output.find('\n') + 1), "zelto 2.0\n");
 }
 
 // A tail of exactly "-h" is the help, and touches nothing either.

@@ -45,21 +45,18 @@ struct HelpCase {
 constexpr const char* kDefaultForm =
     "unix (the default, whatever the locale; ZELTO_TEXT=dos gives the DOS form)";
 
-class TextFormHelpTest : public ::testing::TestWithParam<HelpCase> {};
+class TextFormCheckTest : public ::testing::TestWithParam<HelpCase> {};
 
-TEST_P(TextFormHelpTest, HelpSaysWhichFormIsInUseAndWhy) {
-    RunOptions options = optionsIn("", {"--help"}, GetParam().environment);
+TEST_P(TextFormCheckTest, CheckSaysWhichFormIsInUseAndWhy) {
+    RunOptions options = optionsIn("", {"--check"}, GetParam().environment);
     options.unset = {"ZELTO_TEXT", "LC_ALL", "LC_CTYPE", "LANG"};
     testing::PipedRun run = testing::runPiped(options);
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_NE(run.output.find("\nText form: " + GetParam().formLine + "\n"), std::string::npos)
+    EXPECT_NE(run.output.find("\nText form:      " + GetParam().formLine + "\n"), std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("Set ZELTO_TEXT=unix or ZELTO_TEXT=dos to choose"),
-              std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Settings, TextFormHelpTest,
+    Settings, TextFormCheckTest,
     ::testing::Values(
         HelpCase{"Utf8Locale", {"LANG=C.UTF-8"}, kDefaultForm},
         HelpCase{"CLocale", {"LC_ALL=C"}, kDefaultForm}, HelpCase{"NoLocale", {}, kDefaultForm},

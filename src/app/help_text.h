@@ -1,14 +1,19 @@
-// What `zelto --help` prints.
+// What `zelto --help` and `zelto --version` print. The help is short, as help texts are: the
+// manual page holds the rest.
 #pragma once
 
-#include <optional>
 #include <string>
-
-#include "base/text_form.h"
 
 namespace zelto {
 
-// The help, with the text form this run would use (none when ZELTO_TEXT names no form).
-std::string helpText(const std::optional<TextFormChoice>& form);
+// The usage lines, one line for each option of the option table, the data folder and where to
+// read more: at most 24 lines of at most 80 columns.
+std::string helpText();
+// The program's name and version, the copyright line and the licence, as GNU tools print them.
+std::string versionText();
+
+// Print them on standard output: the exit status.
+int helpCommand();
+int versionCommand();
 
 }  // namespace zelto

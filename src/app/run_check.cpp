@@ -22,10 +22,10 @@
 #include "files/host_failures.h"
 #include "files/message_file.h"
 #include "files/text_input_file.h"
+#include "platform/command_output.h"
 #include "platform/environment.h"
 #include "platform/file_services.h"
 #include "platform/process.h"
-#include "platform/terminal.h"
 #include "tagline/picker.h"
 #include "tagline/tagline_text.h"
 
@@ -437,7 +437,7 @@ int checkRun() {
         report.text += "A run cannot start. To fix:\n";
         for (const std::string& fix : report.fixes) report.text += "  " + fix + "\n";
     }
-    platform::writeStandardOutput(report.text);
+    platform::writeCommandOutput(report.text);
     return report.fixes.empty() ? 0 : 1;
 }
 

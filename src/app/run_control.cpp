@@ -4,17 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/failure_report.h"
-#include "app/help_text.h"
 #include "app/memory_reserve.h"
 #include "app/run.h"
-#include "app/run_check.h"
 #include "app/run_steps.h"
-#include "app/tagline_commands.h"
 #include "base/failure.h"
 #include "base/run_end.h"
 #include "base/text_form.h"
-#include "base/version.h"
 #include "editor/editor_launch.h"
 #include "files/data_folder.h"
 #include "files/file_channels.h"
@@ -237,32 +234,6 @@ void runAndClose(int argumentCount, const char* const* arguments) {
     }
 }
 
-bool isHelp(std::string_view tail) {
-    return tail == "--help" || tail == "-h";
-}
-
-// The commands beside a run (help, version, check and the tagline commands): their exit status,
-// nothing for a run.
-std::optional<int> runCommand(int argumentCount, const char* const* arguments) {
-    const std::string tail = commandTail(argumentCount, arguments);
-    if (!isHelp(tail) && tail != "--version" && tail != "--check" &&
-        !isTaglineCommand(argumentCount, arguments)) {
-        return std::nullopt;
-    }
-    // Not a run: a signal takes its default course, as in any command.
-    platform::leaveSignalsToTheirDefaults();
-    if (isHelp(tail)) {
-        platform::writeStandardOutput(helpText(chooseHostTextForm()));
-        return 0;
-    }
-    if (tail == "--version") {
-        platform::writeStandardOutput(std::string(kProgramTitle) + "\n");
-        return 0;
-    }
-    if (tail == "--check") return checkRun();
-    return runTaglineCommand(argumentCount, arguments);
-}
-
 }  // namespace
 
 std::optional<TextFormChoice> chooseHostTextForm() {
@@ -296,13 +267,15 @@ int runZelto(int argumentCount, const char* const* arguments) {
     platform::openClosedStandardDescriptors();
     platform::installSignalHandlers();
     keepMemoryReserve();
+    CommandLine line;
     try {
-        if (auto status = runCommand(argumentCount, arguments)) return *status;
+        line = readCommandLine(argumentCount, arguments);
+        if (line.kind != CommandKind::Run) return runCommand(line);
     } catch (const std::bad_alloc&) {
         platform::writeStandardError(kCommandOutOfMemory);
         return 1;
     }
-    runAndClose(argumentCount, arguments);
+    runAndClose(static_cast<int>(line.runArguments.size()), line.runArguments.data());
     return 0;
 }
 

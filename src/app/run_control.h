@@ -23,9 +23,11 @@ std::string commandTail(int argumentCount, const char* const* arguments);
 // argument, as the host names it.
 Text formMessageArgument(std::string_view tail);
 
-// The process entry. However the run ends (its sequence done, endRun, a failure), it closes
-// every open file, reports a failure, shows the key prompt after one at the console, restores
-// the console and the terminal's modes, and returns the exit status: always 0.
+// The process entry: a command line that names an option runs that command (see
+// command_line.h) and gives its status; any other is a run. However the run ends (its sequence
+// done, endRun, a failure), it closes every open file, reports a failure, shows the key prompt
+// after one at the console, restores the console and the terminal's modes, and returns the exit
+// status: always 0, since clients take any other status for a failed edit.
 int runZelto(int argumentCount, const char* const* arguments);
 
 }  // namespace zelto

@@ -18,6 +18,7 @@
 #include "files/file_names.h"
 #include "files/host_failures.h"
 #include "files/mail_texts.h"
+#include "platform/command_output.h"
 #include "platform/terminal.h"
 #include "screen/glyphs.h"
 #include "tagline/picker.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr std::string_view kStandardInputName = "-";
 
 void printLine(const std::string& line) {
-    platform::writeStandardOutput(line + "\n");
+    platform::writeCommandOutput(line + "\n");
 }
 
 void printProblem(const std::string& line) {
@@ -277,12 +278,7 @@ std::string shownTagline(const TextLine& tagline) {
 }
 
 // What a run started now would offer first: the same seed, draw, line and cut.
-int pickCommand(const DataFolder& folder, TextForm form,
-                const std::vector<std::string_view>& words) {
-    if (!words.empty()) {
-        printProblem("--pick takes no arguments");
-        return 1;
-    }
+int pickCommand(const DataFolder& folder, TextForm form, const std::vector<std::string_view>&) {
     TextLine tagline;
     try {
         TaglinePicker picker;
@@ -293,44 +289,35 @@ int pickCommand(const DataFolder& folder, TextForm form,
         printProblem(taglineFilePath(folder) + ": " + std::string(failure.text()));
         return 1;
     }
-    platform::writeStandardOutput(shownTagline(tagline) + "\n");
+    platform::writeCommandOutput(shownTagline(tagline) + "\n");
     return 0;
 }
 
-struct TaglineCommand {
-    std::string_view option;
-    int (*run)(const DataFolder& folder, TextForm form, const std::vector<std::string_view>& words);
-};
-
-constexpr TaglineCommand kTaglineCommands[] = {
-    {"--add", addCommand},
-    {"--collect", collectCommand},
-    {"--pick", pickCommand},
-};
+// The host's text form and data folder, chosen as for a run, for the command; a ZELTO_TEXT that
+// names no form ends it.
+int onTaglineFile(int (*command)(const DataFolder& folder, TextForm form,
+                                 const std::vector<std::string_view>& words),
+                  const std::vector<std::string_view>& words) {
+    const std::optional<TextFormChoice> form = chooseHostTextForm();
+    if (!form) {
+        printProblem(std::string(kUnknownTextFormText));
+        return 1;
+    }
+    return command(chooseDataFolder(), form->form, words);
+}
 
 }  // namespace
 
-std::optional<int> runTaglineCommand(int argumentCount, const char* const* arguments) {
-    if (argumentCount < 2) return std::nullopt;
-    for (const TaglineCommand& command : kTaglineCommands) {
-        if (arguments[1] != command.option) continue;
-        const std::optional<TextFormChoice> form = chooseHostTextForm();
-        if (!form) {
-            printProblem(std::string(kUnknownTextFormText));
-            return 1;
-        }
-        return command.run(chooseDataFolder(), form->form,
-                           std::vector<std::string_view>(arguments + 2, arguments + argumentCount));
-    }
-    return std::nullopt;
+int addTaglineCommand(const std::vector<std::string_view>& words) {
+    return onTaglineFile(addCommand, words);
 }
 
-bool isTaglineCommand(int argumentCount, const char* const* arguments) {
-    if (argumentCount < 2) return false;
-    for (const TaglineCommand& command : kTaglineCommands) {
-        if (arguments[1] == command.option) return true;
-    }
-    return false;
+int collectTaglinesCommand(const std::vector<std::string_view>& files) {
+    return onTaglineFile(collectCommand, files);
+}
+
+int pickTaglineCommand() {
+    return onTaglineFile(pickCommand, {});
 }
 
 }  // namespace zelto

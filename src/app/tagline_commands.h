@@ -5,14 +5,14 @@
 // message.
 #pragma once
 
-#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace zelto {
 
-// The exit status of the command that the first argument names (0 when it did what was asked,
-// else 1); nothing when the first argument names none of them.
-std::optional<int> runTaglineCommand(int argumentCount, const char* const* arguments);
-// Whether the first argument names one of them.
-bool isTaglineCommand(int argumentCount, const char* const* arguments);
+// Each gives its exit status: 0 when it did what was asked, else 1.
+int addTaglineCommand(const std::vector<std::string_view>& words);
+int collectTaglinesCommand(const std::vector<std::string_view>& files);
+int pickTaglineCommand();
 
 }  // namespace zelto

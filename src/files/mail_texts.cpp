@@ -77,8 +77,7 @@ MailShape shapeOf(std::string_view start) {
 class MimeLibrary {
   public:
     MimeLibrary() {
-        g_mime_init();
-        platform::restoreBrokenPipeDefault();
+        platform::keepingBrokenPipeAction([] { g_mime_init(); });
     }
     ~MimeLibrary() { g_mime_shutdown(); }
     MimeLibrary(const MimeLibrary&) = delete;

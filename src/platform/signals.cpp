@@ -124,6 +124,13 @@ void installSignalHandlers() {
     ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
+void keepingBrokenPipeAction(void (*setUp)()) {
+    struct sigaction kept {};
+    ::sigaction(SIGPIPE, nullptr, &kept);
+    setUp();
+    ::sigaction(SIGPIPE, &kept, nullptr);
+}
+
 void leaveSignalsToTheirDefaults() {
     holdSignals();
     for (int number : kEndingSignals) setHandler(number, SIG_DFL);
@@ -149,10 +156,6 @@ sigset_t endingSignalsAndBreak() {
 }
 
 }  // namespace
-
-void restoreBrokenPipeDefault() {
-    setHandler(SIGPIPE, SIG_DFL);
-}
 
 void holdEndingSignalsForWrite() {
     sigset_t held = endingSignalsAndBreak();

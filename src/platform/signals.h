@@ -21,6 +21,9 @@ void installSignalHandlers();
 // For a command that is not a run: every handled signal takes its default course again, and one
 // that arrived since the start does so now.
 void leaveSignalsToTheirDefaults();
+// Runs the set-up of a library that changes SIGPIPE's action (GMime's sets it to be ignored),
+// then puts the action back: a command on a closed pipe must still end as any filter does.
+void keepingBrokenPipeAction(void (*setUp)());
 // With a terminal to give back: a stop from outside arrives as a flag too (without one it stops
 // the process at once, as it would any program).
 void catchStopSignals();
@@ -45,9 +48,6 @@ void takeBackFromChild();
 // course, so a stop after the end stops the process with the terminal as it was left.
 void releaseStopSignals();
 
-// A broken pipe ends the process again, as it does by default: for after a library's set-up
-// that makes it ignored.
-void restoreBrokenPipeDefault();
 // Around a write that must not be left half done: the catchable signals that would end the
 // process (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are held until the write is done or taken back,
 // then take their course.

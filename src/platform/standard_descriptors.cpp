@@ -9,6 +9,10 @@ namespace zelto::platform {
 namespace {
 
 constexpr int kStandardDescriptors = 3;
+constexpr int kStandardOutput = 1;
+
+// Set once by the entry, before anything else runs.
+bool outputWasClosed = false;
 
 bool isClosed(int descriptor) {
     return ::fcntl(descriptor, F_GETFD) < 0 && errno == EBADF;
@@ -20,12 +24,17 @@ void openClosedStandardDescriptors() {
     // The lowest free descriptor is the one opened, so going up from 0 fills each gap in turn.
     for (int descriptor = 0; descriptor < kStandardDescriptors; ++descriptor) {
         if (!isClosed(descriptor)) continue;
+        if (descriptor == kStandardOutput) outputWasClosed = true;
         int opened = ::open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
         if (opened > descriptor) {
             ::dup2(opened, descriptor);
             ::close(opened);
         }
     }
+}
+
+bool standardOutputWasClosed() {
+    return outputWasClosed;
 }
 
 }  // namespace zelto::platform

@@ -10,5 +10,8 @@ inline constexpr int kStandardInput = 0;
 // opens later (the signal wake-up pipe, a data file, the terminal) lands on one of them and is
 // taken for the keyboard or written to as the output. The first thing the entry does.
 void openClosedStandardDescriptors();
+// Whether standard output was closed when the program started (it is /dev/null since): what a
+// command writes there has nowhere to go, and that is told as a failed write.
+bool standardOutputWasClosed();
 
 }  // namespace zelto::platform

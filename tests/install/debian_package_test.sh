@@ -91,8 +91,9 @@ for name in EDITOR.ZL SIGNTURE.ZL TAGLINES.ZL; do
         fail "the packed $name differs from example/$name"
 done
 printed=$("$root/usr/bin/zelto" --version) || fail "the packed zelto --version failed"
-[ "$printed" = "ZELTO $version" ] ||
-    fail "the packed zelto --version printed \"$printed\", expected \"ZELTO $version\""
+first=$(printf '%s\n' "$printed" | sed -n 1p)
+[ "$first" = "zelto $version" ] ||
+    fail "the packed zelto --version printed \"$first\" first, expected \"zelto $version\""
 
 cmake --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>&1 ||
     fail "cmake --install --strip failed:

@@ -57,8 +57,9 @@ gzip -9n -c "$source/doc/changelog" | cmp - "$prefix/share/doc/zelto/changelog.g
     fail "the installed changelog.gz is not doc/changelog through gzip -9n"
 
 printed=$("$prefix/bin/zelto" --version) || fail "bin/zelto --version failed"
-[ "$printed" = "ZELTO $version" ] ||
-    fail "bin/zelto --version printed \"$printed\", expected \"ZELTO $version\""
+first=$(printf '%s\n' "$printed" | sed -n 1p)
+[ "$first" = "zelto $version" ] ||
+    fail "bin/zelto --version printed \"$first\" first, expected \"zelto $version\""
 
 # The manual page is its template with the version and this prefix's examples folder, and man
 # finds it in the prefix's manual tree by name.
