@@ -135,11 +135,20 @@ class TaglineWriteTest : public ::testing::Test {
     std::string root_;
 };
 
-// Every line of the tagline file is one of the lines expected, whole.
+// Every line of the tagline file is one of the lines expected, whole; only where nothing can
+// stop a kill, the very last may be the start of one, cut where the kernel stopped the write.
 void expectWholeLines(const std::string& file, const std::set<std::string>& allowed,
-                      const std::string& context) {
-    ASSERT_TRUE(file.empty() || file.back() == '\n') << context << ": the last line is cut";
-    for (const std::string& line : linesOf(file)) {
+                      const std::string& context, bool lastMayBeCut = false) {
+    std::vector<std::string> lines = linesOf(file);
+    if (!file.empty() && file.back() != '\n') {
+        ASSERT_TRUE(lastMayBeCut) << context << ": the last line is cut";
+        const std::string cut = lines.back();
+        lines.pop_back();
+        const auto after = allowed.lower_bound(cut);
+        ASSERT_TRUE(after != allowed.end() && after->starts_with(cut))
+            << context << ": the last line is no start of a line: " << cut;
+    }
+    for (const std::string& line : lines) {
         ASSERT_TRUE(allowed.count(line) == 1) << context << ": a cut line: " << line;
     }
 }
@@ -147,33 +156,58 @@ void expectWholeLines(const std::string& file, const std::set<std::string>& allo
 struct SignalCase {
     const char* name;
     int number;
+    // A kill, which nothing catches, may stop the kernel's copy between two pages of the file:
+    // the line that crosses them is then cut, and it is the last.
+    bool lastMayBeCut = false;
 };
 
 class SignalDuringWriteTest : public TaglineWriteTest,
                               public ::testing::WithParamInterface<SignalCase> {};
 
+// The signal is sent once the file has begun to grow, a random few microseconds into the write.
 TEST_P(SignalDuringWriteTest, LeavesOnlyWholeLines) {
-    constexpr int kStamps = 40'000;
+    constexpr int kStamps = 20'000;
     std::set<std::string> allowed = writeStamps("stamps.txt", kStamps);
     allowed.insert("Old");
     std::mt19937 random(20261222);
-    std::uniform_int_distribution<int> momentMs(0, 400);
+    std::uniform_int_distribution<int> momentUs(0, 400);
+    int caughtWriting = 0;
     for (int round = 0; round < 20; ++round) {
         testing::writeFile(taglineFile(), "Old\n");
         StartedCommand collect(optionsFor({"--collect", "stamps.txt"}));
         ASSERT_GT(collect.pid(), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(momentMs(random)));
+        bool growing = false;
+        for (auto until = std::chrono::steady_clock::now() + 60s;
+             !growing && std::chrono::steady_clock::now() < until;) {
+            std::error_code error;
+            growing = fs::file_size(taglineFile(), error) > 4;
+            siginfo_t ended{};
+            if (::waitid(P_PID, static_cast<id_t>(collect.pid()), &ended,
+                         WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                ended.si_pid != 0) {
+                break;
+            }
+        }
+        const auto moment =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(momentUs(random));
+        while (std::chrono::steady_clock::now() < moment) {
+        }
         ::kill(collect.pid(), GetParam().number);
-        collect.wait();
+        const int status = collect.wait();
+        if (growing && WIFSIGNALED(status)) ++caughtWriting;
         expectWholeLines(testing::readFile(taglineFile()), allowed,
-                         "round " + std::to_string(round));
+                         "round " + std::to_string(round), GetParam().lastMayBeCut);
     }
+    // Most rounds must have met the write, or the test tells nothing.
+    EXPECT_GE(caughtWriting, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWriteTest,
                          ::testing::Values(SignalCase{"Interrupt", SIGINT},
                                            SignalCase{"Terminate", SIGTERM},
-                                           SignalCase{"Kill", SIGKILL}),
+                                           SignalCase{"Hangup", SIGHUP},
+                                           SignalCase{"Quit", SIGQUIT},
+                                           SignalCase{"Kill", SIGKILL, true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // A program that appends without the lock, as `echo x >> TAGLINES.ZL` does, while the
