@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/command_output.h"
@@ -108,6 +109,10 @@ struct ControlCase {
     std::string line;
     std::string shown;
 };
+
+void PrintTo(const ControlCase& test, std::ostream* out) {
+    *out << test.label;
+}
 
 class PickedControlTest : public TaglinePickTest,
                           public ::testing::WithParamInterface<ControlCase> {};

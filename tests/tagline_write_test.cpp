@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -160,6 +161,10 @@ struct SignalCase {
     // the line that crosses them is then cut, and it is the last.
     bool lastMayBeCut = false;
 };
+
+void PrintTo(const SignalCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class SignalDuringWriteTest : public TaglineWriteTest,
                               public ::testing::WithParamInterface<SignalCase> {};
