@@ -230,6 +230,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "1 tagline found in 1 file: 1 added, 0 already there\n",
                     "",
                     0},
+        // A client that writes the stamp's leading blank as =20, the squares as =E2=96=A0.
+        CollectCase{"QuotedPrintableBlankBeforeTheSquare",
+                    "unix",
+                    "",
+                    {{"qp.eml", message("Content-Type: text/plain; charset=utf-8\n"
+                                        "Content-Transfer-Encoding: quoted-printable\n",
+                                        "---\n=20=E2=96=A0 ZELTO 2.0 =E2=96=A0 Encoded blank\n")}},
+                    {"qp.eml"},
+                    "",
+                    "Encoded blank\n",
+                    "qp.eml: 1 tagline found: 1 added, 0 already there\n"
+                    "1 tagline found in 1 file: 1 added, 0 already there\n",
+                    "",
+                    0},
         CollectCase{"PlainMessage",
                     "unix",
                     "Old\n",

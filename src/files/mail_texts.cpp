@@ -185,8 +185,19 @@ bool holdsTooManyParts(std::string_view message, std::size_t parts) {
 // charset that gives a square in other bytes. A message without such a line is passed over
 // without the library: a stamp line begins with its square.
 bool maySignalStamp(std::string_view line) {
-    const std::size_t at = line.find_first_not_of("> ");
-    if (at == std::string_view::npos) return false;
+    // Quoting and blanks, also as quoted-printable writes them (=20, =3E).
+    std::size_t at = 0;
+    for (;;) {
+        if (at < line.size() && (line[at] == '>' || line[at] == ' ')) {
+            ++at;
+        } else if (line.substr(at, 3) == "=20" || line.substr(at, 3) == "=3E" ||
+                   line.substr(at, 3) == "=3e") {
+            at += 3;
+        } else {
+            break;
+        }
+    }
+    if (at >= line.size()) return false;
     const auto first = static_cast<unsigned char>(line[at]);
     if (first == 0xE2 || first == 0xFE || first == 0xC3) return true;
     if (first == '=') {
