@@ -11,6 +11,7 @@
 #include "screen/console.h"
 #include "screen/glyphs.h"
 #include "screen/renderer.h"
+#include "screen/terminal_console.h"
 #include "screen/terminal_sequences.h"
 #include "support/frame_floor.h"
 
@@ -41,14 +42,14 @@ class CountingDisplay final : public Display {
 };
 
 void BM_FullRepaint(benchmark::State& state) {
-    Console console;
     CountingDisplay display;
-    console.attach(&display, nullptr);
+    TerminalConsole terminal(&display, nullptr);
+    Console& console = terminal.console();
     paintVariedCells(console);
     std::size_t frames = 0;
     for (auto _ : state) {
         display.invalidate();
-        console.flush();
+        terminal.flush();
         ++frames;
     }
     double bytesPerFrame = static_cast<double>(display.bytes) / static_cast<double>(frames);

@@ -20,6 +20,7 @@
 #include "screen/main_screen.h"
 #include "screen/renderer.h"
 #include "screen/tagline_menu.h"
+#include "screen/terminal_console.h"
 #include "screen/terminal_sequences.h"
 #include "tagline/picker.h"
 
@@ -73,10 +74,10 @@ std::size_t floorBytes(const Console& screen) {
 constexpr std::string_view kSixtyCharacters =
     "A tagline of exactly sixty characters, to fill the field...";
 
-void paintFirstScreen(const TextLine& tagline) {
-    drawMainScreen();
-    paintMenu(tagline);
-    console().flush();
+void paintFirstScreen(TerminalConsole& terminal, const TextLine& tagline) {
+    drawMainScreen(terminal.console());
+    paintMenu(terminal.console(), tagline);
+    terminal.flush();
 }
 
 void BM_MainScreenAndFirstMenu(benchmark::State& state) {
@@ -85,13 +86,11 @@ void BM_MainScreenAndFirstMenu(benchmark::State& state) {
     int writes = 0;
     for (auto _ : state) {
         CapturingDisplay display;
-        console() = Console();
-        console().attach(&display, nullptr);
-        paintFirstScreen(tagline);
+        TerminalConsole terminal(&display, nullptr);
+        paintFirstScreen(terminal, tagline);
         sent = display.bytes.size();
         writes = display.writes;
-        least = floorBytes(console());
-        console().attach(nullptr, nullptr);
+        least = floorBytes(terminal.console());
         benchmark::DoNotOptimize(display.bytes.data());
     }
     double ratio = static_cast<double>(sent) / static_cast<double>(least);
@@ -107,21 +106,19 @@ BENCHMARK(BM_MainScreenAndFirstMenu);
 // Another tagline on offer: only the menu's cells change.
 void BM_MenuRepaint(benchmark::State& state) {
     CapturingDisplay display;
-    console() = Console();
-    console().attach(&display, nullptr);
-    paintFirstScreen(TextLine::fromCp437(Cp437Text(kSixtyCharacters)));
+    TerminalConsole terminal(&display, nullptr);
+    paintFirstScreen(terminal, TextLine::fromCp437(Cp437Text(kSixtyCharacters)));
     std::size_t before = display.bytes.size();
     bool flip = false;
     for (auto _ : state) {
         const TextLine tagline = TextLine::fromCp437(
             Cp437Text(flip ? "Short one" : "A somewhat longer tagline on offer now"));
         flip = !flip;
-        paintMenu(tagline);
-        console().flush();
+        paintMenu(terminal.console(), tagline);
+        terminal.flush();
     }
     state.counters["bytes_per_repaint"] = static_cast<double>(display.bytes.size() - before) /
                                           static_cast<double>(state.iterations());
-    console().attach(nullptr, nullptr);
 }
 BENCHMARK(BM_MenuRepaint);
 

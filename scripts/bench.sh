@@ -38,6 +38,15 @@ if [ ! -d "$build/bench" ]; then
     exit 2
 fi
 cmake --build "$build" -j "$jobs" --target zelto "${programs[@]}"
+# What the hardening costs is timed against the same program built without it, in a build tree
+# of its own (no tests, no benchmarks).
+if [[ " ${programs[*]} " == *" hardening_bench "* ]]; then
+    unhardened=build-unhardened
+    cmake -S . -B "$unhardened" -DCMAKE_BUILD_TYPE=Release -DZELTO_WERROR=ON -DZELTO_HARDEN=OFF \
+        -DZELTO_TESTS=OFF >/dev/null
+    cmake --build "$unhardened" -j "$jobs" --target zelto
+    export ZELTO_UNHARDENED_BINARY=$PWD/$unhardened/zelto
+fi
 
 missed=()
 for program in "${programs[@]}"; do

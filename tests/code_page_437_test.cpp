@@ -42,7 +42,7 @@ TEST(CodePage437Test, ControlsShowAsTheirPictures) {
 // The screen can show every glyph of the code page as itself.
 TEST(CodePage437Test, EveryGlyphFillsOneCell) {
     for (int byte = 0; byte < 256; ++byte) {
-        EXPECT_TRUE(fillsOneCell(codePage437Glyph(static_cast<unsigned char>(byte))))
+        EXPECT_EQ(cellWidthOf(codePage437Glyph(static_cast<unsigned char>(byte))), CellWidth::One)
             << "byte " << byte;
     }
 }

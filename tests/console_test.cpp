@@ -9,6 +9,7 @@
 #include "base/failure.h"
 #include "base/run_end.h"
 #include "base/text_line.h"
+#include "screen/terminal_console.h"
 #include "support/bell_counter.h"
 #include "support/cp437_text.h"
 #include "support/scripted_keys.h"
@@ -312,14 +313,14 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 TEST(ConsoleTest, BellCodeInTextSoundsOncePerByte) {
-    Console console;
     testing::BellCounter bells;
-    console.attach(&bells, nullptr);
+    TerminalConsole terminal(&bells, nullptr);
+    Console& console = terminal.console();
     console.printText(cp437("a\x07\x07"));
     EXPECT_EQ(console.column(), 2);
-    EXPECT_EQ(bells.bellsRung(console), 2);
+    EXPECT_EQ(bells.bellsRung(terminal), 2);
     console.bell();
-    EXPECT_EQ(bells.bellsRung(console), 3);
+    EXPECT_EQ(bells.bellsRung(terminal), 3);
 }
 
 TEST(ConsoleTest, TheLongestTextEndsWhereItsLengthSays) {
@@ -416,7 +417,7 @@ class SetColourTest : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(SetColourTest, AcceptsTheWholeRange) {
     Console console;
     console.setColour(GetParam().foreground, GetParam().background);
-    EXPECT_EQ(console.colour(), GetParam().colour);
+    EXPECT_EQ(console.screen().colour, GetParam().colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -455,7 +456,7 @@ TEST_P(SetColourOutOfRangeTest, FailsAndKeepsTheColour) {
     Console console;
     console.setColour(14, 1);
     expectIllegalFunctionCall([&] { console.setColour(GetParam().first, GetParam().second); });
-    EXPECT_EQ(console.colour(), (Colour{14, 1, false}));
+    EXPECT_EQ(console.screen().colour, (Colour{14, 1, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, SetColourOutOfRangeTest,
@@ -550,20 +551,18 @@ TEST(ConsoleStartTest, PositionsBeyondTheScreenAreKeptOnIt) {
 // The key reads end the run where the input ends, and any key event ends it on a signal that
 // asks for the end; a key behind that signal is not taken.
 TEST(ConsoleEndingTest, TheEndOfTheInputEndsTheRunAtTheKeyWait) {
-    Console console;
     testing::ScriptedKeys keys({Key::character(U'a')});
-    console.attach(nullptr, &keys);
-    EXPECT_EQ(console.waitKey(), Key::character(U'a'));
-    EXPECT_THROW(console.waitKey(), RunEnd);
+    TerminalConsole terminal(nullptr, &keys);
+    EXPECT_EQ(terminal.waitKey(), Key::character(U'a'));
+    EXPECT_THROW(terminal.waitKey(), RunEnd);
 }
 
 TEST(ConsoleEndingTest, ATerminatingSignalEndsTheRunAtTheNextKeyEvent) {
-    Console console;
     testing::ScriptedKeys keys;
-    console.attach(nullptr, &keys);
+    TerminalConsole terminal(nullptr, &keys);
     keys.addTermination();
     keys.add(Key::character(U'a'));
-    EXPECT_THROW(console.waitKey(), RunEnd);
+    EXPECT_THROW(terminal.waitKey(), RunEnd);
     EXPECT_EQ(keys.remaining(), 1u);
 }
 
@@ -663,15 +662,14 @@ class TerminalEventTest : public ::testing::TestWithParam<TerminalEventCase> {};
 // A stop, a continue and a resize are answered at the wait, and the model is shown again once
 // the terminal is the console's; the key behind them is the one the wait gives.
 TEST_P(TerminalEventTest, IsAnsweredAtTheWaitAndTheModelShownAgain) {
-    Console console;
     RecordingDisplay display;
     testing::ScriptedKeys keys;
-    console.attach(&display, &keys);
-    console.printText(cp437("M"));
-    if (GetParam().detached) console.detach();
+    TerminalConsole terminal(&display, &keys);
+    terminal.console().printText(cp437("M"));
+    if (GetParam().detached) terminal.detach();
     keys.addEvent(GetParam().kind);
     keys.add(Key::character(U'k'));
-    EXPECT_EQ(console.waitKey(), Key::character(U'k'));
+    EXPECT_EQ(terminal.waitKey(), Key::character(U'k'));
     std::vector<std::string> expected;
     if (!GetParam().detached) expected.push_back("present M");
     expected.insert(expected.end(), GetParam().calls.begin(), GetParam().calls.end());

@@ -16,7 +16,7 @@
 #include "base/failure.h"
 #include "base/run_end.h"
 #include "platform/signals.h"
-#include "screen/console.h"
+#include "screen/terminal_console.h"
 #include "support/zelto_process.h"
 
 extern char** environ;
@@ -61,7 +61,7 @@ class EditorLaunchTest : public ::testing::Test {
         ::signal(SIGINT, SIG_DFL);
         // As in a run at a terminal, where a stop from outside is the run's to answer.
         platform::catchStopSignals();
-        console().setCursorShape(CursorShape::Hidden);
+        terminal_.console().setCursorShape(CursorShape::Hidden);
     }
 
     void TearDown() override {
@@ -108,7 +108,7 @@ class EditorLaunchTest : public ::testing::Test {
     // The failure number raised by launchEditor, 0 when it returned.
     int launch() {
         try {
-            launchEditor(command_, messageArgument_, arguments_);
+            launchEditor(terminal_, command_, messageArgument_, arguments_);
         } catch (const RunFailure& failure) {
             return failure.number();
         }
@@ -132,6 +132,8 @@ class EditorLaunchTest : public ::testing::Test {
     std::string scripts_, work_, editor_, interpreter_;
     std::string command_, messageArgument_;
     std::vector<std::string> arguments_;
+    // The console the editor takes the terminal from: with no terminal here, its model only.
+    TerminalConsole terminal_;
 
   private:
     fs::path previousDirectory_;
@@ -300,7 +302,7 @@ TEST_P(StartFailureTest, IsReportedAfterTakingBack) {
     prepare(editor_, {"msg"});
     EXPECT_EQ(launch(), static_cast<int>(GetParam().failure));
     EXPECT_EQ(record("editor.rec"), "(none)");
-    EXPECT_EQ(console().cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(terminal_.console().screen().cursorShape, CursorShape::Hidden);
     EXPECT_NE(dispositionOf(SIGINT), SIG_IGN);
     EXPECT_NE(dispositionOf(SIGINT), SIG_DFL);
     EXPECT_NE(dispositionOf(SIGTSTP), SIG_DFL);
@@ -325,7 +327,7 @@ TEST_P(FailingEditorTest, LetsTheRunGoOn) {
     useEnvironment({});
     prepare(GetParam(), {"msg"});
     EXPECT_EQ(launch(), 0);
-    EXPECT_EQ(console().cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(terminal_.console().screen().cursorShape, CursorShape::Hidden);
 }
 
 // Each failing editor command by what makes it fail.
@@ -359,8 +361,9 @@ TEST_P(TerminationTest, EndsTheRunOnceTheEditorHasEnded) {
     useEnvironment({});
     platform::installSignalHandlers();
     if (GetParam().beforeLaunch) ::raise(SIGTERM);
-    prepare("kill -TERM " + std::to_string(::getpid()) + "; sleep 0.2; " + editor_, {"msg"});
-    EXPECT_THROW(launchEditor(command_, messageArgument_, arguments_), RunEnd);
+    // The signal reaches this process before the interpreter starts the editor: no pause needed.
+    prepare("kill -TERM " + std::to_string(::getpid()) + "; " + editor_, {"msg"});
+    EXPECT_THROW(launchEditor(terminal_, command_, messageArgument_, arguments_), RunEnd);
     EXPECT_EQ(platform::takePendingSignals(), platform::kSignalTerminate);
     EXPECT_EQ(record("editor.rec"), GetParam().editorRecord);
 }

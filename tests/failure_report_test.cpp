@@ -39,8 +39,8 @@ std::string reportName(const ::testing::TestParamInfo<ReportCase>& test) {
 }
 
 TEST_P(NumberedReportTest, FillsOneLineBetweenLineBreaks) {
-    setPlace(GetParam().place.step, GetParam().place.operation);
-    EXPECT_EQ(formatReport(RunFailure::numbered(GetParam().number)), GetParam().report);
+    EXPECT_EQ(formatReport(RunFailure::numbered(GetParam().number).at(GetParam().place)),
+              GetParam().report);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,25 +71,27 @@ TEST(FailureReportTest, AStartUpFailureHasNoLocation) {
               "\r\nRequires DOS 2.10 or later\r\n");
 }
 
-TEST(FailureReportTest, TheFailureKeepsThePlaceItWasRaisedAt) {
-    setPlace(7, 1);
-    RunFailure failure = RunFailure::numbered(FailureNumber::FileNotFound);
-    setPlace(13, 4);
+// The place a failure is stamped with is the stamped copy's alone: the failure itself keeps its
+// own.
+TEST(FailureReportTest, TheFailureCarriesThePlaceItIsStampedWith) {
+    RunFailure failure = RunFailure::numbered(FailureNumber::FileNotFound).at(Place{7, 1});
+    RunFailure restamped = failure.at(Place{13, 4});
     EXPECT_EQ(failure.place().step, 7);
     EXPECT_EQ(failure.place().operation, 1);
+    EXPECT_EQ(restamped.place().step, 13);
+    EXPECT_EQ(restamped.number(), 53);
     EXPECT_EQ(formatReport(failure),
               "\r\nFile not found in module ZELTO    at address 0007:0001\r\n");
 }
 
 TEST(FailureReportTest, FailRaisesTheNumberedFailure) {
-    setPlace(10, 1);
     try {
         fail(FailureNumber::BadFileName);
         FAIL() << "fail returned";
     } catch (const RunFailure& failure) {
         EXPECT_EQ(failure.kind(), FailureKind::Numbered);
         EXPECT_EQ(failure.number(), 64);
-        EXPECT_EQ(formatReport(failure),
+        EXPECT_EQ(formatReport(failure.at(Place{10, 1})),
                   "\r\nBad file name in module ZELTO    at address 000A:0001\r\n");
     }
 }
@@ -229,9 +231,14 @@ TEST(FailureAtTheConsoleTest, ReportThenKeyPromptThenWaitsForAKey) {
     ASSERT_TRUE(terminal.waitForKeyWait()) << "the run did not wait for a key";
     terminal.send("q");
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_EQ(terminal.cursorRow(), 6);
+    // The screen stays, moved up by the fresh line for the shell at the terminal's bottom.
+    EXPECT_EQ(terminal.rowText(2),
+              padded("File not found in module ZELTO    at address 0005:0001"));
+    EXPECT_EQ(terminal.rowText(4), padded("Hit any key to return to system"));
+    EXPECT_EQ(terminal.cursorRow(), 25);
     EXPECT_EQ(terminal.cursorColumn(), 1);
-    EXPECT_EQ(terminal.rowText(6), padded(""));
+    EXPECT_EQ(terminal.rowText(24), padded(""));
+    EXPECT_EQ(terminal.rowText(25), padded(""));
     EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_FALSE(run.messageExists());
 }
@@ -242,8 +249,9 @@ TEST(FailureAtTheConsoleTest, WithStandardOutputInAFileTheReportGoesThereWithout
     terminal.start(run.options({"/bin/sh", "-c", "exec \"$0\" \"$@\" >report.txt"}));
     EXPECT_EQ(terminal.waitForExit(), 0);
     EXPECT_EQ(testing::readFile(run.directory() + "/report.txt"), kNoEditorFile);
-    EXPECT_EQ(terminal.rowText(1), padded("Loading, Please Wait . . ."));
+    EXPECT_NE(terminal.output().find("Loading, Please Wait . . ."), std::string::npos);
     EXPECT_EQ(terminal.output().find("Hit any key"), std::string::npos);
+    EXPECT_EQ(terminal.cursorRow(), 25);
     EXPECT_TRUE(testing::terminalGivenBack(terminal));
 }
 
@@ -252,10 +260,11 @@ TEST(FailureAtTheConsoleTest, WithStandardInputRedirectedTheReportShowsWithoutAP
     testing::PtyTerminal terminal;
     terminal.start(run.options({"/bin/sh", "-c", "exec \"$0\" \"$@\" </dev/null"}));
     EXPECT_EQ(terminal.waitForExit(), 0);
-    EXPECT_EQ(terminal.rowText(3),
+    // Moved up by the fresh line at the end.
+    EXPECT_EQ(terminal.rowText(2),
               padded("File not found in module ZELTO    at address 0005:0001"));
     EXPECT_EQ(terminal.output().find("Hit any key"), std::string::npos);
-    EXPECT_EQ(terminal.cursorRow(), 4);
+    EXPECT_EQ(terminal.cursorRow(), 25);
     EXPECT_EQ(terminal.cursorColumn(), 1);
     EXPECT_TRUE(testing::terminalGivenBack(terminal));
 }
@@ -270,13 +279,15 @@ TEST(FailureAtTheConsoleTest, AReportDuringTheMenuStandsOverTheMainScreen) {
     testing::PtyTerminal terminal;
     terminal.start(run.options({"/bin/sh", "-c", "exec \"$0\" \"$@\" <keys"}));
     EXPECT_EQ(terminal.waitForExit(), 0);
-    // The entry's field starts at row 11, column 10; the report's line break goes to row 12.
+    // The entry's field starts at row 11, column 10; the report's line break goes to row 12. The
+    // fresh line for the shell at the terminal's bottom moves all of it up by one.
     const std::string report = "Input past end of file in module ZELTO    at address 000D:0001";
-    EXPECT_EQ(terminal.rowText(12).substr(0, report.size()), report);
-    EXPECT_NE(terminal.rowText(14).find("<E> To Enter Your Own Tagline"), std::string::npos);
-    EXPECT_NE(terminal.rowText(11).find("<=60 Chr."), std::string::npos);
-    EXPECT_EQ(terminal.cursorRow(), 13);
+    EXPECT_EQ(terminal.rowText(11).substr(0, report.size()), report);
+    EXPECT_NE(terminal.rowText(13).find("<E> To Enter Your Own Tagline"), std::string::npos);
+    EXPECT_NE(terminal.rowText(10).find("<=60 Chr."), std::string::npos);
+    EXPECT_EQ(terminal.cursorRow(), 25);
     EXPECT_EQ(terminal.cursorColumn(), 1);
+    EXPECT_EQ(terminal.rowText(25), padded(""));
     EXPECT_EQ(terminal.output().find("Hit any key"), std::string::npos);
     EXPECT_TRUE(testing::terminalGivenBack(terminal));
     EXPECT_EQ(testing::readFile(run.directory() + "/msg.txt"), "\r\nA. User\r\n");

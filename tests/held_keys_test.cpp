@@ -84,29 +84,49 @@ TEST(HeldKeysTest, MouseReportsOpenNoEntry) {
     EXPECT_EQ(run.message(), kMenuRunAccepted);
 }
 
-// A paste outside the entry means nothing, "e" and line end included.
-TEST(HeldKeysTest, APasteInTheMenuIsNoKey) {
+const std::string kPasteOn = "\x1b[?2004h", kPasteOff = "\x1b[?2004l";
+
+// Bracketed paste is on whenever the run holds the terminal, in the menu too: the terminal marks
+// every paste, and a paste there means nothing, "e" and its line ends included.
+TEST(HeldKeysTest, TheMenuMarksPastesAndAPasteThereChangesNothing) {
     MenuRun run;
     run.start();
-    run.terminal.send("\x1b[200~e\r\x1b[201~");
+    const std::string& output = run.terminal.output();
+    ASSERT_NE(output.rfind(kPasteOn), std::string::npos) << "no bracketed paste in the menu";
+    EXPECT_EQ(output.find(kPasteOff, output.rfind(kPasteOn)), std::string::npos);
+    Snapshot menu = snapshotOf(run.terminal);
+    run.terminal.send("\x1b[200~see you\r\r\x1b[201~");
+    ASSERT_TRUE(run.waitForKeyWait());
+    EXPECT_TRUE(snapshotOf(run.terminal) == menu);
+    EXPECT_EQ(field(run.terminal), "Only tagline");
+    run.terminal.send("\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(), kMenuRunAccepted);
+    EXPECT_GT(run.terminal.output().rfind(kPasteOff), run.terminal.output().rfind(kPasteOn));
+}
+
+// A paste whose closing bracket never comes ends after a second without a byte; the keys after
+// it are keys again.
+TEST(HeldKeysTest, AnUnclosedPasteEndsAfterASecond) {
+    MenuRun run;
+    run.start();
+    run.terminal.send("\x1b[200~");
+    ASSERT_TRUE(run.terminal.waitForInputWait(run.zeltoPid()));
+    // The second without a byte is what is tested.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     run.terminal.send("\r");
     EXPECT_EQ(run.terminal.waitForExit(), 0);
     EXPECT_EQ(run.message(), kMenuRunAccepted);
 }
 
-// While the entry runs bracketed paste is on, and a paste types its characters without its
-// controls: its CR presses no Enter, its ESC erases nothing. It is off again after the entry.
+// A paste into the entry types its characters without its controls: its CR presses no Enter, its
+// ESC erases nothing.
 TEST(HeldKeysTest, APasteIntoTheEntryTypesItsCharactersWithoutControls) {
-    const std::string kOn = "\x1b[?2004h", kOff = "\x1b[?2004l";
     MenuRun run;
     run.start();
-    EXPECT_EQ(run.terminal.output().find(kOn), std::string::npos);
     run.terminal.send("E");
     ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
-    ASSERT_TRUE(run.terminal.waitUntil(
-        [&] { return run.terminal.output().find(kOn) != std::string::npos; }));
-    // Only the switch-off after the editor came before it.
-    EXPECT_EQ(run.terminal.output().find(kOff, run.terminal.output().find(kOn)), std::string::npos);
+    ASSERT_TRUE(run.waitForKeyWait());
     run.terminal.send("ab\x1b[200~one\rtwo\x1b[Ae\x1b[201~");
     // Typed after "ab", with the cursor after them.
     EXPECT_TRUE(run.terminal.waitUntil([&] {
@@ -115,15 +135,9 @@ TEST(HeldKeysTest, APasteIntoTheEntryTypesItsCharactersWithoutControls) {
     })) << run.terminal.rowText(11);
     run.terminal.send("\r");
     ASSERT_TRUE(run.terminal.waitForText(14, "<E> To Enter"));
-    ASSERT_TRUE(run.terminal.waitUntil([&] {
-        std::size_t on = run.terminal.output().find(kOn);
-        return run.terminal.output().find(kOff, on) != std::string::npos;
-    }));
     run.terminal.send("\r");
     EXPECT_EQ(run.terminal.waitForExit(), 0);
     EXPECT_EQ(run.message(), kMenuRunSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe abonetwo[Ae\r\n");
-    const std::string& output = run.terminal.output();
-    EXPECT_GT(output.rfind(kOff), output.rfind(kOn));
 }
 
 // A job-control shell that writes a line once the job stops, then reads one and continues it.
@@ -153,6 +167,53 @@ TEST(HeldKeysTest, AtCtrlZTheShellWritesBelowTheScreen) {
     run.terminal.send("\r");
     EXPECT_EQ(run.terminal.waitForExit(), 0);
     EXPECT_EQ(run.message(), kMenuRunAccepted);
+}
+
+// In a terminal of just 25 rows the fresh line at Ctrl-Z scrolls the whole screen up by one, so
+// that the shell's line comes below the box's last row rather than on it.
+TEST(HeldKeysTest, AtCtrlZInA25RowTerminalTheScreenMovesUpForTheShell) {
+    const std::string kAccept = "<Enter> To Accept";
+    MenuRun run;
+    run.start(kShellThatWrites);
+    ASSERT_EQ(rowHolding(run.terminal, 25, kAccept), 13);
+    Snapshot menu = snapshotOf(run.terminal);
+    run.terminal.send("\x1a");
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return rowHolding(run.terminal, 25, "shell-line"); }));
+    // Two scrolls: the fresh line before the stop and the shell's own line end.
+    EXPECT_TRUE(run.terminal.waitUntil([&] { return run.terminal.cursorRow() == 25; }));
+    EXPECT_EQ(rowHolding(run.terminal, 25, "shell-line"), 24);
+    EXPECT_EQ(rowHolding(run.terminal, 25, kAccept), 11);
+    run.terminal.send("\r");  // the shell's read, then fg
+    EXPECT_TRUE(run.terminal.waitUntil(
+        [&] { return snapshotOf(run.terminal) == menu && !run.terminal.cursorVisible(); }));
+    run.terminal.send("\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(run.message(), kMenuRunAccepted);
+}
+
+// A shell that writes once the run has ended, without a line end of its own.
+const std::vector<std::string> kShellAfterTheRun = {"/bin/sh", "-c",
+                                                    "\"$0\" \"$@\"; printf shell-next"};
+
+// After a break the screen stays with the report and the key prompt on it; the shell's next line
+// comes on a fresh line below the 25 rows, not inside the box. In a terminal of just 25 rows the
+// screen moves up by one for it.
+TEST(HeldKeysTest, AfterABreakTheShellWritesBelowTheScreen) {
+    const std::string kPrompt = "Hit any key to return to system";
+    MenuRun run;
+    run.start(kShellAfterTheRun);
+    run.terminal.send("E");
+    ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
+    run.terminal.send("ab\x03");
+    ASSERT_TRUE(run.terminal.waitForText(12, kPrompt));
+    ASSERT_TRUE(run.waitForKeyWait());  // past the pause before the prompt takes a key
+    run.terminal.send("x");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_EQ(rowHolding(run.terminal, 25, "shell-next"), 25);
+    EXPECT_EQ(run.terminal.rowText(25).substr(0, 11), "shell-next ");
+    EXPECT_EQ(rowHolding(run.terminal, 25, kPrompt), 11);
+    EXPECT_EQ(rowHolding(run.terminal, 25, "*Break*"), 10);
+    EXPECT_EQ(run.terminal.rowText(24).find_first_not_of(' '), std::string::npos);
 }
 
 // The key prompt after a failure is written past the screen; once the job goes on after a stop,

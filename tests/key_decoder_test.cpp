@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "support/key_printing.h"
+#include "support/key_text.h"
 
 namespace zelto {
 namespace {
+
+using testing::keys;
 
 constexpr Key named(PcKey key) {
     return Key::named(key);
@@ -25,17 +28,22 @@ constexpr Key kNothing = Key::nothing();
 // Every key the decoder gives for the bytes, with no time-out.
 std::vector<Key> keysOf(KeyDecoder& decoder, std::string_view bytes) {
     decoder.feed(bytes);
-    std::vector<Key> keys;
+    std::vector<Key> got;
     while (auto input = decoder.next()) {
         EXPECT_EQ(input->kind, DecodedInput::Kind::Key);
-        keys.push_back(input->key);
+        got.push_back(input->key);
     }
-    return keys;
+    return got;
 }
 
 std::vector<Key> keysOf(std::string_view bytes) {
     KeyDecoder decoder;
     return keysOf(decoder, bytes);
+}
+
+// Nothing is held back: the next byte is a key of its own.
+void expectNothingHeld(KeyDecoder& decoder) {
+    EXPECT_EQ(keysOf(decoder, "q"), keys("q"));
 }
 
 std::string printable(std::string_view bytes) {
@@ -52,9 +60,10 @@ std::string printable(std::string_view bytes) {
     return out;
 }
 
+// The bytes a terminal sends, and the keys they are, written as pressed (see key_text.h).
 struct KeyCase {
     std::string bytes;
-    std::vector<Key> keys;
+    std::string keys;
 };
 
 void PrintTo(const KeyCase& keyCase, std::ostream* out) {
@@ -91,219 +100,193 @@ std::string keyCaseName(const ::testing::TestParamInfo<KeyCase>& test) {
 class KeyTableTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTableTest, DecodesToThePcKey) {
-    EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys);
+    EXPECT_EQ(keysOf(GetParam().bytes), keys(GetParam().keys));
 }
 
 // xterm (CSI and SS3), VT220 and rxvt ("CSI n ~"), and the Linux console ("CSI [ A").
 INSTANTIATE_TEST_SUITE_P(
     CursorAndEditingKeys, KeyTableTest,
     ::testing::Values(
-        KeyCase{"\x1b[A", {named(PcKey::Up)}}, KeyCase{"\x1bOA", {named(PcKey::Up)}},
-        KeyCase{"\x1b[B", {named(PcKey::Down)}}, KeyCase{"\x1bOB", {named(PcKey::Down)}},
-        KeyCase{"\x1b[D", {named(PcKey::Left)}}, KeyCase{"\x1bOD", {named(PcKey::Left)}},
-        KeyCase{"\x1b[C", {named(PcKey::Right)}}, KeyCase{"\x1bOC", {named(PcKey::Right)}},
-        KeyCase{"\x1b[H", {named(PcKey::Home)}}, KeyCase{"\x1bOH", {named(PcKey::Home)}},
-        KeyCase{"\x1b[1~", {named(PcKey::Home)}}, KeyCase{"\x1b[7~", {named(PcKey::Home)}},
-        KeyCase{"\x1b[F", {named(PcKey::End)}}, KeyCase{"\x1bOF", {named(PcKey::End)}},
-        KeyCase{"\x1b[4~", {named(PcKey::End)}}, KeyCase{"\x1b[8~", {named(PcKey::End)}},
-        KeyCase{"\x1b[5~", {named(PcKey::PgUp)}}, KeyCase{"\x1b[6~", {named(PcKey::PgDn)}},
-        KeyCase{"\x1b[2~", {named(PcKey::Ins)}}, KeyCase{"\x1b[3~", {named(PcKey::Del)}},
-        KeyCase{"\x1b[Z", {named(PcKey::ShiftTab)}}, KeyCase{"\x1bOM", {kEnterKey}}),
+        KeyCase{"\x1b[A", "<up>"}, KeyCase{"\x1bOA", "<up>"}, KeyCase{"\x1b[B", "<down>"},
+        KeyCase{"\x1bOB", "<down>"}, KeyCase{"\x1b[D", "<left>"}, KeyCase{"\x1bOD", "<left>"},
+        KeyCase{"\x1b[C", "<right>"}, KeyCase{"\x1bOC", "<right>"}, KeyCase{"\x1b[H", "<home>"},
+        KeyCase{"\x1bOH", "<home>"}, KeyCase{"\x1b[1~", "<home>"}, KeyCase{"\x1b[7~", "<home>"},
+        KeyCase{"\x1b[F", "<end>"}, KeyCase{"\x1bOF", "<end>"}, KeyCase{"\x1b[4~", "<end>"},
+        KeyCase{"\x1b[8~", "<end>"}, KeyCase{"\x1b[5~", "<pageup>"},
+        KeyCase{"\x1b[6~", "<pagedown>"}, KeyCase{"\x1b[2~", "<ins>"}, KeyCase{"\x1b[3~", "<del>"},
+        KeyCase{"\x1b[Z", "<s-tab>"}, KeyCase{"\x1bOM", "<ret>"}),
     keyCaseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    FunctionKeys, KeyTableTest,
-    ::testing::Values(
-        KeyCase{"\x1bOP", {named(PcKey::F1)}}, KeyCase{"\x1bOQ", {named(PcKey::F2)}},
-        KeyCase{"\x1bOR", {named(PcKey::F3)}}, KeyCase{"\x1bOS", {named(PcKey::F4)}},
-        KeyCase{"\x1b[11~", {named(PcKey::F1)}}, KeyCase{"\x1b[12~", {named(PcKey::F2)}},
-        KeyCase{"\x1b[13~", {named(PcKey::F3)}}, KeyCase{"\x1b[14~", {named(PcKey::F4)}},
-        KeyCase{"\x1b[[A", {named(PcKey::F1)}}, KeyCase{"\x1b[[B", {named(PcKey::F2)}},
-        KeyCase{"\x1b[[C", {named(PcKey::F3)}}, KeyCase{"\x1b[[D", {named(PcKey::F4)}},
-        KeyCase{"\x1b[[E", {named(PcKey::F5)}}, KeyCase{"\x1b[15~", {named(PcKey::F5)}},
-        KeyCase{"\x1b[17~", {named(PcKey::F6)}}, KeyCase{"\x1b[18~", {named(PcKey::F7)}},
-        KeyCase{"\x1b[19~", {named(PcKey::F8)}}, KeyCase{"\x1b[20~", {named(PcKey::F9)}},
-        KeyCase{"\x1b[21~", {named(PcKey::F10)}}, KeyCase{"\x1b[23~", {named(PcKey::F11)}},
-        KeyCase{"\x1b[24~", {named(PcKey::F12)}}),
-    keyCaseName);
+INSTANTIATE_TEST_SUITE_P(FunctionKeys, KeyTableTest,
+                         ::testing::Values(KeyCase{"\x1bOP", "<f1>"}, KeyCase{"\x1bOQ", "<f2>"},
+                                           KeyCase{"\x1bOR", "<f3>"}, KeyCase{"\x1bOS", "<f4>"},
+                                           KeyCase{"\x1b[11~", "<f1>"}, KeyCase{"\x1b[12~", "<f2>"},
+                                           KeyCase{"\x1b[13~", "<f3>"}, KeyCase{"\x1b[14~", "<f4>"},
+                                           KeyCase{"\x1b[[A", "<f1>"}, KeyCase{"\x1b[[B", "<f2>"},
+                                           KeyCase{"\x1b[[C", "<f3>"}, KeyCase{"\x1b[[D", "<f4>"},
+                                           KeyCase{"\x1b[[E", "<f5>"}, KeyCase{"\x1b[15~", "<f5>"},
+                                           KeyCase{"\x1b[17~", "<f6>"}, KeyCase{"\x1b[18~", "<f7>"},
+                                           KeyCase{"\x1b[19~", "<f8>"}, KeyCase{"\x1b[20~", "<f9>"},
+                                           KeyCase{"\x1b[21~", "<f10>"},
+                                           KeyCase{"\x1b[23~", "<f11>"},
+                                           KeyCase{"\x1b[24~", "<f12>"}),
+                         keyCaseName);
 
 // xterm's modifier parameter (2 Shift, 3 Alt, 5 Ctrl), rxvt's "^" (Ctrl) and "$" (Shift)
 // finals and lower-case letters (Shift after "[", Ctrl after "O").
 INSTANTIATE_TEST_SUITE_P(
     ModifiedKeys, KeyTableTest,
-    ::testing::Values(
-        KeyCase{"\x1b[1;5D", {named(PcKey::CtrlLeft)}}, KeyCase{"\x1bOd", {named(PcKey::CtrlLeft)}},
-        KeyCase{"\x1b[1;5C", {named(PcKey::CtrlRight)}},
-        KeyCase{"\x1bOc", {named(PcKey::CtrlRight)}}, KeyCase{"\x1b[1;5F", {named(PcKey::CtrlEnd)}},
-        KeyCase{"\x1b[4;5~", {named(PcKey::CtrlEnd)}}, KeyCase{"\x1b[8^", {named(PcKey::CtrlEnd)}},
-        KeyCase{"\x1b[1;5H", {named(PcKey::CtrlHome)}},
-        KeyCase{"\x1b[1;5~", {named(PcKey::CtrlHome)}},
-        KeyCase{"\x1b[7^", {named(PcKey::CtrlHome)}},
-        KeyCase{"\x1b[5;5~", {named(PcKey::CtrlPgUp)}},
-        KeyCase{"\x1b[5^", {named(PcKey::CtrlPgUp)}},
-        KeyCase{"\x1b[6;5~", {named(PcKey::CtrlPgDn)}},
-        KeyCase{"\x1b[6^", {named(PcKey::CtrlPgDn)}}, KeyCase{"\x1b[1;2A", {named(PcKey::Up)}},
-        KeyCase{"\x1b[a", {named(PcKey::Up)}}, KeyCase{"\x1b[d", {named(PcKey::Left)}},
-        KeyCase{"\x1b[c", {named(PcKey::Right)}}, KeyCase{"\x1b[2$", {named(PcKey::Ins)}},
-        KeyCase{"\x1b[1;6D", {named(PcKey::CtrlLeft)}},
-        KeyCase{"\x1b[1;2P", {named(PcKey::ShiftF1)}}, KeyCase{"\x1b[1;5P", {named(PcKey::CtrlF1)}},
-        KeyCase{"\x1b[1;3P", {named(PcKey::AltF1)}}, KeyCase{"\x1bO5P", {named(PcKey::CtrlF1)}},
-        KeyCase{"\x1b[15;2~", {scanKey(88)}}, KeyCase{"\x1b[21;5~", {scanKey(103)}},
-        KeyCase{"\x1b[23;2~", {named(PcKey::ShiftF11)}},
-        KeyCase{"\x1b[24;3~", {named(PcKey::AltF12)}}, KeyCase{"\x1b[11^", {named(PcKey::CtrlF1)}}),
+    ::testing::Values(KeyCase{"\x1b[1;5D", "<c-left>"}, KeyCase{"\x1bOd", "<c-left>"},
+                      KeyCase{"\x1b[1;5C", "<c-right>"}, KeyCase{"\x1bOc", "<c-right>"},
+                      KeyCase{"\x1b[1;5F", "<c-end>"}, KeyCase{"\x1b[4;5~", "<c-end>"},
+                      KeyCase{"\x1b[8^", "<c-end>"}, KeyCase{"\x1b[1;5H", "<c-home>"},
+                      KeyCase{"\x1b[1;5~", "<c-home>"}, KeyCase{"\x1b[7^", "<c-home>"},
+                      KeyCase{"\x1b[5;5~", "<c-pageup>"}, KeyCase{"\x1b[5^", "<c-pageup>"},
+                      KeyCase{"\x1b[6;5~", "<c-pagedown>"}, KeyCase{"\x1b[6^", "<c-pagedown>"},
+                      KeyCase{"\x1b[1;2A", "<up>"}, KeyCase{"\x1b[a", "<up>"},
+                      KeyCase{"\x1b[d", "<left>"}, KeyCase{"\x1b[c", "<right>"},
+                      KeyCase{"\x1b[2$", "<ins>"}, KeyCase{"\x1b[1;6D", "<c-left>"},
+                      KeyCase{"\x1b[1;2P", "<scan:84>"}, KeyCase{"\x1b[1;5P", "<scan:94>"},
+                      KeyCase{"\x1b[1;3P", "<scan:104>"}, KeyCase{"\x1bO5P", "<scan:94>"},
+                      KeyCase{"\x1b[15;2~", "<scan:88>"}, KeyCase{"\x1b[21;5~", "<scan:103>"},
+                      KeyCase{"\x1b[23;2~", "<scan:135>"}, KeyCase{"\x1b[24;3~", "<scan:140>"},
+                      KeyCase{"\x1b[11^", "<scan:94>"}),
     keyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     AltKeys, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1bq", {scanKey(16)}}, KeyCase{"\x1bp", {scanKey(25)}},
+    ::testing::Values(KeyCase{"\x1bq", "<scan:16>"}, KeyCase{"\x1bp", "<scan:25>"},
                       KeyCase{"\x1b"
                               "a",
-                              {scanKey(30)}},
-                      KeyCase{"\x1bl", {scanKey(38)}}, KeyCase{"\x1bz", {scanKey(44)}},
-                      KeyCase{"\x1bm", {scanKey(50)}}, KeyCase{"\x1bQ", {scanKey(16)}},
+                              "<scan:30>"},
+                      KeyCase{"\x1bl", "<scan:38>"}, KeyCase{"\x1bz", "<scan:44>"},
+                      KeyCase{"\x1bm", "<scan:50>"}, KeyCase{"\x1bQ", "<scan:16>"},
                       KeyCase{"\x1b"
                               "1",
-                              {scanKey(120)}},
+                              "<scan:120>"},
                       KeyCase{"\x1b"
                               "0",
-                              {scanKey(129)}},
+                              "<scan:129>"},
                       KeyCase{"\x1b"
                               "e",
-                              {scanKey(18)}}),
+                              "<scan:18>"}),
     keyCaseName);
 
 // Alt with any other byte is a key without a character code too: the scan code of the PC key
 // that carries the byte (a shifted form counts as its key), else one that no PC key has.
 INSTANTIATE_TEST_SUITE_P(
     AltWithOtherKeys, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1b\r", {named(PcKey::AltEnter)}},
-                      KeyCase{"\x1b\x7f", {named(PcKey::AltBackspace)}},
-                      KeyCase{"\x1b\x08", {named(PcKey::AltBackspace)}},
-                      KeyCase{"\x1b\t", {named(PcKey::AltTab)}}, KeyCase{"\x1b.", {scanKey(52)}},
-                      KeyCase{"\x1b ", {scanKey(57)}}, KeyCase{"\x1b-", {scanKey(130)}},
-                      KeyCase{"\x1b!", {scanKey(120)}}, KeyCase{"\x1b?", {scanKey(53)}},
-                      KeyCase{"\x1b\x01", {named(PcKey::AltWithoutPcKey)}},
-                      KeyCase{"\x1b\xc3\xa9", {named(PcKey::AltWithoutPcKey)}}),
+    ::testing::Values(KeyCase{"\x1b\r", "<scan:28>"}, KeyCase{"\x1b\x7f", "<scan:14>"},
+                      KeyCase{"\x1b\x08", "<scan:14>"}, KeyCase{"\x1b\t", "<scan:165>"},
+                      KeyCase{"\x1b.", "<scan:52>"}, KeyCase{"\x1b ", "<scan:57>"},
+                      KeyCase{"\x1b-", "<scan:130>"}, KeyCase{"\x1b!", "<scan:120>"},
+                      KeyCase{"\x1b?", "<scan:53>"}, KeyCase{"\x1b\x01", "<scan:255>"},
+                      KeyCase{"\x1b\xc3\xa9", "<scan:255>"}),
     keyCaseName);
 
 // ESC ESC is Esc, and the second ESC begins the next key: Esc held down (or Alt-Esc, which a
 // terminal sends alike) is Esc at each repeat, and ESC ESC before a sequence is Esc and that key.
-INSTANTIATE_TEST_SUITE_P(EscEsc, KeyTableTest,
-                         ::testing::Values(KeyCase{"\x1b\x1b", {kEscKey}},
-                                           KeyCase{"\x1b\x1b\x1b", {kEscKey, kEscKey}},
-                                           KeyCase{"\x1b\x1b[A", {kEscKey, named(PcKey::Up)}},
-                                           KeyCase{"\x1b\x1bOP", {kEscKey, named(PcKey::F1)}},
-                                           KeyCase{"\x1b\x1b[11~", {kEscKey, named(PcKey::F1)}},
-                                           KeyCase{"\x1b\x1bx", {kEscKey, scanKey(45)}}),
-                         keyCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    EscEsc, KeyTableTest,
+    ::testing::Values(KeyCase{"\x1b\x1b", "<esc>"}, KeyCase{"\x1b\x1b\x1b", "<esc><esc>"},
+                      KeyCase{"\x1b\x1b[A", "<esc><up>"}, KeyCase{"\x1b\x1bOP", "<esc><f1>"},
+                      KeyCase{"\x1b\x1b[11~", "<esc><f1>"}, KeyCase{"\x1b\x1bx", "<esc><scan:45>"}),
+    keyCaseName);
 
 // Keys with a character code, one byte each, in the order typed.
-INSTANTIATE_TEST_SUITE_P(
-    CharacterKeys, KeyTableTest,
-    ::testing::Values(KeyCase{"aE", {charKey('a'), charKey('E')}}, KeyCase{"\r", {kEnterKey}},
-                      KeyCase{"\x03", {charKey(3)}}, KeyCase{"\x7f", {kBackspaceKey}},
-                      KeyCase{"\x08", {kBackspaceKey}}, KeyCase{"\t", {charKey(9)}},
-                      KeyCase{"\x13\x11", {charKey(19), charKey(17)}},
-                      KeyCase{std::string("\0", 1), {named(PcKey::CtrlAt)}},
-                      KeyCase{"\x1a", {Key::suspend()}}),
-    keyCaseName);
+INSTANTIATE_TEST_SUITE_P(CharacterKeys, KeyTableTest,
+                         ::testing::Values(KeyCase{"aE", "aE"}, KeyCase{"\r", "<ret>"},
+                                           KeyCase{"\x03", "<c-c>"}, KeyCase{"\x7f", "<backspace>"},
+                                           KeyCase{"\x08", "<backspace>"}, KeyCase{"\t", "<tab>"},
+                                           KeyCase{"\x13\x11", "<c-s><c-q>"},
+                                           KeyCase{std::string("\0", 1), "<scan:3>"},
+                                           KeyCase{"\x1a", "<suspend>"}),
+                         keyCaseName);
 
 // A sequence that names no PC key is one key that means nothing: no stray characters.
 INSTANTIATE_TEST_SUITE_P(
     KeysThatGiveNothing, KeyTableTest,
-    ::testing::Values(KeyCase{"\x1b[1;5A", {kNothing}}, KeyCase{"\x1b[1;5B", {kNothing}},
-                      KeyCase{"\x1b[1;3A", {kNothing}},
-                      KeyCase{"\x1b[99~x", {kNothing, charKey('x')}},
-                      KeyCase{"\x1b[?1;2c", {kNothing}},
-                      KeyCase{"\x1b[I\x1b[O", {kNothing, kNothing}},
-                      KeyCase{"\x1b[97;5u", {kNothing}}, KeyCase{"\x1b[1;99A", {kNothing}},
-                      KeyCase{"\x1bOx", {kNothing}}, KeyCase{"\x1b[[Z", {kNothing}},
-                      KeyCase{"\x1b[12;40R", {kNothing}}),
+    ::testing::Values(KeyCase{"\x1b[1;5A", "<nothing>"}, KeyCase{"\x1b[1;5B", "<nothing>"},
+                      KeyCase{"\x1b[1;3A", "<nothing>"}, KeyCase{"\x1b[99~x", "<nothing>x"},
+                      KeyCase{"\x1b[?1;2c", "<nothing>"},
+                      KeyCase{"\x1b[I\x1b[O", "<nothing><nothing>"},
+                      KeyCase{"\x1b[97;5u", "<nothing>"}, KeyCase{"\x1b[1;99A", "<nothing>"},
+                      KeyCase{"\x1bOx", "<nothing>"}, KeyCase{"\x1b[[Z", "<nothing>"},
+                      KeyCase{"\x1b[12;40R", "<nothing>"}),
     keyCaseName);
 
 // Mouse reports that another program left switched on, and focus reports, are whole inputs that
 // mean nothing: no byte of them is a key, not the column byte "E" nor the release's "m".
-INSTANTIATE_TEST_SUITE_P(MouseAndFocusReports, KeyTableTest,
-                         ::testing::Values(KeyCase{"\x1b[M E%", {kNothing}},
-                                           KeyCase{"\x1b[M#e!x", {kNothing, charKey('x')}},
-                                           KeyCase{"\x1b[M`\r\r", {kNothing}},
-                                           KeyCase{"\x1b[<0;37;5M", {kNothing}},
-                                           KeyCase{"\x1b[<0;69;5m\r", {kNothing, kEnterKey}},
-                                           KeyCase{"\x1b[32;37;5M", {kNothing}},
-                                           KeyCase{"\x1b[I", {kNothing}},
-                                           KeyCase{"\x1b[O", {kNothing}}),
-                         keyCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    MouseAndFocusReports, KeyTableTest,
+    ::testing::Values(KeyCase{"\x1b[M E%", "<nothing>"}, KeyCase{"\x1b[M#e!x", "<nothing>x"},
+                      KeyCase{"\x1b[M`\r\r", "<nothing>"}, KeyCase{"\x1b[<0;37;5M", "<nothing>"},
+                      KeyCase{"\x1b[<0;69;5m\r", "<nothing><ret>"},
+                      KeyCase{"\x1b[32;37;5M", "<nothing>"}, KeyCase{"\x1b[I", "<nothing>"},
+                      KeyCase{"\x1b[O", "<nothing>"}),
+    keyCaseName);
 
 // An ESC inside an unfinished sequence cancels it and begins the next one, as a terminal's own
 // parser does: Esc, then "[" typed within the delay, then Up is Up, never a typed "A".
 INSTANTIATE_TEST_SUITE_P(EscCancelsASequence, KeyTableTest,
-                         ::testing::Values(KeyCase{"\x1b[\x1b[A", {kNothing, named(PcKey::Up)}},
-                                           KeyCase{"\x1b[1\x1b[A", {kNothing, named(PcKey::Up)}},
-                                           KeyCase{"\x1b[[\x1b[A", {kNothing, named(PcKey::Up)}},
-                                           KeyCase{"\x1bO\x1bOA", {kNothing, named(PcKey::Up)}},
+                         ::testing::Values(KeyCase{"\x1b[\x1b[A", "<nothing><up>"},
+                                           KeyCase{"\x1b[1\x1b[A", "<nothing><up>"},
+                                           KeyCase{"\x1b[[\x1b[A", "<nothing><up>"},
+                                           KeyCase{"\x1bO\x1bOA", "<nothing><up>"},
                                            KeyCase{"\x1b[" + std::string(40, '1') + "\x1b[B",
-                                                   {kNothing, named(PcKey::Down)}}),
+                                                   "<nothing><down>"}),
                          keyCaseName);
 
 TEST(KeyDecoderTest, ALoneEscIsTheEscKeyOnlyAfterTheTimeOut) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
-    EXPECT_TRUE(decoder.waitingForMore());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::RestOfKey);
     decoder.timedOut();
     EXPECT_EQ(decoder.next()->key, kEscKey);
-    EXPECT_FALSE(decoder.waitingForMore());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::Nothing);
     EXPECT_FALSE(decoder.next());
 }
 
 TEST(KeyDecoderTest, EscThenALetterInTimeIsAlt) {
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
-    EXPECT_EQ(keysOf(decoder, "x"), std::vector<Key>{scanKey(45)});
+    EXPECT_EQ(keysOf(decoder, "x"), keys("<scan:45>"));
 }
 
 // Esc then Enter typed ahead (during a slow pick, say) is Alt-Enter, which does nothing in the
 // menu: it never takes another tagline and accepts it unseen.
 TEST(KeyDecoderTest, EscThenAControlInTimeIsOneAltKey) {
-    EXPECT_EQ(keysOf("\x1b\r"), std::vector<Key>{named(PcKey::AltEnter)});
+    EXPECT_EQ(keysOf("\x1b\r"), keys("<scan:28>"));
     KeyDecoder decoder;
     EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
-    EXPECT_EQ(keysOf(decoder, "\x7f"), std::vector<Key>{named(PcKey::AltBackspace)});
+    EXPECT_EQ(keysOf(decoder, "\x7f"), keys("<scan:14>"));
 }
 
 // The keys the decoder gives once no byte came within the delay.
 std::vector<Key> keysAfterTheDelay(KeyDecoder& decoder) {
     decoder.timedOut();
-    std::vector<Key> keys;
-    while (auto input = decoder.next()) keys.push_back(input->key);
-    return keys;
+    std::vector<Key> got;
+    while (auto input = decoder.next()) got.push_back(input->key);
+    return got;
 }
 
 // Three ESC bytes are three Esc keys, whether they come at once or with the delay between them.
 TEST(KeyDecoderTest, ThreeEscBytesAreThreeEscKeysWithOrWithoutTheDelay) {
     KeyDecoder together;
-    EXPECT_EQ(keysOf(together, "\x1b\x1b\x1b"), (std::vector<Key>{kEscKey, kEscKey}));
-    EXPECT_TRUE(together.waitingForMore());
-    EXPECT_EQ(keysAfterTheDelay(together), std::vector<Key>{kEscKey});
-    EXPECT_FALSE(together.holdsBytes());
+    EXPECT_EQ(keysOf(together, "\x1b\x1b\x1b"), keys("<esc><esc>"));
+    EXPECT_EQ(together.awaiting(), Awaiting::RestOfKey);
+    EXPECT_EQ(keysAfterTheDelay(together), keys("<esc>"));
+    expectNothingHeld(together);
 
     KeyDecoder apart;
-    std::vector<Key> keys;
+    std::vector<Key> got;
     for (int press = 0; press < 3; ++press) {
         EXPECT_TRUE(keysOf(apart, "\x1b").empty());
-        EXPECT_TRUE(apart.waitingForMore());
-        for (const Key& key : keysAfterTheDelay(apart)) keys.push_back(key);
+        EXPECT_EQ(apart.awaiting(), Awaiting::RestOfKey);
+        for (const Key& key : keysAfterTheDelay(apart)) got.push_back(key);
     }
-    EXPECT_EQ(keys, std::vector<Key>(3, kEscKey));
-    EXPECT_FALSE(apart.holdsBytes());
-}
-
-// A mouse report whose three bytes have not all come waits for them, with no time limit: none
-// of them is ever a key.
-TEST(KeyDecoderTest, AMouseReportCutShortWaitsForItsLastBytes) {
-    KeyDecoder decoder;
-    EXPECT_TRUE(keysOf(decoder, "\x1b[M E").empty());
-    EXPECT_FALSE(decoder.waitingForMore());
-    EXPECT_EQ(keysOf(decoder, "%e"), (std::vector<Key>{kNothing, charKey('e')}));
+    EXPECT_EQ(got, keys("<esc><esc><esc>"));
+    expectNothingHeld(apart);
 }
 
 struct PasteCase {
@@ -311,7 +294,7 @@ struct PasteCase {
     KeyEncoding encoding;
     std::vector<std::string> pieces;  // the bytes as they come, read after read
     std::u32string typed;             // the paste's characters, controls dropped
-    std::vector<Key> keysAfter;
+    std::string keysAfter;            // written as pressed
     SingleBytePastes pastes = SingleBytePastes::CodePage437;
 };
 
@@ -328,8 +311,10 @@ TEST_P(PasteTest, IsOneInputOfItsCharactersWithoutControls) {
     for (const std::string& piece : paste.pieces) {
         decoder.feed(piece);
         while (auto input = decoder.next()) inputs.push_back(*input);
-        EXPECT_FALSE(decoder.waitingForMore());
+        // Inside the paste, the wait is the paste's, never the Esc delay.
+        EXPECT_NE(decoder.awaiting(), Awaiting::RestOfKey);
     }
+    EXPECT_EQ(decoder.awaiting(), Awaiting::Nothing);
     ASSERT_FALSE(inputs.empty());
     EXPECT_EQ(inputs[0].kind, DecodedInput::Kind::Paste);
     EXPECT_EQ(inputs[0].pasted.characters(), paste.typed);
@@ -338,122 +323,162 @@ TEST_P(PasteTest, IsOneInputOfItsCharactersWithoutControls) {
         EXPECT_EQ(inputs[at].kind, DecodedInput::Kind::Key);
         after.push_back(inputs[at].key);
     }
-    EXPECT_EQ(after, paste.keysAfter);
-    EXPECT_FALSE(decoder.holdsBytes());
+    EXPECT_EQ(after, keys(paste.keysAfter));
+    expectNothingHeld(decoder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pastes, PasteTest,
-    ::testing::Values(PasteCase{"LineEndsEscAndE",
-                                KeyEncoding::Utf8,
-                                {"\x1b[200~one\rtwo\nthree\x1b[Ae\x1b[201~"},
-                                U"onetwothree[Ae",
-                                {}},
-                      PasteCase{"KeysAfterIt",
-                                KeyEncoding::Utf8,
-                                {"\x1b[200~e\x1b[201~e\r"},
-                                U"e",
-                                {charKey('e'), kEnterKey}},
-                      PasteCase{"ClosingBracketSplitAcrossReads",
-                                KeyEncoding::Utf8,
-                                {"\x1b[200~ab\x1b[2", "01", "~c"},
-                                U"ab",
-                                {charKey('c')}},
-                      PasteCase{"AlmostTheClosingBracket",
-                                KeyEncoding::Utf8,
-                                {"\x1b[200~a\x1b[202~b\x1b[201~"},
-                                U"a[202~b",
-                                {}},
-                      PasteCase{"Utf8Characters",
-                                KeyEncoding::Utf8,
-                                {"\x1b[200~caf\xc3\xa9\t\xc2\x85\x1b[201~"},
-                                U"café",
-                                {}},
-                      PasteCase{"CodePage437",
-                                KeyEncoding::Utf8AsCodePage437,
-                                {"\x1b[200~caf\xc3\xa9\xe2\x82\xac\x1b[201~"},
-                                U"café",
-                                {}},
-                      // From a terminal that is not UTF-8: each byte its code page 437 character;
-                      // in the Unix form a valid UTF-8 sequence is its character.
-                      PasteCase{"SingleBytes",
-                                KeyEncoding::SingleByte,
-                                {"\x1b[200~caf\xc3\r\xa9\x82\x1b[201~"},
-                                U"caf├⌐é",
-                                {}},
-                      PasteCase{"SingleBytesUtf8WhereValid",
-                                KeyEncoding::SingleByte,
-                                {"\x1b[200~caf\xc3\r\xa9\x82\x1b[201~"},
-                                U"caféé",
-                                {},
-                                SingleBytePastes::Utf8WhereValid},
-                      PasteCase{"Empty", KeyEncoding::Utf8, {"\x1b[200~\x1b[201~"}, U"", {}}),
+    ::testing::Values(
+        PasteCase{"LineEndsEscAndE",
+                  KeyEncoding::Utf8,
+                  {"\x1b[200~one\rtwo\nthree\x1b[Ae\x1b[201~"},
+                  U"onetwothree[Ae",
+                  {}},
+        PasteCase{"KeysAfterIt", KeyEncoding::Utf8, {"\x1b[200~e\x1b[201~e\r"}, U"e", "e<ret>"},
+        PasteCase{"ClosingBracketSplitAcrossReads",
+                  KeyEncoding::Utf8,
+                  {"\x1b[200~ab\x1b[2", "01", "~c"},
+                  U"ab",
+                  "c"},
+        PasteCase{"AlmostTheClosingBracket",
+                  KeyEncoding::Utf8,
+                  {"\x1b[200~a\x1b[202~b\x1b[201~"},
+                  U"a[202~b",
+                  {}},
+        PasteCase{"Utf8Characters",
+                  KeyEncoding::Utf8,
+                  {"\x1b[200~caf\xc3\xa9\t\xc2\x85\x1b[201~"},
+                  U"café",
+                  {}},
+        PasteCase{"CodePage437",
+                  KeyEncoding::Utf8AsCodePage437,
+                  {"\x1b[200~caf\xc3\xa9\xe2\x82\xac\x1b[201~"},
+                  U"café",
+                  {}},
+        // From a terminal that is not UTF-8: each byte its code page 437 character;
+        // in the Unix form a valid UTF-8 sequence is its character.
+        PasteCase{"SingleBytes",
+                  KeyEncoding::SingleByte,
+                  {"\x1b[200~caf\xc3\r\xa9\x82\x1b[201~"},
+                  U"caf├⌐é",
+                  {}},
+        PasteCase{"SingleBytesUtf8WhereValid",
+                  KeyEncoding::SingleByte,
+                  {"\x1b[200~caf\xc3\r\xa9\x82\x1b[201~"},
+                  U"caféé",
+                  {},
+                  SingleBytePastes::Utf8WhereValid},
+        PasteCase{"Empty", KeyEncoding::Utf8, {"\x1b[200~\x1b[201~"}, U"", {}}),
     [](const auto& test) { return test.param.name; });
+
+// A paste whose closing bracket has not come when the wait runs out ends there, with what came
+// (the start of a closing bracket dropped); what follows is keys again.
+TEST(KeyDecoderTest, AnUnclosedPasteEndsAtTheTimeOut) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b[200~ab\x1b[20");
+    EXPECT_FALSE(decoder.next());
+    EXPECT_EQ(decoder.awaiting(), Awaiting::RestOfPaste);
+    decoder.timedOut();
+    auto paste = decoder.next();
+    ASSERT_TRUE(paste);
+    EXPECT_EQ(paste->kind, DecodedInput::Kind::Paste);
+    EXPECT_EQ(paste->pasted.characters(), U"ab");
+    EXPECT_EQ(decoder.awaiting(), Awaiting::Nothing);
+    EXPECT_EQ(keysOf(decoder, "\r\x03\x1a"), keys("<ret><c-c><suspend>"));
+}
 
 TEST(KeyDecoderTest, EscTwiceEachFollowedByTheDelayIsTwoEscKeys) {
     KeyDecoder decoder;
     for (int press = 0; press < 2; ++press) {
         EXPECT_TRUE(keysOf(decoder, "\x1b").empty());
-        EXPECT_TRUE(decoder.waitingForMore());
+        EXPECT_EQ(decoder.awaiting(), Awaiting::RestOfKey);
         decoder.timedOut();
         auto key = decoder.next();
         ASSERT_TRUE(key);
         EXPECT_EQ(key->key, kEscKey);
     }
-    EXPECT_FALSE(decoder.holdsBytes());
+    expectNothingHeld(decoder);
 }
 
-TEST(KeyDecoderTest, AltWithACharacterSplitAcrossReadsIsWaitedFor) {
-    KeyDecoder decoder;
-    EXPECT_TRUE(keysOf(decoder, "\x1b\xe2\x96").empty());
-    EXPECT_TRUE(decoder.waitingForMore());
-    EXPECT_EQ(keysOf(decoder, "\x91z"),
-              (std::vector<Key>{named(PcKey::AltWithoutPcKey), charKey('z')}));
+// A key whose bytes come in two reads: what the first read leaves the decoder waiting for (the
+// Esc delay only where a time-out could still end the key), then the whole key. Once "ESC [" or
+// "ESC O" has come, no time-out makes it an Esc; a mouse report waits for its last bytes with no
+// time limit, none of them ever a key.
+struct SplitCase {
+    std::string name;
+    KeyEncoding encoding;
+    std::string first, rest;
+    Awaiting awaiting;  // after the first read
+    std::string keys;   // from the rest, written as pressed
+};
+
+void PrintTo(const SplitCase& split, std::ostream* out) {
+    *out << split.name;
 }
 
-TEST(KeyDecoderTest, ASequenceSplitAcrossReadsIsReadThroughItsFinalByte) {
-    KeyDecoder decoder;
-    EXPECT_TRUE(keysOf(decoder, "\x1b[").empty());
-    EXPECT_FALSE(decoder.waitingForMore());
-    decoder.timedOut();  // once "ESC [" has come, no time-out makes it an Esc
-    EXPECT_TRUE(keysOf(decoder, "1;").empty());
-    EXPECT_EQ(keysOf(decoder, "5D"), std::vector<Key>{named(PcKey::CtrlLeft)});
-    EXPECT_TRUE(keysOf(decoder, "\x1b[[").empty());
-    EXPECT_EQ(keysOf(decoder, "A"), std::vector<Key>{named(PcKey::F1)});
-    EXPECT_TRUE(keysOf(decoder, "\x1bO").empty());
-    EXPECT_EQ(keysOf(decoder, "B"), std::vector<Key>{named(PcKey::Down)});
+class SplitAcrossReadsTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitAcrossReadsTest, IsWaitedForThenTakenWhole) {
+    const SplitCase& split = GetParam();
+    KeyDecoder decoder(split.encoding);
+    EXPECT_TRUE(keysOf(decoder, split.first).empty());
+    EXPECT_EQ(decoder.awaiting(), split.awaiting);
+    if (split.awaiting == Awaiting::Nothing) {
+        decoder.timedOut();  // no time-out changes what is held
+        EXPECT_FALSE(decoder.next());
+    }
+    EXPECT_EQ(keysOf(decoder, split.rest), keys(split.keys));
+    expectNothingHeld(decoder);
 }
+
+constexpr KeyEncoding kCodePage437 = KeyEncoding::Utf8AsCodePage437;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SplitAcrossReadsTest,
+    ::testing::Values(
+        SplitCase{"CodePage437Character", kCodePage437, "\xe2\x96", "\x91", Awaiting::RestOfKey,
+                  "░"},
+        SplitCase{"UnixFormCharacter", KeyEncoding::Utf8, "\xf0\x9f", "\x98\x80",
+                  Awaiting::RestOfKey, "😀"},
+        SplitCase{"AltWithACharacter", kCodePage437, "\x1b\xe2\x96", "\x91z", Awaiting::RestOfKey,
+                  "<scan:255>z"},
+        SplitCase{"ModifiedCursorKey", kCodePage437, "\x1b[1;", "5D", Awaiting::Nothing,
+                  "<c-left>"},
+        SplitCase{"AfterTheIntroducer", kCodePage437, "\x1b[", "1;5D", Awaiting::Nothing,
+                  "<c-left>"},
+        SplitCase{"LinuxFunctionKey", kCodePage437, "\x1b[[", "A", Awaiting::Nothing, "<f1>"},
+        SplitCase{"Ss3Key", kCodePage437, "\x1bO", "B", Awaiting::Nothing, "<down>"},
+        SplitCase{"MouseReport", kCodePage437, "\x1b[M E", "%e", Awaiting::Nothing, "<nothing>e"}),
+    [](const auto& test) { return test.param.name; });
 
 TEST(KeyDecoderTest, KeysAfterAnEndlessSequenceStillCome) {
     KeyDecoder decoder;
     std::string runaway = "\x1b[" + std::string(200, '1');
     EXPECT_TRUE(keysOf(decoder, runaway).empty());
     EXPECT_TRUE(keysOf(decoder, std::string(100, ';')).empty());
-    EXPECT_EQ(keysOf(decoder, "~x\x1b[Ay"),
-              (std::vector<Key>{kNothing, charKey('x'), named(PcKey::Up), charKey('y')}));
+    EXPECT_EQ(keysOf(decoder, "~x\x1b[Ay"), keys("<nothing>x<up>y"));
 }
 
 class Utf8InputTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(Utf8InputTest, BecomesACharacterOfCodePage437) {
-    EXPECT_EQ(keysOf(GetParam().bytes), GetParam().keys);
+    EXPECT_EQ(keysOf(GetParam().bytes), keys(GetParam().keys));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, Utf8InputTest,
-    ::testing::Values(KeyCase{"\xc3\xa9", {charKey(U'é')}}, KeyCase{"\xc3\xbc", {charKey(U'ü')}},
-                      KeyCase{"\xc3\x87", {charKey(U'Ç')}}, KeyCase{"\xc2\xa3", {charKey(U'£')}},
-                      KeyCase{"\xc2\xbd", {charKey(U'½')}}, KeyCase{"\xce\xb1", {charKey(U'α')}},
-                      KeyCase{"\xc3\x9f", {charKey(U'ß')}},
-                      KeyCase{"\xe2\x96\x91", {charKey(U'░')}},
-                      KeyCase{"\xe2\x95\xac", {charKey(U'╬')}},
-                      KeyCase{"\xc2\xa0", {charKey(U'\u00a0')}},  // no-break space
-                      KeyCase{"\xe2\x82\xac", {kNothing}},        // € has no glyph
-                      KeyCase{"\xe2\x98\xba", {kNothing}},        // ☺ is not typed as 1
-                      KeyCase{"\xf0\x9f\x98\x80x", {kNothing, charKey('x')}},
-                      KeyCase{"\x80x", {kNothing, charKey('x')}},  // a stray continuation byte
-                      KeyCase{"\xc3x", {kNothing, charKey('x')}},  // a broken sequence
-                      KeyCase{"a\xc3\xa9z", {charKey('a'), charKey(U'é'), charKey('z')}}),
+    ::testing::Values(KeyCase{"\xc3\xa9", "é"}, KeyCase{"\xc3\xbc", "ü"}, KeyCase{"\xc3\x87", "Ç"},
+                      KeyCase{"\xc2\xa3", "£"}, KeyCase{"\xc2\xbd", "½"}, KeyCase{"\xce\xb1", "α"},
+                      KeyCase{"\xc3\x9f", "ß"}, KeyCase{"\xe2\x96\x91", "░"},
+                      KeyCase{"\xe2\x95\xac", "╬"},
+                      KeyCase{"\xc2\xa0", "\u00a0"},         // no-break space
+                      KeyCase{"\xe2\x82\xac", "<nothing>"},  // € has no glyph
+                      KeyCase{"\xe2\x98\xba", "<nothing>"},  // ☺ is not typed as 1
+                      KeyCase{"\xf0\x9f\x98\x80x", "<nothing>x"},
+                      KeyCase{"\x80x", "<nothing>x"},  // a stray continuation byte
+                      KeyCase{"\xc3x", "<nothing>x"},  // a broken sequence
+                      KeyCase{"a\xc3\xa9z", "aéz"}),
     keyCaseName);
 
 // Bytes that are no character in UTF-8 give no character key in either form, only keys that
@@ -469,14 +494,14 @@ class NoCharacterTest : public ::testing::TestWithParam<NoCharacterCase> {};
 TEST_P(NoCharacterTest, GivesNoCharacterInEitherForm) {
     for (KeyEncoding encoding : {KeyEncoding::Utf8AsCodePage437, KeyEncoding::Utf8}) {
         KeyDecoder decoder(encoding);
-        std::vector<Key> keys = keysOf(decoder, "a" + GetParam().bytes + "z");
-        ASSERT_GE(keys.size(), 3u);
-        EXPECT_EQ(std::vector<Key>(keys.begin() + 1, keys.end() - 1),
-                  std::vector<Key>(keys.size() - 2, kNothing));
-        EXPECT_EQ(keys.front(), charKey('a'));
-        EXPECT_EQ(keys.back(), charKey('z'))
+        std::vector<Key> got = keysOf(decoder, "a" + GetParam().bytes + "z");
+        ASSERT_GE(got.size(), 3u);
+        EXPECT_EQ(std::vector<Key>(got.begin() + 1, got.end() - 1),
+                  std::vector<Key>(got.size() - 2, kNothing));
+        EXPECT_EQ(got.front(), charKey('a'));
+        EXPECT_EQ(got.back(), charKey('z'))
             << (encoding == KeyEncoding::Utf8 ? "as characters" : "as code page 437");
-        EXPECT_FALSE(decoder.waitingForMore());
+        EXPECT_EQ(decoder.awaiting(), Awaiting::Nothing);
     }
 }
 
@@ -499,35 +524,17 @@ class Utf8CharacterInputTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(Utf8CharacterInputTest, IsTheCharacterItself) {
     KeyDecoder decoder(KeyEncoding::Utf8);
-    EXPECT_EQ(keysOf(decoder, GetParam().bytes), GetParam().keys);
+    EXPECT_EQ(keysOf(decoder, GetParam().bytes), keys(GetParam().keys));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, Utf8CharacterInputTest,
-    ::testing::Values(KeyCase{"\xc3\xa9", {charKey(U'é')}},
-                      KeyCase{"\xe2\x82\xac", {charKey(U'€')}},
-                      KeyCase{"\xe2\x98\xba", {charKey(U'☺')}},
-                      KeyCase{"\xf0\x9f\x98\x80", {charKey(U'😀')}},
-                      KeyCase{"\xe4\xb8\xad", {charKey(U'中')}},
-                      KeyCase{"5\xe2\x82\xac!", {charKey('5'), charKey(U'€'), charKey('!')}},
+    ::testing::Values(KeyCase{"\xc3\xa9", "é"}, KeyCase{"\xe2\x82\xac", "€"},
+                      KeyCase{"\xe2\x98\xba", "☺"}, KeyCase{"\xf0\x9f\x98\x80", "😀"},
+                      KeyCase{"\xe4\xb8\xad", "中"}, KeyCase{"5\xe2\x82\xac!", "5€!"},
                       // a broken sequence
-                      KeyCase{"\xc3x", {kNothing, charKey('x')}},
-                      KeyCase{"\x1b[A\xc3\xa9", {named(PcKey::Up), charKey(U'é')}}),
+                      KeyCase{"\xc3x", "<nothing>x"}, KeyCase{"\x1b[A\xc3\xa9", "<up>é"}),
     keyCaseName);
-
-TEST(KeyDecoderTest, ACharacterSplitAcrossReadsIsWaitedForInTheUnixForm) {
-    KeyDecoder decoder(KeyEncoding::Utf8);
-    EXPECT_TRUE(keysOf(decoder, "\xf0\x9f").empty());
-    EXPECT_TRUE(decoder.waitingForMore());
-    EXPECT_EQ(keysOf(decoder, "\x98\x80"), std::vector<Key>{charKey(U'😀')});
-}
-
-TEST(KeyDecoderTest, AUtf8CharacterSplitAcrossReadsIsWaitedFor) {
-    KeyDecoder decoder;
-    EXPECT_TRUE(keysOf(decoder, "\xe2\x96").empty());
-    EXPECT_TRUE(decoder.waitingForMore());
-    EXPECT_EQ(keysOf(decoder, "\x91"), std::vector<Key>{charKey(U'░')});
-}
 
 TEST(KeyDecoderTest, ATruncatedUtf8CharacterMeansNothingAfterTheTimeOut) {
     KeyDecoder decoder;
@@ -537,20 +544,20 @@ TEST(KeyDecoderTest, ATruncatedUtf8CharacterMeansNothingAfterTheTimeOut) {
     ASSERT_TRUE(dropped);
     EXPECT_EQ(dropped->key, kNothing);
     EXPECT_FALSE(decoder.next());
-    EXPECT_FALSE(decoder.holdsBytes());
-    EXPECT_EQ(keysOf(decoder, "y"), std::vector<Key>{charKey('y')});
+    expectNothingHeld(decoder);
+    EXPECT_EQ(keysOf(decoder, "y"), keys("y"));
 }
 
 // Without UTF-8 each byte is a key, its code page 437 character.
 TEST(KeyDecoderTest, WithoutUtf8HighBytesAreKeysAsTheyCome) {
     KeyDecoder decoder(KeyEncoding::SingleByte);
-    EXPECT_EQ(keysOf(decoder, "\x82\xe9"), (std::vector<Key>{charKey(U'é'), charKey(U'Θ')}));
+    EXPECT_EQ(keysOf(decoder, "\x82\xe9"), keys("éΘ"));
 }
 
 TEST(KeyDecoderTest, ACursorReportIsAReportOnlyWhenExpected) {
     KeyDecoder decoder;
     // Unasked, it reads as the modified F3 it looks like.
-    EXPECT_EQ(keysOf(decoder, "\x1b[1;5R"), std::vector<Key>{scanKey(96)});
+    EXPECT_EQ(keysOf(decoder, "\x1b[1;5R"), keys("<scan:96>"));
     decoder.expectCursorReport();
     decoder.feed("a\x1b[12;34R\x1b[1;5R");
     auto first = decoder.next();
@@ -572,8 +579,7 @@ TEST(KeyDecoderTest, ACursorReportIsAReportOnlyWhenExpected) {
 TEST(KeyDecoderTest, AnExpectedReportStillLetsKeysThrough) {
     KeyDecoder decoder;
     decoder.expectCursorReport();
-    EXPECT_EQ(keysOf(decoder, "\x1b[A\x1bOR"),
-              (std::vector<Key>{named(PcKey::Up), named(PcKey::F3)}));
+    EXPECT_EQ(keysOf(decoder, "\x1b[A\x1bOR"), keys("<up><f3>"));
     auto report = (decoder.feed("\x1b[25;1R"), decoder.next());
     ASSERT_TRUE(report);
     EXPECT_EQ(report->kind, DecodedInput::Kind::CursorReport);
@@ -584,9 +590,8 @@ TEST(KeyDecoderTest, AnExpectedReportStillLetsKeysThrough) {
 TEST(KeyDecoderTest, ClearDropsWhatIsHeld) {
     KeyDecoder decoder;
     keysOf(decoder, "\x1b[1;");
-    EXPECT_TRUE(decoder.holdsBytes());
     decoder.clear();
-    EXPECT_EQ(keysOf(decoder, "q"), std::vector<Key>{charKey('q')});
+    EXPECT_EQ(keysOf(decoder, "q"), keys("q"));
 }
 
 }  // namespace

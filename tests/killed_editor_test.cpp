@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/menu_run.h"
 #include "support/pty_terminal.h"
 #include "support/terminal_given_back.h"
 #include "support/zelto_process.h"
@@ -131,6 +132,36 @@ TEST_F(KilledEditorTest, TheTerminalIsGivenBackAsItWasFound) {
     }
     EXPECT_EQ(readFile(path("msg.txt")),
               "Hello\n\nSig\n---\n \xE2\x96\xA0 ZELTO 2.0 \xE2\x96\xA0 Only tagline\n");
+}
+
+// The menu of a run whose editor did nothing to the terminal.
+Snapshot plainMenu() {
+    MenuRun run;
+    run.start();
+    Snapshot menu = snapshotOf(run.terminal);
+    run.terminal.send("\r");
+    EXPECT_EQ(run.terminal.waitForExit(), 0);
+    return menu;
+}
+
+// Modes that change how text lands: insert mode (the menu's writes would push its right frame
+// off rows 11 and 14), origin mode (rows counted from a region), autowrap off, reverse screen
+// and the line-drawing character set in G0 and G1, shifted out.
+const std::string kModesEditor =
+    "printf '\\033[4h\\033[?6h\\033[?7l\\033[?5h\\033(0\\033)0\\016'\n"
+    "kill -9 $$\n";
+
+TEST(KilledEditorModesTest, TheMenuIsDrawnWholeAndTheModesAreOffAtTheEnd) {
+    Snapshot expected = plainMenu();
+    MenuRun run;
+    writeFile(run.path("editor.sh"), kModesEditor);
+    run.setEditor("sh editor.sh");
+    run.start();
+    EXPECT_TRUE(snapshotOf(run.terminal) == expected) << run.terminal.dump();
+    run.terminal.send("\r");
+    ASSERT_EQ(run.terminal.waitForExit(), 0);
+    EXPECT_TRUE(terminalGivenBack(run.terminal));
+    EXPECT_EQ(run.message(), kMenuRunAccepted);
 }
 
 }  // namespace

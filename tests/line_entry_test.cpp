@@ -7,9 +7,10 @@
 
 #include "base/code_page_437.h"
 #include "base/failure.h"
-#include "screen/console.h"
+#include "screen/terminal_console.h"
 #include "support/bell_counter.h"
 #include "support/cp437_text.h"
+#include "support/key_text.h"
 #include "support/scripted_keys.h"
 
 namespace zelto::testing {
@@ -25,10 +26,7 @@ constexpr Colour kUntouched{7, 0, false};
 
 class LineEntryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        screen.attach(&bells, &keys);
-        keys.watch(&screen);
-    }
+    void SetUp() override { keyboard.watch(&screen); }
 
     void mark(int row, int column, char character) {
         screen.setColour(15, 0);
@@ -42,8 +40,8 @@ class LineEntryTest : public ::testing::Test {
     Text enter(int row, int column, const Keys& script) {
         screen.moveCursor(row, column);
         screen.setColour(14, 1);
-        keys.add(script);
-        return readLine(screen, form).bytes(form);
+        keyboard.add(script);
+        return readLine(terminal, form).bytes(form);
     }
 
     // What the entry runs into when the run ends during it.
@@ -57,11 +55,12 @@ class LineEntryTest : public ::testing::Test {
         return RunFailure::numbered(0);
     }
 
-    const WaitSnapshot& lastWait() const { return keys.waits().back(); }
+    const WaitSnapshot& lastWait() const { return keyboard.waits().back(); }
 
-    Console screen;
-    ScriptedKeys keys;
+    ScriptedKeys keyboard;
     BellCounter bells;
+    TerminalConsole terminal{&bells, &keyboard};
+    Console& screen = terminal.console();
 };
 
 struct EntryCase {
@@ -86,7 +85,7 @@ TEST_P(LineEntryKeysTest, EditsTheEntry) {
     EXPECT_EQ(lastWait().row, 11);
     EXPECT_EQ(lastWait().column, 10 + static_cast<int>(entry.position));
     EXPECT_EQ(lastWait().shape, entry.shape);
-    EXPECT_EQ(bells.bellsRung(screen), entry.bells);
+    EXPECT_EQ(bells.bellsRung(terminal), entry.bells);
     for (std::size_t at = 0; at < entry.echo.size(); ++at) {
         const Cell& cell = screen.cells().at(11, 10 + static_cast<int>(at));
         EXPECT_EQ(cell.character, fromCodePage437(static_cast<unsigned char>(entry.echo[at])))
@@ -94,7 +93,7 @@ TEST_P(LineEntryKeysTest, EditsTheEntry) {
         EXPECT_EQ(cell.colour, kEcho) << "offset " << at;
     }
     EXPECT_EQ(screen.cells().at(11, 10 + static_cast<int>(entry.echo.size())).colour, kUntouched);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
     EXPECT_EQ(screen.row(), 12);
     EXPECT_EQ(screen.column(), 1);
 }
@@ -104,132 +103,144 @@ const CursorShape kInsert = CursorShape::HalfBlock;
 INSTANTIATE_TEST_SUITE_P(
     Keys, LineEntryKeysTest,
     ::testing::Values(
-        EntryCase{"Typed", chars("abc"), "abc", "abc", 3}, EntryCase{"EnterAtOnce", {}, "", "", 0},
-        EntryCase{"EnterInTheMiddle", chars("hello") + kLeft + kLeft, "hello", "hello", 3},
-        EntryCase{"Overwrite", chars("abc") + kHome + chars("X"), "Xbc", "Xbc", 1},
-        EntryCase{"Insert", chars("abc") + kHome + kIns + chars("XY"), "XYabc", "XYabc", 2,
-                  kInsert},
-        EntryCase{"InsertByCtrlR", chars("abc") + kHome + charKey(0x12) + chars("X"), "Xabc",
-                  "Xabc", 1, kInsert},
-        EntryCase{"InsTwice", chars("abc") + kHome + kIns + kIns + chars("X"), "Xbc", "Xbc", 1},
-        EntryCase{"LeftEndsInsert", chars("abc") + kIns + kLeft + chars("X"), "abX", "abX", 3},
-        EntryCase{"RightEndsInsert", chars("abc") + kHome + kIns + kRight + chars("X"), "aXc",
-                  "aXc", 2},
-        EntryCase{"HomeEndsInsert", chars("abc") + kIns + kHome + chars("X"), "Xbc", "Xbc", 1},
+        EntryCase{"Typed", keys("abc"), "abc", "abc", 3}, EntryCase{"EnterAtOnce", {}, "", "", 0},
+        EntryCase{"EnterInTheMiddle", keys("hello<left><left>"), "hello", "hello", 3},
+        EntryCase{"Overwrite", keys("abc<home>X"), "Xbc", "Xbc", 1},
+        EntryCase{"Insert", keys("abc<home><ins>XY"), "XYabc", "XYabc", 2, kInsert},
+        EntryCase{"InsertByCtrlR", keys("abc<home><c-r>X"), "Xabc", "Xabc", 1, kInsert},
+        EntryCase{"InsTwice", keys("abc<home><ins><ins>X"), "Xbc", "Xbc", 1},
+        EntryCase{"LeftEndsInsert", keys("abc<ins><left>X"), "abX", "abX", 3},
+        EntryCase{"RightEndsInsert", keys("abc<home><ins><right>X"), "aXc", "aXc", 2},
+        EntryCase{"HomeEndsInsert", keys("abc<ins><home>X"), "Xbc", "Xbc", 1},
         // Ins after End switches insert on again only if End had switched it off.
-        EntryCase{"EndEndsInsert", chars("abc") + kHome + kIns + kEnd + kIns, "abc", "abc", 3,
-                  kInsert},
-        EntryCase{"CtrlJEndsInsert", chars("abc") + kHome + kIns + charKey(U'\n') + chars("X"),
-                  "Xbc", "Xbc", 1},
-        EntryCase{"EscEndsInsert", chars("ab") + kIns + kEsc, "", "  ", 0},
-        EntryCase{"CtrlLeftEndsInsert", chars("ab cd") + kIns + kCtrlLeft + chars("X"), "ab Xd",
-                  "ab Xd", 4},
-        EntryCase{"CtrlRightEndsInsert", chars("ab cd") + kHome + kIns + kCtrlRight + chars("X"),
-                  "ab Xd", "ab Xd", 4},
-        EntryCase{"CtrlEndEndsInsert", chars("abc") + kLeft + kIns + kCtrlEnd, "ab", "ab ", 2},
-        EntryCase{"CtrlTKeepsInsert", chars("abc") + kHome + kIns + charKey(0x14) + chars("X"),
-                  "Xabc", "Xabc", 1, kInsert},
-        EntryCase{"Backspace", chars("abc") + kBackspace, "ab", "ab ", 2},
-        EntryCase{"BackspaceInTheMiddle", chars("abc") + kLeft + kBackspace, "ac", "ac ", 1},
-        EntryCase{"BackspaceAtTheStart", chars("abc") + kHome + kBackspace, "bc", "bc ", 0},
-        EntryCase{"BackspaceOnNothing", Keys{kBackspace}, "", "", 0},
-        EntryCase{"Del", chars("abc") + kHome + kDel, "bc", "bc ", 0},
-        EntryCase{"DelAtTheEnd", chars("abc") + kDel, "abc", "abc", 3},
-        EntryCase{"LeftAtTheStart", Keys{kLeft} + chars("a"), "a", "a", 1},
-        EntryCase{"RightAtTheEndTypesABlank", chars("ab") + kRight + chars("c"), "ab c", "ab c", 4},
-        EntryCase{"CtrlBackslashIsRight", chars("ab") + kHome + charKey(0x1c) + chars("X"), "aX",
-                  "aX", 2},
-        EntryCase{"CtrlBracketIsLeft", chars("ab") + charKey(0x1d) + chars("X"), "aX", "aX", 2},
-        EntryCase{"CtrlKIsHomeCtrlNIsEnd",
-                  chars("ab") + charKey(0x0b) + chars("X") + charKey(0x0e) + chars("Y"), "XbY",
-                  "XbY", 3},
-        EntryCase{"CtrlLeft", chars("one two  three") + kCtrlLeft + chars("X"), "one two  Xhree",
-                  "one two  Xhree", 10},
-        EntryCase{"CtrlLeftOverSeparators", chars("one two  ") + kCtrlLeft + chars("X"),
-                  "one Xwo  ", "one Xwo  ", 5},
-        EntryCase{"CtrlB", chars("ab cd") + charKey(0x02) + charKey(0x02) + chars("X"), "Xb cd",
-                  "Xb cd", 1},
-        EntryCase{"CtrlRight", chars("one two") + kHome + kCtrlRight + chars("X"), "one Xwo",
-                  "one Xwo", 5},
-        EntryCase{"CtrlRightToTheEnd", chars("a, b") + kHome + kCtrlRight + kCtrlRight + chars("X"),
-                  "a, bX", "a, bX", 5},
-        EntryCase{"CtrlF", chars("ab-cd") + kHome + charKey(0x06) + chars("X"), "ab-Xd", "ab-Xd",
-                  4},
-        // Digits belong to a word; a byte of 128 or more is a separator.
-        EntryCase{"WordsOfLettersAndDigitsOnly",
-                  chars("ab 12\x82"
-                        "cd") +
-                      kCtrlLeft + kCtrlLeft + chars("Z") + kCtrlRight + chars("Y"),
+        EntryCase{"EndEndsInsert", keys("abc<home><ins><end><ins>"), "abc", "abc", 3, kInsert},
+        EntryCase{"CtrlJEndsInsert", keys("abc<home><ins><c-j>X"), "Xbc", "Xbc", 1},
+        EntryCase{"EscEndsInsert", keys("ab<ins><esc>"), "", "  ", 0},
+        EntryCase{"CtrlLeftEndsInsert", keys("ab cd<ins><c-left>X"), "ab Xd", "ab Xd", 4},
+        EntryCase{"CtrlRightEndsInsert", keys("ab cd<home><ins><c-right>X"), "ab Xd", "ab Xd", 4},
+        EntryCase{"CtrlEndEndsInsert", keys("abc<left><ins><c-end>"), "ab", "ab ", 2},
+        EntryCase{"CtrlTKeepsInsert", keys("abc<home><ins><c-t>X"), "Xabc", "Xabc", 1, kInsert},
+        EntryCase{"Backspace", keys("abc<backspace>"), "ab", "ab ", 2},
+        EntryCase{"BackspaceInTheMiddle", keys("abc<left><backspace>"), "ac", "ac ", 1},
+        EntryCase{"BackspaceAtTheStart", keys("abc<home><backspace>"), "bc", "bc ", 0},
+        EntryCase{"BackspaceOnNothing", keys("<backspace>"), "", "", 0},
+        EntryCase{"Del", keys("abc<home><del>"), "bc", "bc ", 0},
+        EntryCase{"DelAtTheEnd", keys("abc<del>"), "abc", "abc", 3},
+        EntryCase{"LeftAtTheStart", keys("<left>a"), "a", "a", 1},
+        EntryCase{"RightAtTheEndTypesABlank", keys("ab<right>c"), "ab c", "ab c", 4},
+        EntryCase{"CtrlBackslashIsRight", keys("ab<home>\x1cX"), "aX", "aX", 2},
+        EntryCase{"CtrlBracketIsLeft", keys("ab\x1dX"), "aX", "aX", 2},
+        EntryCase{"CtrlKIsHomeCtrlNIsEnd", keys("ab<c-k>X<c-n>Y"), "XbY", "XbY", 3},
+        EntryCase{"CtrlLeft", keys("one two  three<c-left>X"), "one two  Xhree", "one two  Xhree",
+                  10},
+        EntryCase{"CtrlLeftOverSeparators", keys("one two  <c-left>X"), "one Xwo  ", "one Xwo  ",
+                  5},
+        EntryCase{"CtrlB", keys("ab cd<c-b><c-b>X"), "Xb cd", "Xb cd", 1},
+        EntryCase{"CtrlRight", keys("one two<home><c-right>X"), "one Xwo", "one Xwo", 5},
+        EntryCase{"CtrlRightToTheEnd", keys("a, b<home><c-right><c-right>X"), "a, bX", "a, bX", 5},
+        EntryCase{"CtrlF", keys("ab-cd<home><c-f>X"), "ab-Xd", "ab-Xd", 4},
+        // Digits belong to a word; a byte of 128 or more (here é, 0x82) is a separator.
+        EntryCase{"WordsOfLettersAndDigitsOnly", keys("ab 12écd<c-left><c-left>Z<c-right>Y"),
                   "ab Z2\x82Yd", "ab Z2\x82Yd", 7},
-        EntryCase{"CtrlEnd", chars("abcdef") + kHome + kRight + kRight + kCtrlEnd, "ab", "ab    ",
-                  2},
-        EntryCase{"CtrlE", chars("abcdef") + kLeft + charKey(0x05), "abcde", "abcde ", 5},
-        EntryCase{"Esc", chars("abc") + kEsc + chars("d"), "d", "d  ", 1},
-        EntryCase{"CtrlU", chars("abc") + charKey(0x15), "", "   ", 0},
-        EntryCase{"Tab", chars("ab") + kTab + chars("c"), "ab      c", "ab      c", 9},
-        EntryCase{"TabAtAStop", chars("abcdefgh") + kTab, "abcdefgh        ", "abcdefgh        ",
-                  16},
-        EntryCase{"TabInserts", chars("ab") + kHome + kIns + kTab, "        ab", "        ab", 8,
-                  kInsert},
-        EntryCase{"ControlsTypedAsGlyphs", chars("\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"),
+        EntryCase{"CtrlEnd", keys("abcdef<home><right><right><c-end>"), "ab", "ab    ", 2},
+        EntryCase{"CtrlE", keys("abcdef<left><c-e>"), "abcde", "abcde ", 5},
+        EntryCase{"Esc", keys("abc<esc>d"), "d", "d  ", 1},
+        EntryCase{"CtrlU", keys("abc<c-u>"), "", "   ", 0},
+        EntryCase{"Tab", keys("ab<tab>c"), "ab      c", "ab      c", 9},
+        EntryCase{"TabAtAStop", keys("abcdefgh<tab>"), "abcdefgh        ", "abcdefgh        ", 16},
+        EntryCase{"TabInserts", keys("ab<home><ins><tab>"), "        ab", "        ab", 8, kInsert},
+        EntryCase{"ControlsTypedAsGlyphs",
+                  keys("<c-a><c-d><c-o><c-p><c-q><c-s><c-v><c-w><c-x><c-y><c-z>"),
                   "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a",
                   "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a", 11},
-        EntryCase{"HighBytes", chars("\x7f\xb0\xff"), "\x7f\xb0\xff", "\x7f\xb0\xff", 3},
+        // DEL, the light shade and the no-break blank: bytes 0x7F, 0xB0 and 0xFF.
+        EntryCase{"HighBytes", keys("\x7f░\u00a0"), "\x7f\xb0\xff", "\x7f\xb0\xff", 3},
         EntryCase{"RefusedWithTheBell",
-                  Keys{kUp, kDown, kPgUp, charKey(0x07), charKey(0x0c), charKey(0x1e),
-                       charKey(0x1f), scanKey(45), Key::named(PcKey::ShiftTab),
-                       Key::named(PcKey::CtrlHome), Key::named(PcKey::ShiftF1)},
-                  "", "", 0, CursorShape::Underline, 11},
-        EntryCase{"RefusedKeysChangeNothing", chars("ab") + kUp + chars("c"), "abc", "abc", 3,
+                  keys("<up><down><pageup><c-g><c-l>\x1e\x1f<scan:45><s-tab><c-home><scan:84>"), "",
+                  "", 0, CursorShape::Underline, 11},
+        EntryCase{"RefusedKeysChangeNothing", keys("ab<up>c"), "abc", "abc", 3,
                   CursorShape::Underline, 1},
-        EntryCase{
-            "IgnoredWithoutASound",
-            Keys{kF1, kF10, kF11, kF12, charKey(U'\n'), charKey(0x14), charKey(0)} + chars("a"),
-            "a", "a", 1}),
+        EntryCase{"IgnoredWithoutASound",
+                  keys("<f1><f10><f11><f12><c-j><c-t>") + charKey(0) + keys("a"), "a", "a", 1}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(LineEntryTest, ShowsTheModeWhileAKeyIsAwaitedAndHidesTheCursorAtTheEnd) {
     enter(11, 10, Keys{kIns, kIns, kEnter});
-    ASSERT_EQ(keys.waits().size(), 3u);
-    EXPECT_EQ(keys.waits()[0].shape, CursorShape::Underline);
-    EXPECT_EQ(keys.waits()[0].row, 11);
-    EXPECT_EQ(keys.waits()[0].column, 10);
-    EXPECT_EQ(keys.waits()[1].shape, CursorShape::HalfBlock);
-    EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    ASSERT_EQ(keyboard.waits().size(), 3u);
+    EXPECT_EQ(keyboard.waits()[0].shape, CursorShape::Underline);
+    EXPECT_EQ(keyboard.waits()[0].row, 11);
+    EXPECT_EQ(keyboard.waits()[0].column, 10);
+    EXPECT_EQ(keyboard.waits()[1].shape, CursorShape::HalfBlock);
+    EXPECT_EQ(keyboard.waits()[2].shape, CursorShape::Underline);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
 }
 
 TEST_F(LineEntryTest, EveryEntryStartsInOverwriteMode) {
     enter(11, 10, Keys{kIns, kEnter});
-    keys.add(chars("ab") + kEnter);
+    keyboard.add(chars("ab") + kEnter);
     screen.moveCursor(11, 10);
-    readLine(screen, TextForm::Dos);
-    EXPECT_EQ(keys.waits()[2].shape, CursorShape::Underline);
+    readLine(terminal, TextForm::Dos);
+    EXPECT_EQ(keyboard.waits()[2].shape, CursorShape::Underline);
 }
 
 TEST_F(LineEntryTest, RefusesThe256thCharacter) {
     Text full(255, 'a');
     EXPECT_EQ(enter(11, 10, chars(full) + chars("b") + kHome + kIns + chars("c") + kEnter), full);
-    EXPECT_EQ(bells.bellsRung(screen), 2);
+    EXPECT_EQ(bells.bellsRung(terminal), 2);
     // A full entry can still be overwritten.
-    keys.add(chars(full) + kHome + chars("c") + kEnter);
+    keyboard.add(chars(full) + kHome + chars("c") + kEnter);
     screen.moveCursor(5, 1);
-    EXPECT_EQ(readLine(screen, TextForm::Dos).bytes(TextForm::Dos), Text(1, 'c').append(254, 'a'));
+    EXPECT_EQ(readLine(terminal, TextForm::Dos).bytes(TextForm::Dos),
+              Text(1, 'c').append(254, 'a'));
+}
+
+// A paste is typed as its characters until the entry is full; the rest of it is dropped with
+// one bell, whether the entry filled during the paste or was full before it.
+struct PasteCase {
+    std::string name;
+    std::size_t typedBefore;
+};
+
+void PrintTo(const PasteCase& paste, std::ostream* out) {
+    *out << paste.name;
+}
+
+class LinePasteTest : public LineEntryTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(LinePasteTest, ALongPasteFillsTheEntryAndRingsOnce) {
+    keyboard.add(chars(Text(GetParam().typedBefore, 'a')));
+    keyboard.addPaste(TextLine(std::u32string(300, U'p')));
+    Text typed = enter(11, 10, {kEnter});
+    EXPECT_EQ(typed, Text(GetParam().typedBefore, 'a').append(255 - GetParam().typedBefore, 'p'));
+    EXPECT_EQ(bells.bellsRung(terminal), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, LinePasteTest,
+                         ::testing::Values(PasteCase{"IntoAnEmptyEntry", 0},
+                                           PasteCase{"IntoAFullEntry", 255}),
+                         [](const auto& test) { return test.param.name; });
+
+TEST_F(LineEntryTest, APasteIsTypedAtTheCursorAsItsCharacters) {
+    keyboard.add(chars("ab") + kLeft);
+    keyboard.addPaste(TextLine(std::u32string(U"xyz")));
+    EXPECT_EQ(enter(11, 10, {kEnter}), "axyz");
+    EXPECT_EQ(screen.cells().at(11, 13), (Cell{'z', kEcho}));
+    EXPECT_EQ(bells.bellsRung(terminal), 0);
 }
 
 TEST_F(LineEntryTest, TabStopsAtTheLastCharacterThatFits) {
     Text nearlyFull(250, 'a');
     EXPECT_EQ(enter(5, 1, chars(nearlyFull) + kTab + kEnter), Text(nearlyFull).append(5, ' '));
-    EXPECT_EQ(bells.bellsRung(screen), 1);
+    EXPECT_EQ(bells.bellsRung(terminal), 1);
 }
 
 TEST_F(LineEntryTest, The71stCharacterFillsColumn80AndTheCursorMovesToABlankedCell) {
     mark(12, 1, 'Z');
     enter(11, 10, chars(Text(70, 'x')) + chars("yz") + kEnter);
-    const WaitSnapshot& after70 = keys.waits()[70];
+    const WaitSnapshot& after70 = keyboard.waits()[70];
     EXPECT_EQ(after70.row, 11);
     EXPECT_EQ(after70.column, 80);
-    const WaitSnapshot& after71 = keys.waits()[71];
+    const WaitSnapshot& after71 = keyboard.waits()[71];
     EXPECT_EQ(after71.cells.at(11, 80).character, 'y');
     EXPECT_EQ(after71.row, 12);
     EXPECT_EQ(after71.column, 1);
@@ -309,8 +320,8 @@ TEST_F(LineEntryTest, AtTheBottomTheEchoScrollsTheTextAreaOnlyAndTheEntryMovesUp
 TEST_F(LineEntryTest, AWrapPendingCursorStartsTheEntryOnTheNextRow) {
     screen.moveCursor(5, 80);
     screen.printText(cp437("x"));
-    keys.add(chars("ab") + kEnter);
-    EXPECT_EQ(readLine(screen, TextForm::Dos).bytes(TextForm::Dos), "ab");
+    keyboard.add(chars("ab") + kEnter);
+    EXPECT_EQ(readLine(terminal, TextForm::Dos).bytes(TextForm::Dos), "ab");
     EXPECT_EQ(screen.cells().at(6, 1).character, 'a');
 }
 
@@ -329,13 +340,13 @@ class LineEntryBreakTest : public LineEntryTest, public ::testing::WithParamInte
 
 TEST_P(LineEntryBreakTest, EndsTheRunWithTheCursorAfterTheTypedText) {
     const BreakCase& entry = GetParam();
-    keys.add(entry.keys);
-    if (entry.breakEvent) keys.addBreak();
+    keyboard.add(entry.keys);
+    if (entry.breakEvent) keyboard.addBreak();
     RunFailure failure = enterUntilFailure(11, 10, {});
     EXPECT_EQ(failure.kind(), FailureKind::Break);
     EXPECT_EQ(screen.row(), entry.row);
     EXPECT_EQ(screen.column(), entry.column);
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -351,7 +362,7 @@ TEST_F(LineEntryTest, InputEndingDuringTheEntryIsInputPastEndOfFile) {
     RunFailure failure = enterUntilFailure(11, 10, chars("abc"));
     EXPECT_EQ(failure.kind(), FailureKind::Numbered);
     EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::InputPastEndOfFile));
-    EXPECT_EQ(screen.cursorShape(), CursorShape::Hidden);
+    EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
 }
 
 // In the Unix text form a key may be one character in UTF-8; the entry holds characters.
@@ -389,7 +400,7 @@ TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
     EXPECT_EQ(screen.cells().at(11, 13), (Cell{U'x', kEcho}));
     // Left from the end: onto x, onto the mark (the cell of its e), onto the e.
     std::vector<int> columns;
-    for (const auto& wait : keys.waits()) columns.push_back(wait.column);
+    for (const auto& wait : keyboard.waits()) columns.push_back(wait.column);
     ASSERT_GE(columns.size(), 4u);
     EXPECT_EQ(std::vector<int>(columns.end() - 4, columns.end()),
               (std::vector<int>{14, 13, 12, 12}));
@@ -400,7 +411,7 @@ TEST_F(UnixLineEntryTest, TheCursorMovesByCharactersOverWideLettersAndMarks) {
 TEST_F(UnixLineEntryTest, ControlKeysWithoutATaskRingAndTypeNothing) {
     Keys typed = chars("ab") + charKey(0x17) + charKey(0x01) + charKey(0x16) + chars("c");
     EXPECT_EQ(enter(11, 10, typed + kEnter), "abc");
-    EXPECT_EQ(bells.bellsRung(screen), 3);
+    EXPECT_EQ(bells.bellsRung(terminal), 3);
 }
 
 // Words are runs of letters and digits of any script: Ctrl-Right over "café über" stops once per
@@ -411,7 +422,7 @@ TEST_F(UnixLineEntryTest, WordsAreLettersAndDigitsOfAnyScript) {
     Keys moves = Keys{kHome, kCtrlRight, kCtrlRight, kCtrlRight};
     enter(11, 10, typed + moves + kEnter);
     std::vector<int> columns;
-    for (const auto& wait : keys.waits()) columns.push_back(wait.column);
+    for (const auto& wait : keyboard.waits()) columns.push_back(wait.column);
     ASSERT_GE(columns.size(), 4u);
     EXPECT_EQ(std::vector<int>(columns.end() - 4, columns.end()),
               (std::vector<int>{10, 15, 20, 24}));
@@ -425,13 +436,26 @@ TEST_F(UnixLineEntryTest, EditingMovesAndDeletesWholeCharacters) {
     EXPECT_EQ(screen.cells().at(11, 13), (Cell{U' ', kEcho}));
 }
 
+// A wide letter that would reach column 80 and the next row's first column shows as one stand-in
+// cell in column 80; what follows starts the next row.
+TEST_F(UnixLineEntryTest, AWideLetterInColumn80IsAStandInAndTheNextCharacterStartsTheNextRow) {
+    EXPECT_EQ(enter(11, 79, chars("a") + charKey(U'中') + chars("b") + kEnter),
+              "a\xe4\xb8\xad"
+              "b");
+    EXPECT_EQ(screen.cells().at(11, 79), (Cell{U'a', kEcho}));
+    EXPECT_EQ(screen.cells().at(11, 80), (Cell{U'?', kEcho}));
+    EXPECT_EQ(screen.cells().at(12, 1), (Cell{U'b', kEcho}));
+    EXPECT_EQ(lastWait().row, 12);
+    EXPECT_EQ(lastWait().column, 2);
+}
+
 TEST_F(UnixLineEntryTest, TheLimitOf255CountsCharacters) {
     Keys full;
     for (int at = 0; at < 255; ++at) full = full + kEuro;
     Text result = enter(11, 10, full + kSmallE + kEnter);
     EXPECT_EQ(result.size(), 255u * 3);
     EXPECT_EQ(result.substr(result.size() - 3), "\xe2\x82\xac");
-    EXPECT_EQ(bells.bellsRung(screen), 1);
+    EXPECT_EQ(bells.bellsRung(terminal), 1);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "files/mail_texts.h"
+#include "collect/mail_texts.h"
 #include "support/zelto_process.h"
 
 namespace zelto {

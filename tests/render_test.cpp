@@ -15,6 +15,7 @@
 #include "screen/main_screen.h"
 #include "screen/renderer.h"
 #include "screen/tagline_menu.h"
+#include "screen/terminal_console.h"
 #include "screen/terminal_sequences.h"
 #include "support/cp437_text.h"
 #include "support/emulated_screen.h"
@@ -71,7 +72,7 @@ void expectScreenMatches(const Console& console, EmulatedDisplay& display) {
     int count = 0;
     for (int row = 1; row <= std::min(kRows, geometry.rows); ++row) {
         for (int column = 1; column <= std::min(kColumns, geometry.columns); ++column) {
-            if (!console.written(row, column)) continue;
+            if (!console.screen().isWritten(row, column)) continue;
             const Cell& cell = console.cells().at(row, column);
             char32_t glyph = expectedGlyph(cell.character, geometry.utf8);
             if (screen.glyphAt(row, column) != glyph ||
@@ -111,6 +112,16 @@ struct Step {
     std::function<void(Console&, EmulatedDisplay&)> action;
 };
 
+// Lines from first up to last, each in its colours, scrolling the text area once it is full.
+std::function<void(Console&, EmulatedDisplay&)> scrollingLines(int first, int last) {
+    return [first, last](Console& console, EmulatedDisplay&) {
+        for (int line = first; line < last; ++line) {
+            console.setColour(line % 16, (line / 2) % 8);
+            console.printLine(cp437("line " + std::to_string(line) + "\tafter a tab\t|"));
+        }
+    };
+}
+
 const std::vector<Step>& varietySteps() {
     static const std::vector<Step> steps = {
         {"loading line at the prompt",
@@ -127,14 +138,11 @@ const std::vector<Step>& varietySteps() {
              console.setColour(20, 2);  // blinking red on green: blink is not shown
              console.printLine(cp437("blink"));
          }},
-        {"scrolling in steps",
-         [](Console& console, EmulatedDisplay&) {
-             for (int line = 0; line < 30; ++line) {
-                 console.setColour(line % 16, (line / 2) % 8);
-                 console.printLine(cp437("line " + std::to_string(line) + "\tafter a tab\t|"));
-                 if (line % 7 == 6) console.flush();
-             }
-         }},
+        {"scrolling in steps, lines 0-6", scrollingLines(0, 7)},
+        {"scrolling in steps, lines 7-13", scrollingLines(7, 14)},
+        {"scrolling in steps, lines 14-20", scrollingLines(14, 21)},
+        {"scrolling in steps, lines 21-27", scrollingLines(21, 28)},
+        {"scrolling in steps, lines 28-29", scrollingLines(28, 30)},
         {"row 25 filled",
          [](Console& console, EmulatedDisplay&) {
              console.moveCursor(25, 1);
@@ -242,7 +250,7 @@ void expectShellFollowsTheScrolls(const Console& console, EmulatedDisplay& displ
     for (int row = 1; row <= geometry.rows; ++row) {
         for (int column = 1; column <= geometry.columns; ++column) {
             bool model = row <= kRows && column <= kColumns;
-            if (model && console.written(row, column)) continue;
+            if (model && console.screen().isWritten(row, column)) continue;
             int from = row <= bottom ? row + display.scrolls() : row;
             char32_t expected = row > bottom || from <= bottom ? shellGlyph(from, column) : U' ';
             if (row <= bottom && column > kColumns) continue;  // the region's full width scrolls
@@ -258,15 +266,15 @@ TEST_P(RenderFidelityTest, TheTerminalShowsTheCellModelAfterEveryStep) {
     TerminalGeometry geometry = GetParam();
     EmulatedDisplay display(geometry);
     drawShell(display.screen(), geometry.rows, geometry.columns);
-    Console console;
-    console.attach(&display, nullptr);
+    TerminalConsole terminal(&display, nullptr);
+    Console& console = terminal.console();
     console.takeCursorPosition(kPromptRow, 3, CursorTaken::AtStart);
     bool shellKnown = true;
     for (const auto& step : varietySteps()) {
         SCOPED_TRACE(step.name);
         if (step.name.starts_with("repaint")) shellKnown = false;
         step.action(console, display);
-        console.flush();
+        terminal.flush();
         expectScreenMatches(console, display);
         if (shellKnown) expectShellFollowsTheScrolls(console, display);
         if (step.name.starts_with("clear") && geometry.rows > kRows) {
@@ -291,15 +299,15 @@ INSTANTIATE_TEST_SUITE_P(Terminals, RenderFidelityTest,
 
 TEST(RenderTest, ACleanFrameAfterAFrameSendsOnlyTheCursor) {
     EmulatedDisplay display(TerminalGeometry{});
-    Console console;
-    console.attach(&display, nullptr);
+    TerminalConsole terminal(&display, nullptr);
+    Console& console = terminal.console();
     console.printText(cp437("some text"));
-    console.flush();
+    terminal.flush();
     std::size_t before = display.output().size();
-    console.flush();
+    terminal.flush();
     EXPECT_EQ(display.output().size(), before);
     console.printText(cp437("!"));
-    console.flush();
+    terminal.flush();
     EXPECT_EQ(display.output().substr(before), "!");
 }
 
@@ -312,10 +320,10 @@ TEST(RenderTest, ACleanFrameAfterAFrameSendsOnlyTheCursor) {
 // the cursor or sets the colour for every cell sends twice the floor and more.
 constexpr double kMostFrameBytesOverFloor = 1.15;
 
-void paintMainScreenAndMenu(Console&) {
-    drawMainScreen();
-    paintMenu(TextLine::fromCp437(
-        Cp437Text("A tagline of exactly sixty characters, to fill the field...")));
+void paintMainScreenAndMenu(Console& console) {
+    drawMainScreen(console);
+    paintMenu(console, TextLine::fromCp437(Cp437Text(
+                           "A tagline of exactly sixty characters, to fill the field...")));
 }
 
 struct FrameCase {
@@ -327,25 +335,21 @@ void PrintTo(const FrameCase& frame, std::ostream* out) {
     *out << frame.name;
 }
 
-class FrameBytesTest : public ::testing::TestWithParam<FrameCase> {
-  protected:
-    void TearDown() override { console() = Console(); }
-};
+class FrameBytesTest : public ::testing::TestWithParam<FrameCase> {};
 
-// Painted on the run's console, which the main screen and the menu draw on, into a terminal
-// that knows nothing yet: the first frame is the whole screen, in one present.
+// Painted on a fresh console into a terminal that knows nothing yet: the first frame is the whole
+// screen, in one present.
 TEST_P(FrameBytesTest, AWholeScreenCostsAtMostFifteenPercentOverTheFloor) {
     EmulatedDisplay display(TerminalGeometry{});
-    console() = Console();
-    console().attach(&display, nullptr);
-    GetParam().paint(console());
-    console().flush();
-    expectScreenMatches(console(), display);
-    const std::size_t floor = floorBytes(console());
+    TerminalConsole terminal(&display, nullptr);
+    Console& console = terminal.console();
+    GetParam().paint(console);
+    terminal.flush();
+    expectScreenMatches(console, display);
+    const std::size_t floor = floorBytes(console);
     EXPECT_LE(static_cast<double>(display.output().size()),
               kMostFrameBytesOverFloor * static_cast<double>(floor))
         << display.output().size() << " bytes where the floor is " << floor;
-    console().attach(nullptr, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrameBytesTest,
@@ -480,11 +484,11 @@ class HostileTextTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileTextTest, ReachesTheTerminalOnlyAsGlyphs) {
     TerminalGeometry geometry{25, 80, GetParam().utf8};
     EmulatedDisplay display(geometry);
-    Console console;
-    console.attach(&display, nullptr);
+    TerminalConsole terminal(&display, nullptr);
+    Console& console = terminal.console();
     console.moveCursor(3, 1);
     console.printText(cp437(GetParam().text));
-    console.flush();
+    terminal.flush();
     expectScreenMatches(console, display);
     OutputScan scan = scanOutput(display.output(), geometry.utf8);
     EXPECT_TRUE(scan.faults.empty()) << scan.faults.front();
@@ -508,13 +512,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RenderTest, EveryByteWrittenAsAGlyphShowsItsGlyph) {
     EmulatedDisplay display(TerminalGeometry{});
-    Console console;
-    console.attach(&display, nullptr);
+    TerminalConsole terminal(&display, nullptr);
+    Console& console = terminal.console();
     console.moveCursor(2, 1);
     for (int byte = 0; byte < 256; ++byte) {
         console.putCharacter(fromCodePage437(static_cast<unsigned char>(byte)));
     }
-    console.flush();
+    terminal.flush();
     for (int byte = 0; byte < 256; ++byte) {
         int row = 2 + byte / kColumns, column = 1 + byte % kColumns;
         EXPECT_EQ(display.screen().glyphAt(row, column),
@@ -541,11 +545,11 @@ class ShownCharacterTest : public ::testing::TestWithParam<ShownCase> {};
 TEST_P(ShownCharacterTest, TakesTheCellsOfItsWidth) {
     for (bool utf8 : {true, false}) {
         EmulatedDisplay display(TerminalGeometry{kRows, kColumns, utf8});
-        Console console;
-        console.attach(&display, nullptr);
+        TerminalConsole terminal(&display, nullptr);
+        Console& console = terminal.console();
         console.moveCursor(4, 1);
         console.printText(TextLine(GetParam().characters + U"|"));
-        console.flush();
+        terminal.flush();
         std::u32string shown;
         for (int column = 1; column <= GetParam().cells; ++column) {
             shown += display.screen().charactersAt(4, column);
@@ -566,8 +570,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"WideLetters", U"a中文b", U"a中文b", "a? ? b", 6},
                       ShownCase{"Emoji", U"ok 😀!", U"ok 😀!", "ok ? !", 6},
                       ShownCase{"CombiningMark", U"e\u0301x", U"e\u0301x", "ex", 2},
+                      // Drawn apart, the joiner not sent: terminals disagree on the width of
+                      // the joined glyph.
                       ShownCase{"ZeroWidthJoinerSequence", U"\U0001F469\u200D\U0001F4BB!",
-                                U"\U0001F469\u200D\U0001F4BB!", "? ? !", 5},
+                                U"\U0001F469\U0001F4BB!", "? ? !", 5},
                       ShownCase{"MarkWithoutALetter", U"\u0301a", U"?a", "?a", 2},
                       ShownCase{"ZeroWidthSpaceAndBidiControls", U"a\u200Bb\u202Ec", U"a?b?c",
                                 "a?b?c", 5},

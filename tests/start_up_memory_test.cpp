@@ -1,8 +1,8 @@
 // Memory that runs out anywhere from the entry on: under address-space limits scanned across the
-// start of a run (from the least one under which the program gets to main at all, through the
-// data files, on to limits under which a whole run goes through), every run ends with the
-// "Out of memory" report at the step where it ran out, or goes through; never with a crash, and
-// always with exit status 0 and the text of the message kept.
+// start of a run (from the least one under which the program gets to main at all, 8 MB or less,
+// through the data files, on to limits under which a whole run goes through), every run ends
+// with the "Out of memory" report at the step where it ran out, or goes through; never with a
+// crash, and always with exit status 0 and the text of the message kept.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +25,9 @@ constexpr long long kAmpleLimit = 1024 * 1024 * kKilobyte;
 // Past the start-up window: whole runs under every limit of this span, one after the other.
 constexpr long long kWholeRunsSpan = 512 * kKilobyte;
 constexpr long long kLongestScan = 8 * 1024 * kKilobyte;
+// The program gets to main under this limit at the latest: it loads nothing but the C and C++
+// runtime.
+constexpr long long kMostStartingLimit = 8 * 1024 * kKilobyte;
 
 const std::regex kOutOfMemoryReport(
     "\r\nOut of memory in module ZELTO    at address [0-9A-F]{4}:[0-9A-F]{4}\r\n");
@@ -150,6 +153,8 @@ class StartUpMemoryTest : public ::testing::TestWithParam<ScanCase> {
 
 TEST_P(StartUpMemoryTest, EveryLimitGivesTheReportOrAWholeRun) {
     const long long first = leastStartingLimit();
+    EXPECT_LE(first, kMostStartingLimit)
+        << "the run gets to main only from " << first << " bytes on";
     int reports = 0;
     long long wholeSince = -1;
     long long limit = first;

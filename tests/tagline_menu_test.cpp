@@ -8,8 +8,10 @@
 #include "base/code_page_437.h"
 #include "screen/console.h"
 #include "screen/main_screen.h"
+#include "screen/terminal_console.h"
 #include "support/bell_counter.h"
 #include "support/cell_compare.h"
+#include "support/key_text.h"
 #include "support/main_screen_layout.h"
 #include "support/scripted_keys.h"
 #include "tagline/picker.h"
@@ -18,7 +20,6 @@ namespace zelto::testing {
 namespace {
 
 using Keys = std::vector<Key>;
-using testing::operator+;
 
 const std::string kHint = "<E> To Enter Your Own Tagline (60 Chars max.)";
 const std::string kSixty = "123456789 abcdefghi ABCDEFGHI 123456789 abcdefghi ABCDEFGHI ";
@@ -68,32 +69,31 @@ std::vector<Overlay> textAreaBlank(int foreground, int background) {
 class TaglineMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        console() = Console();
-        console().attach(&bells, &keys);
-        keys.watch(&console());
-        drawMainScreen();
-        mainScreen = console().cells();
+        keyboard.watch(&screen);
+        drawMainScreen(screen);
+        mainScreen = screen.cells();
     }
-    void TearDown() override { console().attach(nullptr, nullptr); }
 
     // Runs the menu over the tagline on offer; the tagline it ended with is left in `tagline`.
     MenuChoice runMenu(const Keys& script) {
-        keys.add(script);
-        MenuOutcome outcome = runTaglineMenu(tagline, TextForm::Dos);
-        EXPECT_EQ(keys.remaining(), 0u);
+        keyboard.add(script);
+        MenuOutcome outcome = runTaglineMenu(terminal, tagline, TextForm::Dos);
+        EXPECT_EQ(keyboard.remaining(), 0u);
         tagline = outcome.tagline;
         return outcome.choice;
     }
 
     void expectMenuPollState() {
-        EXPECT_EQ(console().row(), 15);
-        EXPECT_EQ(console().column(), 1);
-        EXPECT_EQ(console().colour(), (Colour{7, 0, false}));
-        EXPECT_EQ(console().cursorShape(), CursorShape::Hidden);
+        EXPECT_EQ(screen.row(), 15);
+        EXPECT_EQ(screen.column(), 1);
+        EXPECT_EQ(screen.screen().colour, (Colour{7, 0, false}));
+        EXPECT_EQ(screen.screen().cursorShape, CursorShape::Hidden);
     }
 
-    ScriptedKeys keys;
+    ScriptedKeys keyboard;
     BellCounter bells;
+    TerminalConsole terminal{&bells, &keyboard};
+    Console& screen = terminal.console();
     CellGrid mainScreen;
     TextLine tagline;
 };
@@ -111,9 +111,8 @@ void PrintTo(const PaintCase& paint, std::ostream* out) {
 class MenuPaintTest : public TaglineMenuTest, public ::testing::WithParamInterface<PaintCase> {};
 
 TEST_P(MenuPaintTest, PaintsTheFieldAndTheHintOverTheMainScreen) {
-    paintMenu(TextLine::fromCp437(Cp437Text(GetParam().tagline)));
-    EXPECT_EQ(cellDifferences(withOverlays(mainScreen, GetParam().overlays), console().cells()),
-              "");
+    paintMenu(screen, TextLine::fromCp437(Cp437Text(GetParam().tagline)));
+    EXPECT_EQ(cellDifferences(withOverlays(mainScreen, GetParam().overlays), screen.cells()), "");
     expectMenuPollState();
 }
 
@@ -151,9 +150,9 @@ TEST_P(MenuChoiceTest, GivesTheChoiceAndTakesATypedTagline) {
     tagline = TextLine::fromCp437(Cp437Text("on offer"));
     EXPECT_EQ(runMenu(GetParam().keys), GetParam().choice);
     EXPECT_EQ(tagline.bytes(TextForm::Dos), GetParam().tagline);
-    EXPECT_EQ(bells.bellsRung(console()), 0);
+    EXPECT_EQ(bells.bellsRung(terminal), 0);
     EXPECT_EQ(cellDifferences(withOverlays(mainScreen, menuShowing(tagline.bytes(TextForm::Dos))),
-                              console().cells()),
+                              screen.cells()),
               "");
     expectMenuPollState();
 }
@@ -161,42 +160,30 @@ TEST_P(MenuChoiceTest, GivesTheChoiceAndTakesATypedTagline) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, MenuChoiceTest,
     ::testing::Values(
-        ChoiceCase{"Enter", {kEnter}, MenuChoice::Accept, "on offer"},
-        ChoiceCase{"Esc", {kEsc}, MenuChoice::AnotherTagline, "on offer"},
+        ChoiceCase{"Enter", keys("<ret>"), MenuChoice::Accept, "on offer"},
+        ChoiceCase{"Esc", keys("<esc>"), MenuChoice::AnotherTagline, "on offer"},
         ChoiceCase{"OtherKeysIgnored",
-                   {kUp, kF1, scanKey(45), kCtrlC, kBackspace, charKey('5'), charKey('x'),
-                    charKey('\n'), kTab, charKey(0x05), kEsc},
-                   MenuChoice::AnotherTagline,
-                   "on offer"},
-        ChoiceCase{"CapitalE", characters("E") + characters("typed") + kEnter + kEnter,
-                   MenuChoice::Accept, "typed"},
-        ChoiceCase{"SmallE", characters("e") + characters("typed") + kEnter + kEsc,
-                   MenuChoice::AnotherTagline, "typed"},
-        ChoiceCase{"EThenEnterAtOnce", Keys{charKey('E'), kEnter, kEnter}, MenuChoice::Accept, ""},
-        ChoiceCase{
-            "EscInsideTheEntryErases",
-            Keys{charKey('E')} + characters("ab") + kEsc + characters("cd") + kEnter + kEnter,
-            MenuChoice::Accept, "cd"},
-        ChoiceCase{"BlanksAtBothEndsKept",
-                   Keys{charKey('E')} + characters("  x  ") + kEnter + kEnter, MenuChoice::Accept,
-                   "  x  "},
-        ChoiceCase{"TypedTwice",
-                   Keys{charKey('E')} + characters("one") + kEnter + charKey('e') +
-                       characters("two") + kEnter + kEnter,
-                   MenuChoice::Accept, "two"},
-        ChoiceCase{"CutTo60", Keys{charKey('E')} + characters(kSixty + "X") + kEnter + kEnter,
-                   MenuChoice::Accept, kSixty}),
+                   keys("<up><f1><scan:45><c-c><backspace>5x<c-j><tab><c-e><esc>"),
+                   MenuChoice::AnotherTagline, "on offer"},
+        ChoiceCase{"CapitalE", keys("Etyped<ret><ret>"), MenuChoice::Accept, "typed"},
+        ChoiceCase{"SmallE", keys("etyped<ret><esc>"), MenuChoice::AnotherTagline, "typed"},
+        ChoiceCase{"EThenEnterAtOnce", keys("E<ret><ret>"), MenuChoice::Accept, ""},
+        ChoiceCase{"EscInsideTheEntryErases", keys("Eab<esc>cd<ret><ret>"), MenuChoice::Accept,
+                   "cd"},
+        ChoiceCase{"BlanksAtBothEndsKept", keys("E  x  <ret><ret>"), MenuChoice::Accept, "  x  "},
+        ChoiceCase{"TypedTwice", keys("Eone<ret>etwo<ret><ret>"), MenuChoice::Accept, "two"},
+        ChoiceCase{"CutTo60", keys("E" + kSixty + "X<ret><ret>"), MenuChoice::Accept, kSixty}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST_F(TaglineMenuTest, ABreakWhileTheMenuWaitsIsIgnored) {
-    keys.addBreak();
-    EXPECT_EQ(runMenu({kEnter}), MenuChoice::Accept);
+    keyboard.addBreak();
+    EXPECT_EQ(runMenu(keys("<ret>")), MenuChoice::Accept);
 }
 
 TEST_F(TaglineMenuTest, ShowsTheEntryMarkWhileATaglineIsTyped) {
     tagline = TextLine::fromCp437(Cp437Text("on offer"));
-    runMenu(Keys{charKey('E'), charKey('H'), charKey('i'), kEnter, kEnter});
-    const WaitSnapshot& entering = keys.waits()[1];
+    runMenu(keys("EHi<ret><ret>"));
+    const WaitSnapshot& entering = keyboard.waits()[1];
     CellGrid expected = withOverlays(
         mainScreen,
         {{11, 10, padded("", 60), 14, 1}, {11, 70, "<=60 Chr.", 4, 7}, {14, 20, kHint, 4, 7}});
@@ -215,22 +202,22 @@ std::string hundredCharacters() {
 
 TEST_F(TaglineMenuTest, TheEchoOfALongTaglineStaysOverTheBox) {
     std::string typed = hundredCharacters();
-    runMenu(Keys{charKey('E')} + characters(typed) + kEnter + kEnter);
+    runMenu(keys("E" + typed + "<ret><ret>"));
     EXPECT_EQ(tagline.bytes(TextForm::Dos), typed.substr(0, 60));
     CellGrid expected =
         withOverlays(mainScreen, menuShowing(typed.substr(0, 60)) +
                                      std::vector<Overlay>{{11, 79, typed.substr(69, 2), 14, 1},
                                                           {12, 1, typed.substr(71), 14, 1}});
-    EXPECT_EQ(cellDifferences(expected, console().cells()), "");
+    EXPECT_EQ(cellDifferences(expected, screen.cells()), "");
 }
 
 TEST_F(TaglineMenuTest, ErasedCharactersLeaveYellowOnBlueBlanks) {
-    runMenu(Keys{charKey('E')} + characters(hundredCharacters()) + kEsc + kEnter + kEnter);
+    runMenu(keys("E" + hundredCharacters() + "<esc><ret><ret>"));
     EXPECT_EQ(tagline.bytes(TextForm::Dos), "");
     CellGrid expected = withOverlays(
         mainScreen, menuShowing("") + std::vector<Overlay>{{11, 79, "  ", 14, 1},
                                                            {12, 1, padded("", 29), 14, 1}});
-    EXPECT_EQ(cellDifferences(expected, console().cells()), "");
+    EXPECT_EQ(cellDifferences(expected, screen.cells()), "");
 }
 
 }  // namespace

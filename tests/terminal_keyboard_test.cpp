@@ -129,6 +129,20 @@ TEST(TerminalKeyboardTest, AnEscFollowedWithinItsDelayStartsASequence) {
     EXPECT_EQ(input.timeouts, (std::vector<int>{-1, 50}));
 }
 
+// Inside a paste the wait is a second, not the Esc delay; a paste whose closing bracket has not
+// come by then ends there, and what follows is keys again.
+TEST(TerminalKeyboardTest, AnUnclosedPasteEndsAfterASecondWithoutAByte) {
+    ScriptedInput input({{WaitResult::Ready, "\x1b[200~ab\x1b[20"},
+                         {WaitResult::Timeout, ""},
+                         {WaitResult::Ready, "\r"}});
+    TerminalKeyboard keyboard(input, KeyboardSetup{});
+    KeyEvent paste = keyboard.next();
+    EXPECT_EQ(paste.kind, KeyEvent::Kind::Paste);
+    EXPECT_EQ(paste.pasted.characters(), U"ab");
+    EXPECT_EQ(keyboard.next().key, kEnterKey);
+    EXPECT_EQ(input.timeouts, (std::vector<int>{-1, 1000, -1}));
+}
+
 // Every key the keyboard gives until the input ends.
 std::vector<Key> keysUntilTheEnd(TerminalKeyboard& keyboard) {
     std::vector<Key> keys;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/signals.h"
+#include "screen/terminal_keyboard.h"
 #include "support/menu_run.h"
 #include "support/process_hold.h"
 #include "support/pty_terminal.h"
@@ -342,12 +344,12 @@ TEST(TerminalTest, AStopGivesTheTerminalBackAndTheContinueTakesItAgain) {
 const std::string& kSignatureOnly = testing::kMenuRunSignatureOnly;
 
 // Keys typed before the run takes the terminal (before it starts, or while the editor ends) are
-// dropped when it enters raw mode: an "E" typed ahead does not open the line entry.
+// kept, in the order typed: an "E" typed ahead opens the line entry, and what follows is typed.
 enum class TypedAhead { BeforeTheStart, WhileTheEditorRuns };
 
 class TypeAheadTest : public ::testing::TestWithParam<TypedAhead> {};
 
-TEST_P(TypeAheadTest, IsDroppedWhenTheRunTakesTheTerminal) {
+TEST_P(TypeAheadTest, IsKeptWhenTheRunTakesTheTerminal) {
     MenuRun run;
     if (GetParam() == TypedAhead::BeforeTheStart) {
         run.startRun(
@@ -365,15 +367,15 @@ TEST_P(TypeAheadTest, IsDroppedWhenTheRunTakesTheTerminal) {
     // In the modes of the start the terminal echoes what it holds for the program.
     run.terminal.readAvailable();
     std::size_t before = run.terminal.output().size();
-    run.terminal.send("E");
+    run.terminal.send("EMine");
     ASSERT_TRUE(run.terminal.waitUntil(
-        [&] { return run.terminal.output().find('E', before) != std::string::npos; }));
+        [&] { return run.terminal.output().find("EMine", before) != std::string::npos; }));
     testing::writeFile(run.path("go"), "");
-    ASSERT_TRUE(run.waitForMenu());
-    EXPECT_EQ(run.terminal.rowText(11).find("<=60 Chr."), std::string::npos);
-    run.terminal.send("\r");
+    ASSERT_TRUE(run.terminal.waitForText(11, "<=60 Chr."));
+    ASSERT_TRUE(run.terminal.waitForText(11, "Mine"));
+    run.terminal.send("\r\r");
     expectCleanEnd(run.terminal);
-    EXPECT_EQ(run.message(), testing::kMenuRunAccepted);
+    EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Mine\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, TypeAheadTest,
@@ -383,6 +385,28 @@ INSTANTIATE_TEST_SUITE_P(Moments, TypeAheadTest,
                              return test.param == TypedAhead::BeforeTheStart ? "BeforeTheStart"
                                                                              : "WhileTheEditorRuns";
                          });
+
+// An Enter typed while the editor ends, in the modes the editor had (the driver turns it into a
+// line feed), accepts the tagline on offer once the menu stands.
+TEST(TypedAheadTest, EnterTypedWhileTheEditorEndsAcceptsTheFirstTagline) {
+    MenuRun run;
+    ASSERT_EQ(::mkfifo(run.path("leave").c_str(), 0600), 0);
+    testing::writeFile(run.path("wait.sh"), "printf ready > ready\nread line < leave\n");
+    run.setEditor("sh wait.sh");
+    run.startRun({}, {"ZELTO_TEXT=unix"});
+    ASSERT_TRUE(run.terminal.waitUntil([&] { return std::filesystem::exists(run.path("ready")); }));
+    run.terminal.readAvailable();
+    std::size_t before = run.terminal.output().size();
+    run.terminal.send("\r");
+    // The echo shows that the terminal holds the Enter for whoever reads next.
+    ASSERT_TRUE(run.terminal.waitUntil(
+        [&] { return run.terminal.output().find("\r\n", before) != std::string::npos; }));
+    testing::writeFile(run.path("leave"), "\n");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(),
+              "Hello\r\n\r\nA. User\r\n---\r\n \xe2\x96\xa0 ZELTO 2.0 "
+              "\xe2\x96\xa0 Only tagline\r\n");
+}
 
 class MenuEndingSignalTest : public ::testing::TestWithParam<int> {};
 
@@ -477,12 +501,21 @@ TEST(FrozenClockTerminalTest, ALoneEscIsTakenAfterItsDelay) {
     EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe Second tagline\r\n");
 }
 
-TEST(TerminalTest, EscdelayGivesTheLoneEscsDelay) {
+// The run's keyboard takes its lone-Esc delay from ESCDELAY (how the delay is waited for is the
+// keyboard's own test); a run with a long one still takes a lone Esc once it has passed.
+TEST(TerminalTest, EscdelayGivesTheRunsLoneEscDelay) {
+    const char* saved = std::getenv("ESCDELAY");
+    std::string savedValue = saved != nullptr ? saved : "";
+    ::setenv("ESCDELAY", "1500", 1);
+    EXPECT_EQ(hostKeyboardSetup(TextForm::Dos).escDelay, 1500);
+    ::unsetenv("ESCDELAY");
+    EXPECT_EQ(hostKeyboardSetup(TextForm::Dos).escDelay, kDefaultEscDelay);
+    if (saved != nullptr) ::setenv("ESCDELAY", savedValue.c_str(), 1);
+
     MenuRun run;
-    run.start({}, {"ESCDELAY=1500"});
+    run.start({}, {"ESCDELAY=300"});
     run.setTaglines("Second tagline\r\n");
     run.terminal.send("\x1b");
-    EXPECT_FALSE(run.terminal.waitForText(11, "Second tagline", 600));
     EXPECT_TRUE(run.terminal.waitForText(11, "Second tagline", 4000));
     run.terminal.send("\r");
     expectCleanEnd(run.terminal);
@@ -499,6 +532,30 @@ TEST(TerminalTest, TypedUtf8ReachesTheMessageInCodePage437) {
     run.terminal.send("\r");
     expectCleanEnd(run.terminal);
     EXPECT_EQ(run.message(), kSignatureOnly + "---\r\n \xfe ZELTO 2.0 \xfe caf\x82 \xab \xb0\r\n");
+}
+
+// A family joined by zero-width joiners is drawn as its characters apart, each in its own two
+// cells, the joiner never sent: a terminal that draws the joined glyph in fewer cells than were
+// counted would leave stale cells beside it. The stamp keeps the text whole.
+TEST(TerminalTest, AJoinedFamilyIsDrawnAsItsCharactersApart) {
+    const std::string family =
+        "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
+    MenuRun run;
+    run.setTaglines("A " + family + " B\n");
+    run.start({}, {"ZELTO_TEXT=unix"});
+    const std::vector<std::u32string> expected = {
+        U"A", U" ", U"\U0001F468", U"", U"\U0001F469", U"", U"\U0001F467", U"", U" ", U"B", U" "};
+    std::vector<std::u32string> drawn;
+    for (int column = 10; column < 10 + static_cast<int>(expected.size()); ++column) {
+        drawn.push_back(run.terminal.charactersAt(11, column));
+    }
+    EXPECT_TRUE(drawn == expected) << run.terminal.rowText(11);
+    EXPECT_EQ(run.terminal.output().find("\xe2\x80\x8d"), std::string::npos);
+    run.terminal.send("\r");
+    expectCleanEnd(run.terminal);
+    EXPECT_EQ(run.message(),
+              "Hello\r\n\r\nA. User\r\n---\r\n \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 A " + family +
+                  " B\r\n");
 }
 
 // The character set comes from the locale's environment, whether or not a terminal is open yet

@@ -402,8 +402,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e",
                  U"漢字のテスト: 日本語"},
         WideCase{"CombiningAcute", "cafe\xcc\x81 au lait", U"cafe\u0301 au lait"},
+        // Drawn apart, the joiner not sent.
         WideCase{"ZeroWidthJoinerEmoji", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb at work",
-                 U"\U0001F469\u200D\U0001F4BB at work"},
+                 U"\U0001F469\U0001F4BB at work"},
         WideCase{"WideAtTheFieldsEnd", kFiftyNine + "\xe4\xb8\xad",
                  std::u32string(59, U'a') + U"?"},
         // Reserved in a block whose code points a terminal may draw two cells wide: never sent,

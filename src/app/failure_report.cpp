@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "platform/terminal.h"
-#include "screen/console.h"
 
 namespace zelto {
 namespace {
@@ -59,16 +58,17 @@ std::string formatReport(const RunFailure& failure) {
     return out;
 }
 
-void reportFailure(const RunFailure& failure) {
+void reportFailure(TerminalConsole& terminal, const RunFailure& failure) {
     // The report lands where the console's cursor stands.
-    console().flush();
-    console().detach();
-    if (failure.kind() == FailureKind::Break) console().discardTypeAhead();
+    terminal.flush();
+    terminal.detach();
+    if (failure.kind() == FailureKind::Break) terminal.discardTypeAhead();
     platform::writeStandardOutput(formatReport(failure));
 }
 
-void writeOutOfMemoryReport() {
-    NumberedReport report = numberedReport(RunFailure::numbered(FailureNumber::OutOfMemory));
+void writeOutOfMemoryReport(Place place) {
+    NumberedReport report =
+        numberedReport(RunFailure::numbered(FailureNumber::OutOfMemory).at(place));
     platform::writeStandardOutput(std::string_view(report.bytes, report.length));
 }
 
@@ -86,17 +86,17 @@ void writeKeyPrompt() {
 
 }  // namespace
 
-void showKeyPrompt() {
+void showKeyPrompt(TerminalConsole& terminal) {
     writeKeyPrompt();
     // After a stop the shell has written over it: the prompt comes again on a line of its own.
-    console().setAfterStop(writeKeyPrompt);
+    terminal.setAfterStop(writeKeyPrompt);
     platform::pauseMilliseconds(kKeyPromptPause);
-    console().discardTypeAhead();
+    terminal.discardTypeAhead();
     for (;;) {
-        KeyEvent event = console().nextKeyEvent();
+        KeyEvent event = terminal.nextKeyEvent();
         if (event.kind != KeyEvent::Kind::Break) break;
     }
-    console().setAfterStop(nullptr);
+    terminal.setAfterStop(nullptr);
     platform::writeStandardOutput(kLineBreak);
 }
 

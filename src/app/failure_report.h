@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "screen/terminal_console.h"
 
 namespace zelto {
 
@@ -14,17 +15,17 @@ inline constexpr std::string_view kKeyPromptText = "Hit any key to return to sys
 std::string formatReport(const RunFailure& failure);
 
 // Writes the report where the console's cursor stands; the console draws no more after it.
-void reportFailure(const RunFailure& failure);
+void reportFailure(TerminalConsole& terminal, const RunFailure& failure);
 
-// The report of memory that ran out, at the current place, written straight to standard output
+// The report of memory that ran out at the place given, written straight to standard output
 // without allocating: for memory that runs out again while the run closes.
-void writeOutOfMemoryReport();
+void writeOutOfMemoryReport(Place place);
 
 // Whether the report is followed by the key prompt when the run is at the console: after every
 // failure but one at the start, unless that one asks for it.
 bool promptsForKey(const RunFailure& failure);
 // The prompt, when standard input and output are both the console. A signal that ends the run
 // ends the wait through endRun.
-void showKeyPrompt();
+void showKeyPrompt(TerminalConsole& terminal);
 
 }  // namespace zelto

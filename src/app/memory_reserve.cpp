@@ -10,6 +10,7 @@ namespace {
 // allocations of the report and the closing steps.
 constexpr std::size_t kReserveSize = 64 * 1024;
 
+// Process-wide, not the run's: the allocator's new-handler frees it, and it has no run to reach.
 void* reserve = nullptr;
 
 // The reserve goes at the first failure; after it, a failed allocation raises bad_alloc as it

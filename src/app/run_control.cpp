@@ -22,10 +22,8 @@
 #include "platform/signals.h"
 #include "platform/standard_descriptors.h"
 #include "platform/terminal.h"
-#include "screen/console.h"
 #include "screen/main_screen.h"
 #include "screen/tagline_menu.h"
-#include "screen/terminal_console.h"
 #include "tagline/picker.h"
 #include "tagline/random_source.h"
 
@@ -43,22 +41,22 @@ void refuseAnUnknownTextForm(const std::optional<TextFormChoice>& form) {
     if (!form) throw RunFailure::startUp(kUnknownTextFormText);
 }
 
-void showUsage() {
-    console().printLine(TextLine());
-    console().printLine(TextLine::fromCp437(kUsageLine));
-    console().printLine(TextLine());
-    console().printLine(TextLine::fromCp437(kBackToDos));
+void showUsage(Console& console) {
+    console.printLine(TextLine());
+    console.printLine(TextLine::fromCp437(kUsageLine));
+    console.printLine(TextLine());
+    console.printLine(TextLine::fromCp437(kBackToDos));
 }
 
 void openDataFiles(Run& run) {
-    setPlace(RunStep::OpenDataFiles, 1);
+    setPlace(run.place, RunStep::OpenDataFiles, 1);
     run.dataFolder = chooseDataFolder();
     TextInputFile::open(run.channels, kEditorFileName, kEditorChannel, run.dataFolder);
-    setPlace(RunStep::OpenDataFiles, 2);
+    setPlace(run.place, RunStep::OpenDataFiles, 2);
     TextInputFile::open(run.channels, kSignatureFileName, kSignatureChannel, run.dataFolder);
-    setPlace(RunStep::ReadEditorCommand, 1);
+    setPlace(run.place, RunStep::ReadEditorCommand, 1);
     run.editorCommand = TextInputFile::readField(run.channels, kEditorChannel);
-    setPlace(RunStep::ReadEditorCommand, 2);
+    setPlace(run.place, RunStep::ReadEditorCommand, 2);
     TextInputFile::close(run.channels, kEditorChannel);
 }
 
@@ -67,32 +65,32 @@ enum class FirstPass { Done, MessageStampedAlready };
 // Once per run, after the first pick: the editor, the main screen, the blank line and the
 // signature. A message that an earlier run stamped gets nothing more.
 FirstPass runFirstPass(Run& run) {
-    setPlace(RunStep::RunEditor, 1);
-    launchEditor(run.editorCommand, run.messageArgument, run.arguments);
-    setPlace(RunStep::OpenMessageFile, 1);
+    setPlace(run.place, RunStep::RunEditor, 1);
+    launchEditor(run.terminal, run.editorCommand, run.messageArgument, run.arguments);
+    setPlace(run.place, RunStep::OpenMessageFile, 1);
     if (openMessageFile(run.channels, run.arguments.back()) == MessageStamped::Already) {
         return FirstPass::MessageStampedAlready;
     }
-    setPlace(RunStep::DrawMainScreen, 1);
-    drawMainScreen();
+    setPlace(run.place, RunStep::DrawMainScreen, 1);
+    drawMainScreen(run.terminal.console());
     // On display while the signature is copied, however long that takes.
-    console().flush();
-    setPlace(RunStep::CopySignature, 1);
+    run.terminal.flush();
+    setPlace(run.place, RunStep::CopySignature, 1);
     copySignature(run.channels);
     return FirstPass::Done;
 }
 
 void closeFilesAndClear(Run& run) {
-    setPlace(RunStep::CloseFiles, 1);
+    setPlace(run.place, RunStep::CloseFiles, 1);
     TextInputFile::close(run.channels, kSignatureChannel);
-    setPlace(RunStep::CloseFiles, 2);
+    setPlace(run.place, RunStep::CloseFiles, 2);
     TextAppendFile::close(run.channels, kMessageChannel);
-    setPlace(RunStep::ClearScreen, 1);
-    console().clearScreen(ClearColours::TerminalDefault);
+    setPlace(run.place, RunStep::ClearScreen, 1);
+    run.terminal.console().clearScreen(ClearColours::TerminalDefault);
 }
 
 void finishAccepted(Run& run) {
-    setPlace(RunStep::AppendStamp, 1);
+    setPlace(run.place, RunStep::AppendStamp, 1);
     appendStamp(run.channels, run.tagline);
     closeFilesAndClear(run);
 }
@@ -100,31 +98,31 @@ void finishAccepted(Run& run) {
 // The run's fixed sequence. Each operation is called at its step; a failure raised by it
 // carries that step and the operation's ordinal within the step.
 void runSequence(Run& run, std::string_view tail) {
-    setPlace(RunStep::SeedRandomSource, 1);
+    setPlace(run.place, RunStep::SeedRandomSource, 1);
     run.picker.random.seed(timeOfDaySeconds());
-    setPlace(RunStep::RingBell, 1);
-    console().bell();
-    setPlace(RunStep::ShowLoadingLine, 1);
-    console().printLine(TextLine::fromCp437(kLoadingLine));
+    setPlace(run.place, RunStep::RingBell, 1);
+    run.terminal.console().bell();
+    setPlace(run.place, RunStep::ShowLoadingLine, 1);
+    run.terminal.console().printLine(TextLine::fromCp437(kLoadingLine));
     // Shown now: the data files and the tagline count may take a while.
-    console().flush();
-    setPlace(RunStep::FormMessageArgument, 1);
+    run.terminal.flush();
+    setPlace(run.place, RunStep::FormMessageArgument, 1);
     run.messageArgument = formMessageArgument(tail);
     if (run.messageArgument.empty()) {
-        showUsage();
+        showUsage(run.terminal.console());
         return;
     }
     openDataFiles(run);
     for (;;) {
-        setPlace(RunStep::PickTagline, 1);
+        setPlace(run.place, RunStep::PickTagline, 1);
         run.tagline = pickTagline(run.picker, run.channels, run.dataFolder);
-        if (!run.menuShown && runFirstPass(run) == FirstPass::MessageStampedAlready) {
+        if (!run.firstPassDone && runFirstPass(run) == FirstPass::MessageStampedAlready) {
             closeFilesAndClear(run);
             return;
         }
-        run.menuShown = true;
-        setPlace(RunStep::TaglineMenu, 1);
-        MenuOutcome outcome = runTaglineMenu(run.tagline, run.textForm);
+        run.firstPassDone = true;
+        setPlace(run.place, RunStep::TaglineMenu, 1);
+        MenuOutcome outcome = runTaglineMenu(run.terminal, run.tagline, run.textForm);
         run.tagline = outcome.tagline;
         if (outcome.choice == MenuChoice::Accept) break;
     }
@@ -141,15 +139,15 @@ std::optional<RunFailure> runUntilItEnds(Run& run, int argumentCount, const char
         if (argumentCount > 1) run.arguments.assign(arguments + 1, arguments + argumentCount);
         refuseAnUnknownTextForm(form);
         // The console first, so that the refusal to run inside the editor can wait for a key.
-        startTerminalConsole(run.textForm);
+        run.terminal.takeHostTerminal(run.textForm);
         refuseToRunInsideItsOwnEditor();
         runSequence(run, tail);
     } catch (const RunEnd&) {
         // Ended before its last step: it closes as a run that went through does.
     } catch (const RunFailure& failure) {
-        return failure;
+        return failure.at(run.place);
     } catch (const std::bad_alloc&) {
-        return RunFailure::numbered(FailureNumber::OutOfMemory);
+        return RunFailure::numbered(FailureNumber::OutOfMemory).at(run.place);
     }
     return std::nullopt;
 }
@@ -163,17 +161,17 @@ struct ClosingStep {
 constexpr ClosingStep kClosingSteps[] = {{kSignatureChannel, 1}, {kMessageChannel, 2}};
 
 // Every file is closed, also when one fails: the first failure, if any.
-std::optional<RunFailure> closeEveryFile(ChannelTable& channels) {
+std::optional<RunFailure> closeEveryFile(Run& run) {
     std::optional<RunFailure> first;
     for (const ClosingStep& step : kClosingSteps) {
-        setPlace(RunStep::CloseFiles, step.operation);
-        auto failure = channels.close(step.channel);
-        if (failure && !first) first = RunFailure::numbered(*failure);
+        setPlace(run.place, RunStep::CloseFiles, step.operation);
+        auto failure = run.channels.close(step.channel);
+        if (failure && !first) first = RunFailure::numbered(*failure).at(run.place);
     }
     try {
-        channels.closeAll();
+        run.channels.closeAll();
     } catch (const RunFailure& failure) {
-        if (!first) first = failure;
+        if (!first) first = failure.at(run.place);
     }
     return first;
 }
@@ -185,31 +183,31 @@ bool atTheConsole() {
 // The closing steps, once, however the run ended. Writing out the last buffered bytes may fail
 // too: that is reported like any failure, unless a report that prompts came before it.
 void closeRun(Run& run, std::optional<RunFailure> failure) {
-    if (failure) reportFailure(*failure);
-    std::optional<RunFailure> closing = closeEveryFile(run.channels);
+    if (failure) reportFailure(run.terminal, *failure);
+    std::optional<RunFailure> closing = closeEveryFile(run);
     bool prompts = failure && promptsForKey(*failure);
     if (closing && !prompts) {
-        reportFailure(*closing);
+        reportFailure(run.terminal, *closing);
         prompts = promptsForKey(*closing);
     }
     if (prompts && atTheConsole()) {
         try {
-            showKeyPrompt();
+            showKeyPrompt(run.terminal);
         } catch (const RunEnd&) {
             // A signal ended the wait for a key.
         }
     }
-    restoreTerminalConsole();
+    run.terminal.giveBackAtEnd();
 }
 
 // Memory ran out again while the run closed: the closing steps that need none.
 void closeRunWithoutMemory(Run& run) {
     try {
-        closeEveryFile(run.channels);
+        closeEveryFile(run);
     } catch (const std::bad_alloc&) {
         // What could not be written out is lost; the report says why.
     }
-    writeOutOfMemoryReport();
+    writeOutOfMemoryReport(run.place);
     platform::emergencyRestore();
     platform::releaseStopSignals();
 }
@@ -230,7 +228,7 @@ void runAndClose(int argumentCount, const char* const* arguments) {
         }
     } catch (const std::bad_alloc&) {
         // Nothing is open yet and the terminal is not taken.
-        writeOutOfMemoryReport();
+        writeOutOfMemoryReport(Place{});
     }
 }
 

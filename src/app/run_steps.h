@@ -28,9 +28,10 @@ enum class RunStep : std::uint16_t {
     ClearScreen = 16,
 };
 
-// Sets the place that a failure raised by the next operation carries.
-inline void setPlace(RunStep step, std::uint16_t operation) {
-    setPlace(static_cast<std::uint16_t>(step), operation);
+// Sets the run's place: a failure raised by the next operation is stamped with it where the run
+// catches it.
+inline void setPlace(Place& place, RunStep step, std::uint16_t operation) {
+    place = Place{static_cast<std::uint16_t>(step), operation};
 }
 
 }  // namespace zelto

@@ -1,5 +1,6 @@
 #include "app/tagline_commands.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,34 +17,18 @@
 #include "base/utf8.h"
 #include "files/data_folder.h"
 #include "files/file_names.h"
-#include "files/host_failures.h"
-#include "files/mail_texts.h"
 #include "platform/command_output.h"
+#include "platform/file_services.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "screen/glyphs.h"
 #include "tagline/picker.h"
 #include "tagline/random_source.h"
-#include "tagline/stamp_lines.h"
 #include "tagline/tagline_collection.h"
 #include "tagline/tagline_text.h"
 
 namespace zelto {
 namespace {
-
-constexpr std::string_view kStandardInputName = "-";
-
-void printLine(const std::string& line) {
-    platform::writeCommandOutput(line + "\n");
-}
-
-void printProblem(const std::string& line) {
-    platform::writeStandardError("zelto: " + line + "\n");
-}
-
-std::string counted(std::uint64_t count, std::string_view thing) {
-    std::string text = std::to_string(count) + " " + std::string(thing);
-    return count == 1 ? text : text + "s";
-}
 
 // The tagline file's path for a failure that came before it was found.
 std::string taglineFilePath(const DataFolder& dataFolder) {
@@ -58,12 +43,30 @@ std::string taglineFilePath(const DataFolder& dataFolder) {
                                 : folder + "/" + std::string(kTaglineFileName));
 }
 
+}  // namespace
+
+void printLine(const std::string& line) {
+    platform::writeCommandOutput(line + "\n");
+}
+
+void printProblem(const std::string& line) {
+    platform::writeStandardError("zelto: " + line + "\n");
+}
+
+std::string counted(std::uint64_t count, std::string_view thing) {
+    std::string text = std::to_string(count) + " " + std::string(thing);
+    return count == 1 ? text : text + "s";
+}
+
+namespace {
+
 // Said on standard error while another program keeps the tagline file's lock.
 void noteLockWait(const std::string& hostPath) {
     printProblem("waiting for " + shown(hostPath) + ": another program holds its lock");
 }
 
-// Runs the work on the tagline file; a failure is printed with the file's path.
+}  // namespace
+
 int withCollection(const DataFolder& folder, TextForm form,
                    const std::function<int(TaglineCollection&)>& work) {
     try {
@@ -77,6 +80,8 @@ int withCollection(const DataFolder& folder, TextForm form,
     }
     return 1;
 }
+
+namespace {
 
 std::string lacksCharacterOf(const TaglineCollection& collection) {
     return shown(collection.hostPath()) +
@@ -141,130 +146,6 @@ int addCommand(const DataFolder& folder, TextForm form,
     });
 }
 
-// What the taglines of one file, or of them all, came to.
-struct Tally {
-    std::uint64_t found = 0;
-    std::uint64_t added = 0;
-    std::uint64_t already = 0;
-    std::uint64_t lacking = 0;
-    std::uint64_t tooLong = 0;
-
-    void count(TaglineOutcome outcome) {
-        ++found;
-        switch (outcome) {
-            case TaglineOutcome::Added:
-                ++added;
-                break;
-            case TaglineOutcome::AlreadyThere:
-                ++already;
-                break;
-            case TaglineOutcome::NotInCodePage437:
-                ++lacking;
-                break;
-        }
-    }
-    void add(const Tally& other) {
-        found += other.found;
-        added += other.added;
-        already += other.already;
-        lacking += other.lacking;
-        tooLong += other.tooLong;
-    }
-    std::string outcomes() const {
-        std::string text =
-            std::to_string(added) + " added, " + std::to_string(already) + " already there";
-        if (lacking > 0) text += ", " + std::to_string(lacking) + " not in code page 437";
-        if (tooLong > 0) text += ", " + std::to_string(tooLong) + " too long";
-        return text;
-    }
-};
-
-struct FileRead {
-    std::string name;
-    std::vector<std::u32string> taglines;
-    Tally tally;
-};
-
-// A tagline over 60 characters is none that a stamp holds: a run would offer only its start.
-void keep(FileRead& file, std::u32string tagline) {
-    if (tagline.size() > kTaglineLength) {
-        ++file.tally.tooLong;
-        return;
-    }
-    file.taglines.push_back(std::move(tagline));
-}
-
-// The taglines of the stamps in the file, or of its records when it is a fortune file; a file
-// that cannot be read, or whose reading fails partway, is named with the reason.
-bool readStamps(std::string_view name, FileRead& file) {
-    const bool standardInput = name == kStandardInputName;
-    file.name = standardInput ? "standard input" : shown(name);
-    PlainTextTaglines plain;
-    MailTextTaker take;
-    take.text = [&](std::string_view text, TextSource source) {
-        if (source == TextSource::PlainText) {
-            plain.take(text);
-            return;
-        }
-        for (std::u32string& tagline : stampTaglines(text)) keep(file, std::move(tagline));
-    };
-    take.note = [&](std::string_view note) { printProblem(file.name + ": " + std::string(note)); };
-    const int error = standardInput ? readMailTextsFromStandardInput(take)
-                                    : readMailTexts(std::string(name), take);
-    for (std::u32string& tagline : plain.finish()) keep(file, std::move(tagline));
-    if (error == 0) return true;
-    printProblem(
-        file.name + ": " +
-        std::string(failureText(static_cast<int>(openFailure(error, OpenPurpose::Reading)))));
-    return false;
-}
-
-void printTallies(const std::vector<FileRead>& files) {
-    Tally sum;
-    for (const FileRead& file : files) {
-        printLine(file.name + ": " + counted(file.tally.found, "tagline") +
-                  " found: " + file.tally.outcomes());
-        sum.add(file.tally);
-    }
-    printLine(counted(sum.found, "tagline") + " found in " + counted(files.size(), "file") + ": " +
-              sum.outcomes());
-}
-
-int collectCommand(const DataFolder& folder, TextForm form,
-                   const std::vector<std::string_view>& given) {
-    std::vector<std::string_view> names = given;
-    if (names.empty()) names.push_back(kStandardInputName);
-    bool allRead = true;
-    std::vector<FileRead> files;
-    std::vector<std::u32string> taglines;
-    for (std::string_view name : names) {
-        FileRead file;
-        if (!readStamps(name, file)) {
-            allRead = false;
-            continue;
-        }
-        taglines.insert(taglines.end(), file.taglines.begin(), file.taglines.end());
-        files.push_back(std::move(file));
-    }
-    // Without a tagline to add, the tagline file is not even opened.
-    if (!taglines.empty()) {
-        const int status = withCollection(folder, form, [&](TaglineCollection& collection) {
-            const std::vector<OfferedTagline> outcomes =
-                collection.add(taglines, SameTagline::WholeLineOrItsOffer);
-            std::size_t next = 0;
-            for (FileRead& file : files) {
-                for (std::size_t index = 0; index < file.taglines.size(); ++index) {
-                    file.tally.count(outcomes[next++].outcome);
-                }
-            }
-            return 0;
-        });
-        if (status != 0) return status;
-    }
-    printTallies(files);
-    return allRead ? 0 : 1;
-}
-
 // The tagline as the screen shows it, in UTF-8: a control byte of the file reaches no terminal
 // that prints it (a shell prompt's, say). A mark stays with the character before it, as in its
 // cell on the screen.
@@ -293,17 +174,50 @@ int pickCommand(const DataFolder& folder, TextForm form, const std::vector<std::
     return 0;
 }
 
+// The body of `--collect`, given by the collect program alone.
+TaglineCommandBody heldCollectCommand = nullptr;
+
 // The host's text form and data folder, chosen as for a run, for the command; a ZELTO_TEXT that
 // names no form ends it.
-int onTaglineFile(int (*command)(const DataFolder& folder, TextForm form,
-                                 const std::vector<std::string_view>& words),
-                  const std::vector<std::string_view>& words) {
+int onTaglineFile(TaglineCommandBody command, const std::vector<std::string_view>& words) {
     const std::optional<TextFormChoice> form = chooseHostTextForm();
     if (!form) {
         printProblem(std::string(kUnknownTextFormText));
         return 1;
     }
     return command(chooseDataFolder(), form->form, words);
+}
+
+// Where the collect program is: below the prefix this program is installed under, else beside
+// it, as in the build tree.
+std::vector<std::string> collectProgramPlaces() {
+    const std::optional<std::string> program = platform::ownProgramPath();
+    if (!program) return {};
+    const std::string folder = program->substr(0, program->rfind('/') + 1);
+    return {folder + "../" + ZELTO_COLLECT_BELOW_PREFIX, folder + ZELTO_COLLECT_PROGRAM_NAME};
+}
+
+// `--collect` goes on in the collect program, with the same files (after a "--", so that none is
+// taken for an option) and environment, which gives its output and exit status; only when it
+// cannot be started does this program say so. Each file is a whole argument of the program, so
+// its data ends where the argument does.
+int handOffToCollectProgram(const std::vector<std::string_view>& files) {
+    const std::vector<std::string> places = collectProgramPlaces();
+    for (const std::string& place : places) {
+        std::vector<const char*> arguments{place.c_str(), "--collect", "--"};
+        for (std::string_view file : files) arguments.push_back(file.data());
+        arguments.push_back(nullptr);
+        const int error = platform::replaceProcess(place, arguments.data());
+        if (error == ENOENT || error == ENOTDIR) continue;
+        printProblem("--collect: the program that reads mail, " + shown(place) +
+                     ", cannot be started: " + platform::hostErrorText(error));
+        return 1;
+    }
+    printProblem(
+        "--collect: the program that reads mail, " +
+        (places.empty() ? std::string(ZELTO_COLLECT_BELOW_PREFIX) : shown(places.front())) +
+        ", is not installed");
+    return 1;
 }
 
 }  // namespace
@@ -313,11 +227,16 @@ int addTaglineCommand(const std::vector<std::string_view>& words) {
 }
 
 int collectTaglinesCommand(const std::vector<std::string_view>& files) {
-    return onTaglineFile(collectCommand, files);
+    if (heldCollectCommand == nullptr) return handOffToCollectProgram(files);
+    return onTaglineFile(heldCollectCommand, files);
 }
 
 int pickTaglineCommand() {
     return onTaglineFile(pickCommand, {});
+}
+
+void holdCollectCommand(TaglineCommandBody body) {
+    heldCollectCommand = body;
 }
 
 }  // namespace zelto

@@ -13,10 +13,6 @@ enum class CellWidth { One, Joins, Two, StandIn };
 
 CellWidth cellWidthOf(char32_t character);
 
-inline bool fillsOneCell(char32_t character) {
-    return cellWidthOf(character) == CellWidth::One;
-}
-
 // Letters, marks and digits of any script.
 bool isLetterOrDigit(char32_t character);
 

@@ -34,8 +34,6 @@ constexpr std::array kFailureTable{
     FailureEntry{76, "Path not found"},
 };
 
-Place placeNow;
-
 }  // namespace
 
 std::string_view failureText(int number) {
@@ -45,16 +43,14 @@ std::string_view failureText(int number) {
     return "Unprintable error";
 }
 
-void setPlace(std::uint16_t step, std::uint16_t operation) {
-    placeNow = Place{step, operation};
-}
-
-Place currentPlace() {
-    return placeNow;
-}
-
 RunFailure::RunFailure(FailureKind kind, int number, std::string_view text)
-    : kind_(kind), number_(number), text_(text), place_(placeNow) {}
+    : kind_(kind), number_(number), text_(text) {}
+
+RunFailure RunFailure::at(Place place) const {
+    RunFailure stamped = *this;
+    stamped.place_ = place;
+    return stamped;
+}
 
 RunFailure RunFailure::numbered(FailureNumber number) {
     return numbered(static_cast<int>(number));

@@ -31,7 +31,7 @@ enum class FailureNumber : int {
 };
 
 // Where a failing operation was called from: the step of the run and the operation's ordinal
-// within that step (see setPlace). Printed as "SSSS:OOOO" in hexadecimal.
+// within that step. Printed as "SSSS:OOOO" in hexadecimal.
 struct Place {
     std::uint16_t step = 0;
     std::uint16_t operation = 0;
@@ -56,6 +56,10 @@ class RunFailure {
     // The fixed message text; empty for the break key.
     std::string_view text() const { return text_; }
     Place place() const { return place_; }
+    // The same failure, raised at the place given. A failure is raised deep in any layer, which
+    // knows nothing of the run's steps: the run keeps its place, and the entry that catches the
+    // failure stamps it with that place.
+    RunFailure at(Place place) const;
     StartUpPrompt startUpPrompt() const { return prompt_; }
 
   private:
@@ -70,12 +74,6 @@ class RunFailure {
 
 // The message text for a failure number; "Unprintable error" for a number without one.
 std::string_view failureText(int number);
-
-// The run sets the place before each operation it calls (by step name, app/run_steps.h); a
-// failure raised by that operation carries it. The place is kept for the process, not in the
-// run's state: a failure is raised deep in any layer, which knows nothing of the run's steps.
-void setPlace(std::uint16_t step, std::uint16_t operation);
-Place currentPlace();
 
 [[noreturn]] void fail(FailureNumber number);
 [[noreturn]] void failBreak();

@@ -9,7 +9,6 @@
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/signals.h"
-#include "screen/terminal_console.h"
 
 namespace zelto {
 namespace {
@@ -65,8 +64,8 @@ std::string interpreterPath() {
     return std::string(kDefaultInterpreter);
 }
 
-void launchEditor(std::string_view command, std::string_view messageArgument,
-                  const ProgramArguments& words) {
+void launchEditor(TerminalConsole& terminal, std::string_view command,
+                  std::string_view messageArgument, const ProgramArguments& words) {
     if (command.size() + 1 + messageArgument.size() > kLongestCommandLine) {
         fail(FailureNumber::IllegalFunctionCall);
     }
@@ -76,11 +75,11 @@ void launchEditor(std::string_view command, std::string_view messageArgument,
 
     // A run already asked to end starts no editor.
     if (platform::terminationPending()) endRun();
-    handTerminalToChild();
+    terminal.handToChild();
     platform::standAsideForChild();
     platform::RunResult result = platform::runProgram(interpreter, arguments, environment);
-    platform::takeBackFromChild();
-    takeTerminalFromChild();
+    platform::resumeRunHandlersAfterChild();
+    terminal.takeBackAfterChild();
 
     // SIGTERM or SIGHUP while the editor ran: the editor kept the terminal until it ended (the
     // interpreter would not pass the signal on, and ending now would leave the editor drawing

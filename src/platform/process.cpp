@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+
+#include "platform/standard_descriptors.h"
 
 namespace zelto::platform {
 namespace {
@@ -89,6 +92,16 @@ RunResult runProgram(const std::string& path, const std::vector<std::string>& ar
     if (error != 0) return resultOfSpawnError(error);
     waitForEnd(child);
     return RunResult::Ran;
+}
+
+int replaceProcess(const std::string& path, const char* const* arguments) {
+    closeStandardDescriptorsFoundClosed();
+    ::execv(path.c_str(), const_cast<char* const*>(arguments));
+    return errno;
+}
+
+std::string hostErrorText(int error) {
+    return ::strerror(error);
 }
 
 }  // namespace zelto::platform

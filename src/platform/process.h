@@ -22,4 +22,12 @@ bool isRunnableProgram(const std::string& path);
 RunResult runProgram(const std::string& path, const std::vector<std::string>& arguments,
                      const std::vector<std::string>& environment);
 
+// Replaces this process with the program at the path, which is not searched for, given the
+// arguments (a null-ended array, the first the program's own name), this process's environment
+// and its standard descriptors as it found them (one closed at the start is closed again).
+// Returns only when that failed: the host's error (errno).
+int replaceProcess(const std::string& path, const char* const* arguments);
+// The host's own words for its error (errno), as its commands print them.
+std::string hostErrorText(int error);
+
 }  // namespace zelto::platform

@@ -22,7 +22,10 @@ volatile sig_atomic_t terminateNumber = 0;
 
 int wakePipe[2] = {-1, -1};
 bool stopsCaught = false;
+// Set for the run's console, which answers stops in file waits; the waits reach it only
+// through these two.
 StopAnswer stopAnswer = nullptr;
+void* stopAnswerContext = nullptr;
 
 void wake() noexcept {
     if (wakePipe[1] >= 0) {
@@ -216,13 +219,14 @@ void standAsideForChild() {
     setHandler(SIGCONT, SIG_DFL);
 }
 
-void takeBackFromChild() {
+void resumeRunHandlersAfterChild() {
     installRunHandlers();
 }
 
 void releaseStopSignals() {
     stopsCaught = false;
     stopAnswer = nullptr;
+    stopAnswerContext = nullptr;
     for (int number : {SIGTSTP, SIGCONT, SIGWINCH}) setHandler(number, SIG_DFL);
 }
 
@@ -230,8 +234,9 @@ bool terminationPending() {
     return terminateFlag != 0;
 }
 
-void answerStopsInFileWaits(StopAnswer answer) {
+void answerStopsInFileWaits(StopAnswer answer, void* context) {
     stopAnswer = answer;
+    stopAnswerContext = context;
 }
 
 void answerPendingStop() {
@@ -240,7 +245,7 @@ void answerPendingStop() {
     ::sigprocmask(SIG_BLOCK, &handled, &previous);
     stopFlag = 0;
     ::sigprocmask(SIG_SETMASK, &previous, nullptr);
-    stopAnswer();
+    stopAnswer(stopAnswerContext);
 }
 
 }  // namespace zelto::platform

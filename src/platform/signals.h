@@ -42,7 +42,7 @@ void stopProcessGroup();
 // Around a child program: SIGINT and SIGQUIT ignored and stops left to their defaults, as a
 // shell would; afterwards the run's handlers again.
 void standAsideForChild();
-void takeBackFromChild();
+void resumeRunHandlersAfterChild();
 
 // Once the terminal is given back at the end: stops, continues and resizes take their default
 // course, so a stop after the end stops the process with the terminal as it was left.
@@ -58,9 +58,10 @@ bool terminationPending();
 
 // How a stop asked by signal is answered while the run waits for a file rather than for a key
 // (a FIFO without a writer in its open, a file that never ends): the waits of file_services.h
-// call it, then go on waiting. Set by the layer that gives the terminal back; null for none.
-using StopAnswer = void (*)();
-void answerStopsInFileWaits(StopAnswer answer);
+// call it with the context given, then go on waiting. Set by the layer that gives the terminal
+// back; null for none.
+using StopAnswer = void (*)(void* context);
+void answerStopsInFileWaits(StopAnswer answer, void* context);
 // Called by those waits: answers a pending stop, if there is one and an answer is set.
 void answerPendingStop();
 

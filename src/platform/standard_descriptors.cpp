@@ -13,6 +13,7 @@ constexpr int kStandardOutput = 1;
 
 // Set once by the entry, before anything else runs.
 bool outputWasClosed = false;
+bool closedAtStart[kStandardDescriptors] = {false, false, false};
 
 bool isClosed(int descriptor) {
     return ::fcntl(descriptor, F_GETFD) < 0 && errno == EBADF;
@@ -25,6 +26,7 @@ void openClosedStandardDescriptors() {
     for (int descriptor = 0; descriptor < kStandardDescriptors; ++descriptor) {
         if (!isClosed(descriptor)) continue;
         if (descriptor == kStandardOutput) outputWasClosed = true;
+        closedAtStart[descriptor] = true;
         int opened = ::open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
         if (opened > descriptor) {
             ::dup2(opened, descriptor);
@@ -35,6 +37,12 @@ void openClosedStandardDescriptors() {
 
 bool standardOutputWasClosed() {
     return outputWasClosed;
+}
+
+void closeStandardDescriptorsFoundClosed() {
+    for (int descriptor = 0; descriptor < kStandardDescriptors; ++descriptor) {
+        if (closedAtStart[descriptor]) ::close(descriptor);
+    }
 }
 
 }  // namespace zelto::platform

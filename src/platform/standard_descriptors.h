@@ -13,5 +13,8 @@ void openClosedStandardDescriptors();
 // Whether standard output was closed when the program started (it is /dev/null since): what a
 // command writes there has nowhere to go, and that is told as a failed write.
 bool standardOutputWasClosed();
+// Closes again each of them that was closed at the start: before this process is replaced by
+// another program, which must find them as this one did.
+void closeStandardDescriptorsFoundClosed();
 
 }  // namespace zelto::platform

@@ -29,7 +29,7 @@ termios savedModes{};
 bool modesSaved = false;
 
 // Two buffers so that a signal handler always sees a whole sequence.
-constexpr std::size_t kRestoreCapacity = 128;
+constexpr std::size_t kRestoreCapacity = 256;
 char restoreBuffers[2][kRestoreCapacity];
 std::size_t restoreLengths[2] = {0, 0};
 volatile sig_atomic_t restoreIndex = 0;
@@ -151,10 +151,12 @@ void saveTerminalModes() {
     if (drawDescriptor >= 0 && ::tcgetattr(drawDescriptor, &savedModes) == 0) modesSaved = true;
 }
 
+// Keys typed meanwhile are kept: taking the terminal (at the start, after a child program,
+// after a stop) never discards input, so keys typed ahead reach the run in the order typed.
 void enterRawMode() {
     if (!modesSaved) return;
     termios raw = rawModesFrom(savedModes);
-    setModes(TCSAFLUSH, raw);
+    setModes(TCSADRAIN, raw);
 }
 
 void restoreSavedModes() {
@@ -176,12 +178,6 @@ void emergencyRestore() noexcept {
     if (modesSaved) setModes(TCSADRAIN, savedModes);
 }
 
-void reenterRawModeAfterStop() {
-    if (!modesSaved) return;
-    termios raw = rawModesFrom(savedModes);
-    setModes(TCSADRAIN, raw);
-}
-
 int keyboardDescriptor() {
     return 0;
 }
@@ -197,6 +193,11 @@ WaitResult waitForInput(int descriptor, int timeoutMilliseconds) {
     if (ready == 0) return WaitResult::Timeout;
     if (count == 2 && (watched[1].revents & POLLIN)) return WaitResult::Signal;
     return WaitResult::Ready;
+}
+
+bool inputWaiting(int descriptor) {
+    int count = 0;
+    return ::ioctl(descriptor, FIONREAD, &count) == 0 && count > 0;
 }
 
 std::size_t readInput(int descriptor, char* buffer, std::size_t size) {

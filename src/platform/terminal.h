@@ -30,6 +30,7 @@ void drainTerminal();
 // The modes: the saved set, taken when the terminal is opened, is the one restored at the end
 // and around a child program.
 void saveTerminalModes();
+// Raw mode, made from the saved modes; keys typed ahead are kept.
 void enterRawMode();
 void restoreSavedModes();
 
@@ -40,9 +41,6 @@ void setRestoreSequence(std::string_view bytes);
 
 // Async-signal-safe, for the crash handlers: modes back and the restore sequence written.
 void emergencyRestore() noexcept;
-// Raw mode again after the process was stopped and continued; unlike enterRawMode, keys typed
-// meanwhile are kept.
-void reenterRawModeAfterStop();
 
 // Input. The keyboard is standard input; terminal replies come from replyDescriptor().
 int keyboardDescriptor();
@@ -52,9 +50,11 @@ enum class WaitResult { Ready, Signal, Timeout };
 // Waits until the descriptor has input, a signal arrived, or the time-out (milliseconds, -1 for
 // none) ran out.
 WaitResult waitForInput(int descriptor, int timeoutMilliseconds);
+// Whether bytes wait to be read on the descriptor, without reading them.
+bool inputWaiting(int descriptor);
 // Reads what is available: the count, 0 at the end of the input (or on an error).
 std::size_t readInput(int descriptor, char* buffer, std::size_t size);
-// Drops keys typed ahead on a terminal keyboard.
+// Drops keys typed ahead on a terminal keyboard: only the key prompt after a failure does.
 void discardTerminalInput();
 
 void writeStandardOutput(std::string_view bytes);

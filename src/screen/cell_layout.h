@@ -12,6 +12,14 @@ namespace zelto {
 
 inline constexpr char32_t kStandInCharacter = U'?';
 
+// A zero-width joiner stays in the text but is never drawn: terminals disagree on how wide a
+// joined sequence (an emoji family) is, and a guess that differs from the terminal's leaves stale
+// cells; so the characters it joins are drawn apart, each in its own cells.
+inline constexpr char32_t kZeroWidthJoiner = U'\u200D';
+inline bool isDrawnInItsCell(char32_t joining) {
+    return joining != kZeroWidthJoiner;
+}
+
 // A character and those that join it, in one or two cells.
 struct PlacedCluster {
     std::size_t first = 0;  // the index of its first character

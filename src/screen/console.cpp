@@ -4,7 +4,6 @@
 
 #include "base/cell_width.h"
 #include "base/failure.h"
-#include "base/run_end.h"
 
 namespace zelto {
 namespace {
@@ -15,11 +14,6 @@ constexpr char32_t kBell = 7, kTab = 9, kLineFeed = 10, kHomeCode = 11, kFormFee
 constexpr int kTabWidth = 8;
 
 }  // namespace
-
-Console& console() {
-    static Console theConsole;
-    return theConsole;
-}
 
 void Console::setColour(int foreground, int background) {
     if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
@@ -89,9 +83,10 @@ void Console::putCluster(std::u32string_view characters, const PlacedCluster& cl
         return;
     }
     Cell cell{characters[cluster.first], screen_.colour};
-    std::size_t joined = std::min(cluster.count - 1, kMostJoined);
-    for (std::size_t at = 0; at < joined; ++at)
-        cell.joined[at] = characters[cluster.first + 1 + at];
+    std::size_t slot = 0;
+    for (char32_t joining : characters.substr(cluster.first + 1, cluster.count - 1)) {
+        if (slot < kMostJoined && isDrawnInItsCell(joining)) cell.joined[slot++] = joining;
+    }
     putWhole(cell, cluster.cells);
 }
 
@@ -124,7 +119,7 @@ bool Console::joinLastCharacter(char32_t character) {
         last_.column + last_.cells != screen_.cursorColumn) {
         return false;
     }
-    if (last_.leftOut) return true;
+    if (last_.leftOut || !isDrawnInItsCell(character)) return true;
     Cell& cell = screen_.cells.at(last_.row, last_.column);
     for (char32_t& slot : cell.joined) {
         if (slot == 0) {
@@ -264,79 +259,6 @@ void Console::takeCursorPosition(int row, int column, CursorTaken when) {
             lineEnd();
         }
     }
-}
-
-void Console::forgetScreen() {
-    screen_.written.reset();
-    if (display_ != nullptr) display_->invalidate();
-}
-
-void Console::attach(Display* display, KeySource* keys) {
-    display_ = display;
-    keys_ = keys;
-}
-
-void Console::flush() {
-    if (display_ != nullptr && !detached_) display_->present(screen_);
-    screen_.effects = ScreenEffects{};
-}
-
-KeyEvent Console::nextKeyEvent() {
-    flush();
-    if (keys_ == nullptr) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
-    for (;;) {
-        KeyEvent event = keys_->next();
-        if (event.kind == KeyEvent::Kind::Terminate) endRun();
-        if (!takeTerminalEvent(event.kind)) return event;
-        flush();
-    }
-}
-
-// A stop, a continue or a resize: dealt with here, at the wait, and the screen repainted from
-// the model once the terminal is the console's again.
-bool Console::takeTerminalEvent(KeyEvent::Kind kind) {
-    switch (kind) {
-        case KeyEvent::Kind::Suspend:
-            if (display_ != nullptr) {
-                display_->suspend(screen_, detached_ ? CursorPlacement::WhereItStands
-                                                     : CursorPlacement::AtConsoleCursor);
-            }
-            takenBack();
-            return true;
-        case KeyEvent::Kind::Continued:
-            if (display_ != nullptr) display_->resume();
-            takenBack();
-            return true;
-        case KeyEvent::Kind::Repaint:
-            if (display_ != nullptr) display_->resized();
-            return true;
-        default:
-            return false;
-    }
-}
-
-// What was written past the screen model (the failure report's key prompt) is written again by
-// its own writer.
-void Console::takenBack() {
-    if (detached_ && display_ != nullptr && afterStop_ != nullptr) afterStop_();
-}
-
-Key Console::waitKey() {
-    for (;;) {
-        KeyEvent event = nextKeyEvent();
-        if (event.kind == KeyEvent::Kind::Key) return event.key;
-        if (event.kind == KeyEvent::Kind::InputEnded) endRun();
-    }
-}
-
-void Console::answerStop() {
-    flush();
-    takeTerminalEvent(KeyEvent::Kind::Suspend);
-    flush();
-}
-
-void Console::discardTypeAhead() {
-    if (keys_ != nullptr) keys_->discardTypeAhead();
 }
 
 }  // namespace zelto

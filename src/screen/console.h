@@ -1,7 +1,7 @@
-// The console: the 80 x 25 colour text screen with its cursor, current colour, bell and keyboard.
-// Each cell holds a character (in the DOS form one of code page 437) and shows its glyph. Its
-// operations only change its screen model; flush() shows the model on the display when one is
-// attached.
+// The console: the 80 x 25 colour text screen with its cursor, current colour and bell. Each cell
+// holds a character (in the DOS form one of code page 437) and shows its glyph. It is a pure model:
+// its operations only change the screen model, which the terminal console (terminal_console.h)
+// shows on a display and feeds with keys.
 #pragma once
 
 #include <optional>
@@ -10,8 +10,6 @@
 #include "base/text_line.h"
 #include "screen/cell_layout.h"
 #include "screen/cells.h"
-#include "screen/display.h"
-#include "screen/key_source.h"
 #include "screen/screen_model.h"
 
 namespace zelto {
@@ -36,18 +34,13 @@ class Console {
     void printLine(const TextLine& text);
     void clearScreen(ClearColours colours = ClearColours::Current);
     void bell();
-    // The next key, waiting for it without spinning.
-    Key waitKey();
 
     // The screen model, and its parts.
     const ScreenModel& screen() const { return screen_; }
     const CellGrid& cells() const { return screen_.cells; }
-    bool written(int row, int column) const { return screen_.isWritten(row, column); }
     int row() const { return screen_.cursorRow; }
     int column() const { return screen_.cursorColumn; }  // kWrapPendingColumn while wrap is pending
     bool wrapPending() const { return screen_.cursorColumn == kWrapPendingColumn; }
-    Colour colour() const { return screen_.colour; }
-    CursorShape cursorShape() const { return screen_.cursorShape; }
 
     // Until endField(), no character is shown right of lastColumn in the cursor's row: what
     // would go there is left out, and a wide character that would cross it shows as one
@@ -63,35 +56,16 @@ class Console {
     void putCluster(std::u32string_view characters, const PlacedCluster& cluster);
     void lineEnd();
     void setCursorShape(CursorShape shape) { screen_.cursorShape = shape; }
-    void setPasteBrackets(bool on) { screen_.pasteBrackets = on; }
 
     // The cursor where the terminal's cursor stands, at start and after a child program. On row
     // 25 at the start the first output scrolls; after a child a line end comes at once.
     void takeCursorPosition(int row, int column, CursorTaken when);
     // The cells are no longer on the terminal as written (a child program drew over them).
-    void forgetScreen();
-
-    // The terminal behind the console; without one the console keeps its model only.
-    void attach(Display* display, KeySource* keys);
-    // Shows the model on the terminal now.
-    void flush();
-    // The next key event, with repaints and the end of the run dealt with here.
-    KeyEvent nextKeyEvent();
-    void discardTypeAhead();
-    // A stop asked while the run waits for something other than a key (a data file that is slow
-    // to open or to read): the terminal given back and the job stopped, as at a wait for a key,
-    // and on return the screen repainted.
-    void answerStop();
-    // After this, the console no longer places the terminal's cursor (the failure report has
-    // written past it).
-    void detach() { detached_ = true; }
-    // Once detached, called when the terminal is the program's again after a stop.
-    void setAfterStop(void (*write)()) { afterStop_ = write; }
-    bool detached() const { return detached_; }
+    void forgetScreen() { screen_.written.reset(); }
+    // The pending effects (bells, a clear, scrolls) have been shown.
+    void effectsShown() { screen_.effects = ScreenEffects{}; }
 
   private:
-    bool takeTerminalEvent(KeyEvent::Kind kind);
-    void takenBack();
     void printCharacters(std::u32string_view characters);
     void writeCell(int column, const Cell& cell);
     void breakWideCharacterAt(int column);
@@ -117,13 +91,6 @@ class Console {
     std::optional<Field> field_;
     LastCharacter last_;
     bool scrollAtFirstOutput_ = false;
-    Display* display_ = nullptr;
-    KeySource* keys_ = nullptr;
-    bool detached_ = false;
-    void (*afterStop_)() = nullptr;
 };
-
-// The run's one console.
-Console& console();
 
 }  // namespace zelto

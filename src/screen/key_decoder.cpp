@@ -239,16 +239,9 @@ Key keyOfByte(unsigned char byte) {
     return Key::character(fromCodePage437(byte));
 }
 
-// The modifier with Alt added, for a sequence that came after an ESC of its own.
-int withAlt(int modifier, SequenceAlt alt) {
-    constexpr int kAltBit = 2;
-    if (alt == SequenceAlt::None) return modifier;
-    return ((modifier - 1) | kAltBit) + 1;
-}
-
 }  // namespace
 
-std::optional<Key> keyForSequence(std::string_view sequence, SequenceAlt alt) {
+std::optional<Key> keyForSequence(std::string_view sequence) {
     if (sequence.size() < 2) return std::nullopt;
     char introducer = sequence[0];
     if (introducer != '[' && introducer != 'O') return std::nullopt;
@@ -256,7 +249,7 @@ std::optional<Key> keyForSequence(std::string_view sequence, SequenceAlt alt) {
     if (introducer == '[' && body.size() == 2 && body[0] == '[') {
         auto at = kLinuxFunctionFinals.find(body[1]);
         if (at == std::string_view::npos) return std::nullopt;
-        return modified(functionKey(int(at) + 1), withAlt(1, alt));
+        return modified(functionKey(int(at) + 1), 1);
     }
     char final = body.back();
     std::string_view parameters = body.substr(0, body.size() - 1);
@@ -268,17 +261,15 @@ std::optional<Key> keyForSequence(std::string_view sequence, SequenceAlt alt) {
     if (final == '~' || final == '^' || final == '$') {
         if (final == '^') modifier = kCtrlModifier;
         if (final == '$') modifier = kShiftModifier;
-        return keyForTilde(numbers.empty() ? 0 : numbers[0], withAlt(modifier, alt));
+        return keyForTilde(numbers.empty() ? 0 : numbers[0], modifier);
     }
-    if (introducer == 'O' && final == 'M') {
-        return alt == SequenceAlt::None ? kEnterKey : altKey('\r');
-    }
+    if (introducer == 'O' && final == 'M') return kEnterKey;
     if (auto at = kRxvtCursorFinals.find(final); at != std::string_view::npos) {
         if (!parameters.empty()) return std::nullopt;
         char upper = static_cast<char>('A' + at);
-        return keyForFinal(upper, withAlt(introducer == 'O' ? kCtrlModifier : kShiftModifier, alt));
+        return keyForFinal(upper, introducer == 'O' ? kCtrlModifier : kShiftModifier);
     }
-    return keyForFinal(final, withAlt(modifier, alt));
+    return keyForFinal(final, modifier);
 }
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -286,11 +277,13 @@ void KeyDecoder::feed(std::string_view bytes) {
     timedOut_ = false;
 }
 
-bool KeyDecoder::waitingForMore() const {
-    if (pasting_) return false;
-    if (!pending_.empty() && pending_[0] == kEsc) return escapeWaitsForMore();
-    if (encoding_ == KeyEncoding::SingleByte || pending_.empty()) return false;
-    return scanUtf8(pending_).kind == Utf8Scan::Kind::Incomplete;
+Awaiting KeyDecoder::awaiting() const {
+    if (pasting_) return Awaiting::RestOfPaste;
+    if (pending_.empty()) return Awaiting::Nothing;
+    if (pending_[0] == kEsc) return escapeWaitsForMore() ? Awaiting::RestOfKey : Awaiting::Nothing;
+    if (encoding_ == KeyEncoding::SingleByte) return Awaiting::Nothing;
+    return scanUtf8(pending_).kind == Utf8Scan::Kind::Incomplete ? Awaiting::RestOfKey
+                                                                 : Awaiting::Nothing;
 }
 
 // A lone ESC and ESC with the start of a character beyond ASCII may still become a longer key; a
@@ -306,22 +299,19 @@ void KeyDecoder::timedOut() {
 }
 
 std::optional<DecodedInput> KeyDecoder::next() {
+    if (pasting_ && timedOut_) {
+        // What is held can only be the start of the closing bracket, which never came.
+        pending_.clear();
+        timedOut_ = false;
+        return endPaste();
+    }
     while (!pending_.empty()) {
-        std::optional<DecodedInput> out;
-        std::size_t used = 0;
-        if (pasting_) {
-            if (auto paste = takePaste()) return paste;
-            return std::nullopt;
-        }
-        if (discarding_) {
-            used = discardThroughFinal();
-            if (!discarding_) out = keyInput(Key::nothing());
-        } else if (scanOne(out, used, timedOut_) == Scan::Incomplete) {
-            return std::nullopt;
-        }
-        pending_.erase(0, used);
+        if (pasting_) return takePaste();
+        std::optional<Step> step = discarding_ ? discardThroughFinal() : scanOne();
+        if (!step) return std::nullopt;
+        pending_.erase(0, step->used);
         if (pending_.empty()) timedOut_ = false;
-        if (out) return out;
+        if (step->input) return step->input;
     }
     return std::nullopt;
 }
@@ -348,6 +338,12 @@ std::optional<DecodedInput> KeyDecoder::takePaste() {
         return std::nullopt;
     }
     pending_.erase(0, end + kPasteEnd.size());
+    return endPaste();
+}
+
+// The paste is one input, once it is closed or once no byte came for a while: a paste whose
+// closing bracket never comes must not leave the keyboard deaf.
+DecodedInput KeyDecoder::endPaste() {
     pasting_ = false;
     DecodedInput paste{DecodedInput::Kind::Paste, Key::nothing(), TextLine(pastedCharacters()), 0,
                        0};
@@ -405,117 +401,98 @@ std::u32string KeyDecoder::singleBytePasted() const {
 // The rest of a sequence too long to be a key is dropped through its final byte, however far
 // off that is, so that none of it turns into typed characters. An ESC cancels it, as it does in
 // a terminal's own parser, and begins what comes next.
-std::size_t KeyDecoder::discardThroughFinal() {
+KeyDecoder::Step KeyDecoder::discardThroughFinal() {
     auto final = std::find_if(pending_.begin(), pending_.end(),
                               [](char byte) { return isFinalByte(byte) || byte == kEsc; });
-    if (final == pending_.end()) return pending_.size();
+    if (final == pending_.end()) return Step{pending_.size(), std::nullopt};
     discarding_ = false;
     auto through = static_cast<std::size_t>(final - pending_.begin());
-    return *final == kEsc ? through : through + 1;
+    return Step{*final == kEsc ? through : through + 1, keyInput(Key::nothing())};
 }
 
-KeyDecoder::Scan KeyDecoder::scanOne(std::optional<DecodedInput>& out, std::size_t& used,
-                                     bool timedOut) {
+std::optional<KeyDecoder::Step> KeyDecoder::scanOne() {
     auto byte = static_cast<unsigned char>(pending_[0]);
-    if (byte == kEsc) return scanEscape(out, used, timedOut);
-    if (encoding_ != KeyEncoding::SingleByte && byte >= 0x80) {
-        return scanCharacter(out, used, timedOut);
-    }
-    used = 1;
-    out = keyInput(keyOfByte(byte));
-    return Scan::Complete;
+    if (byte == kEsc) return scanEscape();
+    if (encoding_ != KeyEncoding::SingleByte && byte >= 0x80) return scanCharacter();
+    return Step{1, keyInput(keyOfByte(byte))};
 }
 
 // ESC and the byte after it, when that byte is already there (it came within the lone-Esc
 // delay), are one key with Alt, never Esc and then that byte.
-KeyDecoder::Scan KeyDecoder::scanEscape(std::optional<DecodedInput>& out, std::size_t& used,
-                                        bool timedOut) {
+std::optional<KeyDecoder::Step> KeyDecoder::scanEscape() {
     if (pending_.size() == 1) {
-        if (!timedOut) return Scan::Incomplete;
-        used = 1;
-        out = keyInput(kEscKey);
-        return Scan::Complete;
+        if (!timedOut_) return std::nullopt;
+        return Step{1, keyInput(kEscKey)};
     }
     char second = pending_[1];
-    if (second == '[' || second == 'O') return scanControlSequence(1, out, used, SequenceAlt::None);
-    if (second == kEsc) {
-        // Esc pressed twice quickly, or held down: Esc now, and the second ESC begins the next
-        // key. (A terminal sends Alt-Esc so too; it counts as Esc twice.)
-        used = 1;
-        out = keyInput(kEscKey);
-        return Scan::Complete;
-    }
-    used = 2;
+    if (second == '[' || second == 'O') return scanControlSequence();
+    // Esc pressed twice quickly, or held down: Esc now, and the second ESC begins the next key.
+    // (A terminal sends Alt-Esc so too; it counts as Esc twice.)
+    if (second == kEsc) return Step{1, keyInput(kEscKey)};
+    std::size_t used = 2;
     if (encoding_ != KeyEncoding::SingleByte && isUtf8Lead(second)) {
         // Alt with a character beyond ASCII: the whole character is part of the key.
         Utf8Scan character = scanUtf8(std::string_view(pending_).substr(1));
-        if (character.kind == Utf8Scan::Kind::Incomplete && !timedOut) return Scan::Incomplete;
+        if (character.kind == Utf8Scan::Kind::Incomplete && !timedOut_) return std::nullopt;
         used = 1 + character.length;
     }
-    out = keyInput(altKey(second));
-    return Scan::Complete;
+    return Step{used, keyInput(altKey(second))};
 }
 
-KeyDecoder::Scan KeyDecoder::scanControlSequence(std::size_t start,
-                                                 std::optional<DecodedInput>& out,
-                                                 std::size_t& used, SequenceAlt alt) {
+// The bytes after "ESC [" or "ESC O" through the final byte.
+std::optional<KeyDecoder::Step> KeyDecoder::scanControlSequence() {
+    constexpr std::size_t kIntroducer = 1, kFirst = 2;
     // The Linux console's function keys carry a second '[' before their letter.
-    std::size_t first = start + 1;
-    bool linuxForm = pending_[start] == '[' && pending_.size() > first && pending_[first] == '[';
-    std::size_t at = linuxForm ? first + 1 : first;
+    bool linuxForm =
+        pending_[kIntroducer] == '[' && pending_.size() > kFirst && pending_[kFirst] == '[';
+    std::size_t at = linuxForm ? kFirst + 1 : kFirst;
     while (at < pending_.size() && !isFinalByte(pending_[at]) &&
-           !isRxvtShiftFinal(std::string_view(pending_).substr(first, at - first + 1))) {
-        if (pending_[at] == kEsc) {
-            // An ESC cancels the sequence unfinished, as in a terminal's own parser: Esc, then
-            // "[" typed within the delay, then Up is no key and then Up, never a typed "A".
-            used = at;
-            out = keyInput(Key::nothing());
-            return Scan::Complete;
-        }
-        if (at - start >= kLongestSequence) {
-            used = at;
+           !isRxvtShiftFinal(std::string_view(pending_).substr(kFirst, at - kFirst + 1))) {
+        // An ESC cancels the sequence unfinished, as in a terminal's own parser: Esc, then "["
+        // typed within the delay, then Up is no key and then Up, never a typed "A".
+        if (pending_[at] == kEsc) return Step{at, keyInput(Key::nothing())};
+        if (at - kIntroducer >= kLongestSequence) {
             discarding_ = true;
-            return Scan::Complete;
+            return Step{at, std::nullopt};
         }
         ++at;
     }
-    if (at >= pending_.size()) return Scan::Incomplete;
-    used = at + 1;
-    std::string_view sequence(pending_.data() + start, used - start);
+    if (at >= pending_.size()) return std::nullopt;
+    return controlSequence(at + 1);
+}
+
+// A whole control sequence, the first `used` bytes held: a key, a mouse report, the opening of a
+// paste or the cursor position report asked for.
+std::optional<KeyDecoder::Step> KeyDecoder::controlSequence(std::size_t used) {
+    std::string_view sequence = std::string_view(pending_).substr(1, used - 1);
     if (sequence == kX10MouseReport) {
         // A mouse report that another program left switched on means nothing, all of it.
-        if (pending_.size() < used + kX10MouseBytes) return Scan::Incomplete;
-        used += kX10MouseBytes;
-        out = keyInput(Key::nothing());
-        return Scan::Complete;
+        if (pending_.size() < used + kX10MouseBytes) return std::nullopt;
+        return Step{used + kX10MouseBytes, keyInput(Key::nothing())};
     }
     if (sequence == kPasteStart) {
         pasting_ = true;
-        return Scan::Complete;
+        return Step{used, std::nullopt};
     }
-    if (expectReport_ && alt == SequenceAlt::None && sequence.size() >= 4 && sequence[0] == '[' &&
-        sequence.back() == 'R') {
+    if (expectReport_ && sequence.size() >= 4 && sequence[0] == '[' && sequence.back() == 'R') {
         std::vector<int> numbers = numbersOf(sequence.substr(1, sequence.size() - 2));
         if (numbers.size() == 2) {
             expectReport_ = false;
-            out = DecodedInput{
-                DecodedInput::Kind::CursorReport, Key::nothing(), {}, numbers[0], numbers[1]};
-            return Scan::Complete;
+            return Step{
+                used,
+                DecodedInput{
+                    DecodedInput::Kind::CursorReport, Key::nothing(), {}, numbers[0], numbers[1]}};
         }
     }
-    out = keyInput(keyForSequence(sequence, alt).value_or(Key::nothing()));
-    return Scan::Complete;
+    return Step{used, keyInput(keyForSequence(sequence).value_or(Key::nothing()))};
 }
 
 // A character typed beyond ASCII, in UTF-8. Bytes that are no character (an overlong form, a
 // surrogate, a value above U+10FFFF, a sequence cut short) mean nothing.
-KeyDecoder::Scan KeyDecoder::scanCharacter(std::optional<DecodedInput>& out, std::size_t& used,
-                                           bool timedOut) {
+std::optional<KeyDecoder::Step> KeyDecoder::scanCharacter() {
     Utf8Scan scan = scanUtf8(pending_);
-    if (scan.kind == Utf8Scan::Kind::Incomplete && !timedOut) return Scan::Incomplete;
-    used = scan.length;
-    out = keyInput(characterKey(scan).value_or(Key::nothing()));
-    return Scan::Complete;
+    if (scan.kind == Utf8Scan::Kind::Incomplete && !timedOut_) return std::nullopt;
+    return Step{scan.length, keyInput(characterKey(scan).value_or(Key::nothing()))};
 }
 
 // The key of a character beyond ASCII that came whole in UTF-8: nothing for a C1 control, and

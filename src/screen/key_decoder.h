@@ -1,8 +1,7 @@
 // Turns the bytes a terminal keyboard sends into PC keys. It does no I/O: bytes go in, a time-out
-// is reported to it when no byte followed a lone Esc in time, and keys come out.
+// is reported to it when no byte came in time, and one input comes out per step.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +23,6 @@ struct DecodedInput {
     int column = 0;
 };
 
-// Whether a control sequence came after an ESC of its own, which adds Alt to its key.
-enum class SequenceAlt { None, Alt };
-
 // How the terminal sends typed characters beyond ASCII, and how they become keys: UTF-8 taken as
 // a character of code page 437 (the DOS text form; characters the code page lacks mean nothing),
 // UTF-8 taken as the character itself (the Unix text form), or one byte each as they come, each
@@ -38,6 +34,11 @@ enum class KeyEncoding { Utf8AsCodePage437, Utf8, SingleByte };
 // that character and every other byte its code page 437 character.
 enum class SingleBytePastes { CodePage437, Utf8WhereValid };
 
+// What the bytes held wait for: nothing, the rest of a key (a lone Esc, a character cut short:
+// the caller waits the Esc delay), or the rest of a paste (its closing bracket: the caller waits
+// a second without a byte, then the paste ends there and what follows is keys again).
+enum class Awaiting { Nothing, RestOfKey, RestOfPaste };
+
 class KeyDecoder {
   public:
     explicit KeyDecoder(KeyEncoding encoding = KeyEncoding::Utf8AsCodePage437,
@@ -47,10 +48,9 @@ class KeyDecoder {
     void feed(std::string_view bytes);
     // The next complete input, if any. A whole input that means nothing is Key::nothing().
     std::optional<DecodedInput> next();
-    // True while the bytes held could still become a longer key: the caller waits at most the Esc
-    // delay for more, then calls timedOut().
-    bool waitingForMore() const;
-    // No further byte came in time: a lone Esc becomes the Esc key.
+    // What the bytes held wait for: the caller waits that long for more, then calls timedOut().
+    Awaiting awaiting() const;
+    // No further byte came in time: a lone Esc becomes the Esc key, an unclosed paste ends.
     void timedOut();
     // The next "ESC [ row ; col R" is a cursor position report, not a key; once one has come, or
     // the wait for it is given up, such a sequence is a key again.
@@ -62,18 +62,23 @@ class KeyDecoder {
         pasting_ = false;
         pasted_.clear();
     }
-    bool holdsBytes() const { return !pending_.empty(); }
 
   private:
-    enum class Scan { Complete, Incomplete };
-    Scan scanOne(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
-    Scan scanEscape(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
-    Scan scanControlSequence(std::size_t start, std::optional<DecodedInput>& out, std::size_t& used,
-                             SequenceAlt alt);
+    // One step over the bytes held: how many it takes, and the input they make, if any (the
+    // opening bracket of a paste makes none by itself). No step: the bytes wait for more.
+    struct Step {
+        std::size_t used = 0;
+        std::optional<DecodedInput> input;
+    };
+    std::optional<Step> scanOne();
+    std::optional<Step> scanEscape();
+    std::optional<Step> scanControlSequence();
+    std::optional<Step> controlSequence(std::size_t used);
     bool escapeWaitsForMore() const;
-    Scan scanCharacter(std::optional<DecodedInput>& out, std::size_t& used, bool timedOut);
-    std::size_t discardThroughFinal();
+    std::optional<Step> scanCharacter();
+    Step discardThroughFinal();
     std::optional<DecodedInput> takePaste();
+    DecodedInput endPaste();
     std::u32string pastedCharacters() const;
     std::u32string singleBytePasted() const;
     std::optional<Key> characterKey(const Utf8Scan& scan) const;
@@ -90,6 +95,6 @@ class KeyDecoder {
 
 // The PC key of a terminal control sequence (the bytes after ESC, such as "[1;5C" or "OP"), or
 // nothing when the sequence names no key.
-std::optional<Key> keyForSequence(std::string_view sequence, SequenceAlt alt = SequenceAlt::None);
+std::optional<Key> keyForSequence(std::string_view sequence);
 
 }  // namespace zelto

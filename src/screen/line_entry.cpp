@@ -118,22 +118,10 @@ bool isWordCharacter(char32_t character, TextForm form) {
            (character >= U'0' && character <= U'9');
 }
 
-// Bracketed paste is on while a line is typed, so that a paste is told from typing: its line
-// ends never press Enter.
-class PasteBrackets {
-  public:
-    explicit PasteBrackets(Console& screen) : screen_(screen) { screen_.setPasteBrackets(true); }
-    ~PasteBrackets() { screen_.setPasteBrackets(false); }
-    PasteBrackets(const PasteBrackets&) = delete;
-    PasteBrackets& operator=(const PasteBrackets&) = delete;
-
-  private:
-    Console& screen_;
-};
-
 class LineEntry {
   public:
-    LineEntry(Console& screen, TextForm form) : screen_(screen), form_(form) {
+    LineEntry(TerminalConsole& terminal, TextForm form)
+        : terminal_(terminal), screen_(terminal.console()), form_(form) {
         // A cursor left wrap-pending stands for the first cell of the next row.
         if (screen_.wrapPending()) screen_.lineEnd();
         startColumn_ = screen_.column();
@@ -141,7 +129,6 @@ class LineEntry {
     }
 
     TextLine run() {
-        PasteBrackets brackets(screen_);
         placeCursor();
         for (;;) {
             std::optional<Key> key = awaitKey();
@@ -162,7 +149,7 @@ class LineEntry {
     std::optional<Key> awaitKey() {
         for (;;) {
             screen_.setCursorShape(insert_ ? CursorShape::HalfBlock : CursorShape::Underline);
-            KeyEvent event = screen_.nextKeyEvent();
+            KeyEvent event = terminal_.nextKeyEvent();
             switch (event.kind) {
                 case KeyEvent::Kind::Key:
                     return event.key;
@@ -373,6 +360,7 @@ class LineEntry {
         rows_.push_back(screen_.row());
     }
 
+    TerminalConsole& terminal_;
     Console& screen_;
     std::u32string entry_;
     std::size_t position_ = 0;
@@ -386,8 +374,8 @@ class LineEntry {
 
 }  // namespace
 
-TextLine readLine(Console& console, TextForm form) {
-    return LineEntry(console, form).run();
+TextLine readLine(TerminalConsole& terminal, TextForm form) {
+    return LineEntry(terminal, form).run();
 }
 
 }  // namespace zelto

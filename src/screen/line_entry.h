@@ -4,13 +4,13 @@
 #pragma once
 
 #include "base/text_line.h"
-#include "screen/console.h"
+#include "screen/terminal_console.h"
 
 namespace zelto {
 
 // The line typed, up to 255 characters (not bytes), once Enter is pressed. Ctrl-C ends the run as
 // the break key; the form decides which characters type and which make a word; the end of the input
 // fails as "Input past end of file".
-TextLine readLine(Console& console, TextForm form);
+TextLine readLine(TerminalConsole& terminal, TextForm form);
 
 }  // namespace zelto

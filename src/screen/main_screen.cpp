@@ -106,7 +106,7 @@ RowCells layoutOfRow(int row) {
 }
 
 // One run of neighbouring cells of one colour at a time, left to right.
-void paintRow(int row) {
+void paintRow(Console& console, int row) {
     RowCells cells = layoutOfRow(row);
     int column = 1;
     while (column <= kColumns) {
@@ -117,18 +117,18 @@ void paintRow(int row) {
             run += static_cast<char>(cells[column].byte);
             ++column;
         }
-        console().setColour(colour.foreground, colour.background);
-        console().moveCursor(row, first);
-        console().printText(TextLine::fromCp437(Cp437Text(run)));
+        console.setColour(colour.foreground, colour.background);
+        console.moveCursor(row, first);
+        console.printText(TextLine::fromCp437(Cp437Text(run)));
     }
 }
 
 }  // namespace
 
-void drawMainScreen() {
-    console().clearScreen();
-    for (int row = 1; row <= kLastPaintedRow; ++row) paintRow(row);
-    console().setColour(7, 0);
+void drawMainScreen(Console& console) {
+    console.clearScreen();
+    for (int row = 1; row <= kLastPaintedRow; ++row) paintRow(console, row);
+    console.setColour(7, 0);
 }
 
 }  // namespace zelto

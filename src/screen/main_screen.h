@@ -1,8 +1,10 @@
 #pragma once
 
+#include "screen/console.h"
+
 namespace zelto {
 
 // Paints the whole main screen: title bar, shading, the tagline box and the bottom bar.
-void drawMainScreen();
+void drawMainScreen(Console& console);
 
 }  // namespace zelto

@@ -15,11 +15,33 @@ constexpr int kMostBellsAtOnce = 8;
 // Erasing costs a few bytes of its own, so only longer runs of blanks are erased.
 constexpr int kShortestErasedRun = 6;
 
-bool samePen(const Colour& a, const Colour& b) {
+constexpr std::uint8_t kBlue = 1, kGrey = 7, kYellow = 14;
+
+}  // namespace
+
+bool showsInReverseVideo(const Colour& colour) {
+    return colour.background == kBlue ||
+           (colour.foreground == kYellow && colour.background == kGrey);
+}
+
+bool Renderer::samePen(const Colour& a, const Colour& b) const {
+    if (palette_ == Palette::Monochrome) return showsInReverseVideo(a) == showsInReverseVideo(b);
     return a.foreground == b.foreground && a.background == b.background;  // blink is not shown
 }
 
-}  // namespace
+// The bytes that set the pen for a colour.
+std::string Renderer::penSequence(const Colour& colour) const {
+    if (palette_ == Palette::Monochrome) {
+        return std::string(showsInReverseVideo(colour) ? sequences::kReverseVideo
+                                                       : sequences::kResetAttributes);
+    }
+    return sequences::colours(colour.foreground, colour.background);
+}
+
+// Terminals erase in the pen's background colour, not in reverse video.
+bool Renderer::erasesShowPen(const Colour& colour) const {
+    return palette_ == Palette::Colours || !showsInReverseVideo(colour);
+}
 
 void Renderer::invalidate(TerminalGeometry geometry) {
     geometry_ = geometry;
@@ -27,10 +49,6 @@ void Renderer::invalidate(TerminalGeometry geometry) {
     needsSetup_ = true;
     cursorRow_ = 0;
     pen_.reset();
-    // Whatever drew on the terminal meanwhile may have set a cursor shape or a scroll region of
-    // its own.
-    shapeChanged_ = true;
-    scrollRegion_ = true;
 }
 
 std::string Renderer::setup() {
@@ -39,8 +57,10 @@ std::string Renderer::setup() {
     out += sequences::kHideCursor;
     if (clearAtSetup_) out += sequences::kClearScreen;
     clearAtSetup_ = false;
+    // Rows count from the top of the terminal, not of a region; like the region, this homes the
+    // cursor, and the cursor is placed again below.
+    out += sequences::kOriginModeOff;
     if (geometry_.rows >= 2) out += sequences::scrollRegion(1, scrollBottom());
-    scrollRegion_ = true;
     shape_ = CursorShape::Hidden;
     pen_.reset();
     cursorRow_ = 0;  // setting the region homes the cursor on some terminals, not on others
@@ -72,7 +92,7 @@ std::string Renderer::update(const ScreenModel& screen) {
             }
             if (!needsPaint(screen, row, column)) continue;
             int run = blankRun(screen, row, column);
-            if (run >= kShortestErasedRun) {
+            if (run >= kShortestErasedRun && erasesShowPen(cell.colour)) {
                 eraseRun(row, column, run, cell, out);
                 column += run - 1;
             } else {
@@ -84,27 +104,26 @@ std::string Renderer::update(const ScreenModel& screen) {
     setPen(screen.colour, out);
     placeCursor(screen.cursorRow, screen.shownCursorColumn(), out);
     showShape(screen.cursorShape, out);
-    showPasteBrackets(screen.pasteBrackets, out);
     return out;
 }
 
-void Renderer::showPasteBrackets(bool on, std::string& out) {
-    if (pasteBrackets_ == on) return;
-    out += on ? sequences::kPasteBracketsOn : sequences::kPasteBracketsOff;
-    pasteBrackets_ = on;
-}
-
 void Renderer::applyClear(const ScreenEffects& effects, std::string& out) {
-    if (effects.clearInTerminalColours) {
+    bool clearShowsColour = !effects.clearInTerminalColours && erasesShowPen(effects.clearColour);
+    if (clearShowsColour) {
+        out += penSequence(effects.clearColour);
+        pen_ = effects.clearColour;
+    } else {
         out += sequences::kResetAttributes;
         pen_.reset();
-    } else {
-        out += sequences::colours(effects.clearColour.foreground, effects.clearColour.background);
-        pen_ = effects.clearColour;
     }
     out += sequences::kClearScreen;
     for (auto& cell : shown_.cells) cell = Cell{' ', effects.clearColour};
-    known_.set();
+    // A clear in reverse video leaves plain blanks: they are painted again.
+    if (clearShowsColour || effects.clearInTerminalColours) {
+        known_.set();
+    } else {
+        known_.reset();
+    }
 }
 
 void Renderer::applyScrolls(int scrolls, std::string& out) {
@@ -160,7 +179,7 @@ void Renderer::eraseRun(int row, int column, int count, const Cell& cell, std::s
 
 void Renderer::setPen(const Colour& colour, std::string& out) {
     if (pen_ && samePen(*pen_, colour)) return;
-    out += sequences::colours(colour.foreground, colour.background);
+    out += penSequence(colour);
     pen_ = colour;
 }
 
@@ -217,7 +236,6 @@ void Renderer::showShape(CursorShape shape, std::string& out) {
         out += shape == CursorShape::Underline ? sequences::kUnderlineCursor
                                                : sequences::kHalfBlockCursor;
         out += sequences::kShowCursor;
-        shapeChanged_ = true;
     }
     shape_ = shape;
 }
@@ -229,9 +247,6 @@ std::string Renderer::cursorTo(const ScreenModel& screen) {
 }
 
 void Renderer::givenBack() {
-    scrollRegion_ = false;
-    shapeChanged_ = false;
-    pasteBrackets_ = false;
     needsSetup_ = true;
     shape_.reset();
     pen_.reset();

@@ -12,24 +12,25 @@
 
 namespace zelto {
 
-// What the updates have changed on the terminal beyond its cells and colours and not yet given
-// back: a scroll region and a cursor shape (the console's own, or another program's since the
-// terminal was taken again) and bracketed paste.
-struct TerminalLook {
-    bool scrollRegion = false;
-    bool cursorShape = false;
-    bool pasteBrackets = false;
-};
-
 struct TerminalGeometry {
     int rows = kRows;
     int columns = kColumns;
     bool utf8 = true;
 };
 
+// How the cells' colours are shown: as the ANSI colours, or (the user asked for no colour with
+// NO_COLOR) all in the terminal's default colours, with the tagline field and the bars in
+// reverse video so that what the colours told stays visible.
+enum class Palette { Colours, Monochrome };
+
+// Whether a colour shows in reverse video in the monochrome palette: a blue background (the
+// tagline field and what is typed into it) and yellow on grey (the bars).
+bool showsInReverseVideo(const Colour& colour);
+
 class Renderer {
   public:
-    explicit Renderer(TerminalGeometry geometry) : geometry_(geometry) {}
+    explicit Renderer(TerminalGeometry geometry, Palette palette = Palette::Colours)
+        : geometry_(geometry), palette_(palette) {}
 
     // Nothing on the terminal is known any more; the next update sets the terminal up again.
     void invalidate(TerminalGeometry geometry);
@@ -37,7 +38,6 @@ class Renderer {
     void clearAtNextUpdate() { clearAtSetup_ = true; }
     // The bytes that show the model and its pending effects.
     std::string update(const ScreenModel& screen);
-    TerminalLook look() const { return {scrollRegion_, shapeChanged_, pasteBrackets_}; }
     // The bytes that bring the terminal's cursor to the console's; none when it stands there.
     std::string cursorTo(const ScreenModel& screen);
     // The terminal has been given back with its look undone: the next update sets it up afresh.
@@ -52,11 +52,13 @@ class Renderer {
     int blankRun(const ScreenModel& screen, int row, int column) const;
     void eraseRun(int row, int column, int count, const Cell& cell, std::string& out);
     void setPen(const Colour& colour, std::string& out);
+    bool samePen(const Colour& a, const Colour& b) const;
+    std::string penSequence(const Colour& colour) const;
+    bool erasesShowPen(const Colour& colour) const;
     void paintCell(int row, int column, const Cell& cell, std::string& out);
     void jumpTo(int row, int column, std::string& out);
     void placeCursor(int row, int column, std::string& out);
     void showShape(CursorShape shape, std::string& out);
-    void showPasteBrackets(bool on, std::string& out);
     // Whether terminals agree on the cells a glyph takes: not for a wide character or one with
     // marks, whose widths differ with each terminal's Unicode tables.
     enum class GlyphWidth { Agreed, TerminalsDiffer };
@@ -68,6 +70,7 @@ class Renderer {
     }
 
     TerminalGeometry geometry_;
+    Palette palette_;
     CellGrid shown_;
     std::bitset<kRows * kColumns> known_;
     bool needsSetup_ = true;
@@ -76,9 +79,6 @@ class Renderer {
     int cursorColumn_ = 0;
     std::optional<Colour> pen_;
     std::optional<CursorShape> shape_;
-    bool shapeChanged_ = false;
-    bool pasteBrackets_ = false;  // switched on at the terminal
-    bool scrollRegion_ = false;   // one may stand at the terminal
 };
 
 }  // namespace zelto

@@ -28,8 +28,6 @@ struct ScreenModel {
     int cursorColumn = 1;  // kWrapPendingColumn while wrap is pending
     Colour colour;
     CursorShape cursorShape = CursorShape::Hidden;
-    // Whether the terminal marks a paste as one (bracketed paste), while a line is typed.
-    bool pasteBrackets = false;
     ScreenEffects effects;
 
     bool isWritten(int row, int column) const { return written[CellGrid::index(row, column)]; }

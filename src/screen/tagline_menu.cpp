@@ -21,40 +21,41 @@ TextLine blanks(std::size_t count) {
     return TextLine(std::u32string(count, U' '));
 }
 
-void blankField() {
-    console().moveCursor(kFieldRow, kFieldColumn);
-    console().setColour(14, 1);
-    console().printLine(blanks(kTaglineLength));
+void blankField(Console& console) {
+    console.moveCursor(kFieldRow, kFieldColumn);
+    console.setColour(14, 1);
+    console.printLine(blanks(kTaglineLength));
 }
 
 }  // namespace
 
-void paintMenu(const TextLine& tagline) {
-    blankField();
-    console().moveCursor(kFieldRow, kMarkColumn);
-    console().setColour(7, 7);
-    console().printLine(blanks(kMarkWidth));
-    console().setColour(14, 1);
-    console().moveCursor(kFieldRow, kFieldColumn);
+void paintMenu(Console& console, const TextLine& tagline) {
+    blankField(console);
+    console.moveCursor(kFieldRow, kMarkColumn);
+    console.setColour(7, 7);
+    console.printLine(blanks(kMarkWidth));
+    console.setColour(14, 1);
+    console.moveCursor(kFieldRow, kFieldColumn);
     // However many cells its characters take, the tagline stays inside its field.
-    console().beginField(kFieldColumn + static_cast<int>(kTaglineLength) - 1);
-    console().printLine(tagline);
-    console().endField();
-    console().setColour(7, 0);
-    console().moveCursor(kHintRow, kHintColumn);
-    console().setColour(4, 7);
-    console().printLine(TextLine::fromCp437(kHintLine));
-    console().setColour(7, 0);
+    console.beginField(kFieldColumn + static_cast<int>(kTaglineLength) - 1);
+    console.printLine(tagline);
+    console.endField();
+    console.setColour(7, 0);
+    console.moveCursor(kHintRow, kHintColumn);
+    console.setColour(4, 7);
+    console.printLine(TextLine::fromCp437(kHintLine));
+    console.setColour(7, 0);
 }
 
-TextLine enterOwnTagline(TextForm form) {
-    console().moveCursor(kFieldRow, kMarkColumn);
-    console().setColour(4, 7);
-    console().printLine(TextLine::fromCp437(kEntryMark));
-    blankField();
-    console().moveCursor(kFieldRow, kFieldColumn);
-    console().setColour(14, 1);
-    TextLine typed = readLine(console(), form);
+TextLine enterOwnTagline(TerminalConsole& terminal, TextForm form) {
+    Console& console = terminal.console();
+    console.moveCursor(kFieldRow, kMarkColumn);
+    console.setColour(4, 7);
+    console.printLine(TextLine::fromCp437(kEntryMark));
+    blankField(console);
+    console.moveCursor(kFieldRow, kFieldColumn);
+    console.setColour(14, 1);
+    TextLine typed = readLine(terminal, form);
     return cutTagline(typed);
 }
 
@@ -62,13 +63,13 @@ namespace {
 
 // Waits for the next key rather than polling in a loop; keys keep their order and meaning. A
 // typed tagline replaces the one on offer.
-MenuChoice chooseFromMenu(TextLine& tagline, TextForm form) {
+MenuChoice chooseFromMenu(TerminalConsole& terminal, TextLine& tagline, TextForm form) {
     for (;;) {
-        paintMenu(tagline);
+        paintMenu(terminal.console(), tagline);
         for (;;) {
-            Key key = console().waitKey();
+            Key key = terminal.waitKey();
             if (key == Key::character(U'E') || key == Key::character(U'e')) {
-                tagline = enterOwnTagline(form);
+                tagline = enterOwnTagline(terminal, form);
                 break;
             }
             if (key == kEnterKey) return MenuChoice::Accept;
@@ -79,9 +80,9 @@ MenuChoice chooseFromMenu(TextLine& tagline, TextForm form) {
 
 }  // namespace
 
-MenuOutcome runTaglineMenu(const TextLine& offered, TextForm form) {
+MenuOutcome runTaglineMenu(TerminalConsole& terminal, const TextLine& offered, TextForm form) {
     MenuOutcome outcome{MenuChoice::Accept, offered};
-    outcome.choice = chooseFromMenu(outcome.tagline, form);
+    outcome.choice = chooseFromMenu(terminal, outcome.tagline, form);
     return outcome;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "base/text_line.h"
+#include "screen/console.h"
+#include "screen/terminal_console.h"
 
 namespace zelto {
 
@@ -14,9 +16,9 @@ struct MenuOutcome {
     TextLine tagline;
 };
 
-MenuOutcome runTaglineMenu(const TextLine& offered, TextForm form);
-void paintMenu(const TextLine& tagline);
+MenuOutcome runTaglineMenu(TerminalConsole& terminal, const TextLine& offered, TextForm form);
+void paintMenu(Console& console, const TextLine& tagline);
 // The tagline typed, cut to 60 characters.
-TextLine enterOwnTagline(TextForm form);
+TextLine enterOwnTagline(TerminalConsole& terminal, TextForm form);
 
 }  // namespace zelto

@@ -16,6 +16,8 @@ namespace {
 constexpr int kCursorReportWait = 300;
 constexpr int kCursorReportTries = 16;
 constexpr std::size_t kReadChunk = 512;
+// A paste whose closing bracket has not come after this long without a byte ends there.
+constexpr int kPasteEndWait = 1000;
 
 // The event that each pending signal gives, in the order they are answered.
 struct SignalEvent {
@@ -31,16 +33,7 @@ constexpr SignalEvent kSignalEvents[] = {
     {platform::kSignalBreak, KeyEvent::Kind::Break},
 };
 
-// The event of a decoded key or paste; none for an input that means nothing. Ctrl-Z at a
-// terminal suspends the job, as in any terminal program; it is never typed.
-std::optional<KeyEvent> eventOf(const DecodedInput& input) {
-    if (input.kind == DecodedInput::Kind::Paste) {
-        return KeyEvent{KeyEvent::Kind::Paste, Key::nothing(), input.pasted};
-    }
-    if (input.key == Key::suspend()) return KeyEvent{KeyEvent::Kind::Suspend, {}, {}};
-    if (input.key == Key::nothing()) return std::nullopt;
-    return KeyEvent{KeyEvent::Kind::Key, input.key, {}};
-}
+constexpr Key kLineFeedKey = Key::character(U'\n');
 
 // A byte of a redirected input, on its own: its code page 437 character.
 KeyEvent byteKey(char byte) {
@@ -68,7 +61,10 @@ KeyboardSetup hostKeyboardSetup(TextForm form) {
     if (!platform::standardInputIsTerminal()) {
         setup.bytes = unixText ? KeyBytes::Utf8CharacterOrBytePerKey : KeyBytes::OneBytePerKey;
     }
-    if (unixText) setup.pastes = SingleBytePastes::Utf8WhereValid;
+    if (unixText) {
+        setup.pastes = SingleBytePastes::Utf8WhereValid;
+        setup.lineFeedIsEnter = true;
+    }
     if (!platform::terminalIsUtf8()) {
         setup.encoding = KeyEncoding::SingleByte;
     } else if (!unixText) {
@@ -83,27 +79,53 @@ TerminalKeyboard::TerminalKeyboard(KeyboardInput& input, KeyboardSetup setup)
       decodes_(setup.bytes == KeyBytes::TerminalSequences),
       groupsCharacters_(setup.bytes == KeyBytes::Utf8CharacterOrBytePerKey),
       decoder_(setup.encoding, setup.pastes),
-      escDelay_(setup.escDelay) {}
+      escDelay_(setup.escDelay),
+      lineFeedIsEnter_(setup.lineFeedIsEnter) {}
+
+// The event of a decoded key or paste; none for an input that means nothing. Ctrl-Z at a
+// terminal suspends the job, as in any terminal program; it is never typed.
+std::optional<KeyEvent> TerminalKeyboard::eventOf(const DecodedInput& input) const {
+    if (input.kind == DecodedInput::Kind::Paste) {
+        return KeyEvent{KeyEvent::Kind::Paste, Key::nothing(), input.pasted};
+    }
+    if (input.key == Key::suspend()) return KeyEvent{KeyEvent::Kind::Suspend, {}, {}};
+    if (input.key == Key::nothing()) return std::nullopt;
+    if (lineFeedIsEnter_ && input.key == kLineFeedKey)
+        return KeyEvent{KeyEvent::Kind::Key, kEnterKey, {}};
+    return KeyEvent{KeyEvent::Kind::Key, input.key, {}};
+}
 
 KeyEvent TerminalKeyboard::next() {
     for (;;) {
         if (auto event = pendingEvent()) return *event;
         if (auto key = takeKey()) return *key;
         if (ended_) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
-        // Only a terminal's Esc waits a limited time for the rest of a key. A redirected input
-        // has no Esc delay: the rest of a character comes however late it comes, or the input
-        // ends, and then its bytes are keys of their own.
-        bool timed = decodes_ && decoder_.waitingForMore();
-        int timeout = timed ? escDelay_ : -1;
+        int timeout = waitLimit();
         auto result = input_.waitForInput(platform::keyboardDescriptor(), timeout);
         if (result == platform::WaitResult::Timeout) {
-            if (!timed) continue;
+            if (timeout < 0) continue;
             decoder_.timedOut();
             releaseHeldBytes();
         } else if (result == platform::WaitResult::Ready) {
             readMore();
         }
     }
+}
+
+// Only a terminal waits a limited time: for the rest of a key after an Esc, for the end of a
+// paste. A redirected input has no Esc delay: the rest of a character comes however late it
+// comes, or the input ends, and then its bytes are keys of their own.
+int TerminalKeyboard::waitLimit() const {
+    if (!decodes_) return -1;
+    switch (decoder_.awaiting()) {
+        case Awaiting::RestOfKey:
+            return escDelay_;
+        case Awaiting::RestOfPaste:
+            return kPasteEndWait;
+        case Awaiting::Nothing:
+            break;
+    }
+    return -1;
 }
 
 void TerminalKeyboard::discardTypeAhead() {
@@ -115,6 +137,11 @@ void TerminalKeyboard::discardTypeAhead() {
 }
 
 std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
+    if (decodes_ && platform::inputWaiting(platform::keyboardDescriptor())) return std::nullopt;
+    return queryCursorPosition();
+}
+
+std::optional<std::pair<int, int>> TerminalKeyboard::queryCursorPosition() {
     if (platform::replyDescriptor() < 0) return std::nullopt;
     platform::writeTerminal(sequences::kAskCursorPosition);
     bool sameDevice = decodes_;
@@ -154,7 +181,7 @@ std::optional<std::pair<int, int>> TerminalKeyboard::askCursorPosition() {
 
 void TerminalKeyboard::waitUntilShown() {
     const std::size_t before = typedAhead_.size();
-    askCursorPosition();
+    queryCursorPosition();
     auto isSuspend = [](const KeyEvent& event) { return event.kind == KeyEvent::Kind::Suspend; };
     auto firstNew = typedAhead_.begin() + static_cast<std::ptrdiff_t>(before);
     typedAhead_.erase(std::remove_if(firstNew, typedAhead_.end(), isSuspend), typedAhead_.end());

@@ -44,6 +44,9 @@ struct KeyboardSetup {
     KeyEncoding encoding = KeyEncoding::Utf8;
     int escDelay = kDefaultEscDelay;  // milliseconds a lone Esc waits for the rest of a key
     SingleBytePastes pastes = SingleBytePastes::CodePage437;
+    // A line feed from a terminal is Enter (the Unix form): a key typed while the terminal was in
+    // its normal modes comes as the driver turned it, and Enter arrives as a line feed.
+    bool lineFeedIsEnter = false;
 };
 
 // The milliseconds that ESCDELAY gives, else 50.
@@ -57,7 +60,9 @@ class TerminalKeyboard final : public KeySource {
 
     KeyEvent next() override;
     void discardTypeAhead() override;
-    // Asks the terminal where its cursor stands. Keys typed meanwhile are kept; a signal that
+    // Asks the terminal where its cursor stands, unless keys typed ahead wait to be read: its
+    // reply would come behind them, and they belong to whoever reads the terminal next (the
+    // editor, for keys typed as the run starts). Keys typed meanwhile are kept; a signal that
     // ends the run ends it here (endRun).
     std::optional<std::pair<int, int>> askCursorPosition();
     // Returns once the terminal has shown what was written to it: it answers the cursor query
@@ -66,7 +71,10 @@ class TerminalKeyboard final : public KeySource {
     void waitUntilShown();
 
   private:
+    std::optional<std::pair<int, int>> queryCursorPosition();
     std::optional<KeyEvent> pendingEvent();
+    std::optional<KeyEvent> eventOf(const DecodedInput& input) const;
+    int waitLimit() const;
     std::optional<KeyEvent> takeKey();
     void readMore();
     void takeRedirected(std::string_view bytes);
@@ -78,6 +86,7 @@ class TerminalKeyboard final : public KeySource {
     std::string held_;  // redirected bytes of a character not yet whole
     KeyDecoder decoder_;
     int escDelay_;
+    bool lineFeedIsEnter_;
     std::deque<KeyEvent> typedAhead_;
     bool ended_ = false;
     unsigned heldSignals_ = 0;  // taken from the platform, not yet answered

@@ -1,6 +1,7 @@
 #include "screen/terminal_session.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/signals.h"
@@ -15,46 +16,41 @@ TerminalGeometry currentGeometry() {
     return TerminalGeometry{size.rows, size.columns, platform::terminalIsUtf8()};
 }
 
-TerminalLook either(const TerminalLook& a, const TerminalLook& b) {
-    return TerminalLook{a.scrollRegion || b.scrollRegion, a.cursorShape || b.cursorShape,
-                        a.pasteBrackets || b.pasteBrackets};
+// The bytes that put every mode back. The colours go to the terminal's defaults and the cursor
+// is shown whatever the run did: what the terminal had before the run is not known.
+std::string modesGivenBack() {
+    std::string out;
+    for (const auto& mode : sequences::kTerminalModes) out += mode.givenBack;
+    return out;
 }
 
-// The bytes that undo a look. The colours go to the terminal's defaults and the cursor is shown
-// whatever the look holds: what the terminal had before the run is not known.
-std::string giveBackSequence(const TerminalLook& look) {
+std::string modesWhileHeld() {
     std::string out;
-    out += sequences::kResetAttributes;
-    if (look.scrollRegion) {
-        // Resetting the region homes the cursor: it is kept where it stands.
-        out += sequences::kSaveCursor;
-        out += sequences::kResetScrollRegion;
-        out += sequences::kRestoreCursor;
-    }
-    // The default shape, so that the shell or a child does not inherit the line entry's.
-    if (look.cursorShape) out += sequences::kDefaultCursor;
-    out += sequences::kShowCursor;
-    // Whoever has the terminal next is not sent pastes in brackets it does not know.
-    if (look.pasteBrackets) out += sequences::kPasteBracketsOff;
+    for (const auto& mode : sequences::kTerminalModes) out += mode.whileHeld;
     return out;
 }
 
 }  // namespace
 
-TerminalSession::TerminalSession(std::function<void()> waitUntilShown)
-    : renderer_(currentGeometry()), waitUntilShown_(std::move(waitUntilShown)) {
-    platform::enterRawMode();
-    keepCrashRestoreCurrent(renderer_.look());
+TerminalSession::TerminalSession(Palette palette, std::function<void()> waitUntilShown)
+    : renderer_(currentGeometry(), palette), waitUntilShown_(std::move(waitUntilShown)) {
+    // A crash at any moment undoes everything the run may have set: the same bytes whatever
+    // stands on the terminal.
+    platform::setRestoreSequence(modesGivenBack());
+    take();
 }
 
-// While the frame goes out, a crash undoes what stood before it and what it sets: the restore
-// holds both until the write is done.
+// The modes go out with the next frame, in its one write.
+void TerminalSession::take() {
+    platform::enterRawMode();
+    modesToSet_ += modesWhileHeld();
+}
+
 void TerminalSession::present(const ScreenModel& screen) {
-    TerminalLook before = renderer_.look();
-    std::string frame = renderer_.update(screen);
-    keepCrashRestoreCurrent(either(before, renderer_.look()));
-    platform::writeTerminal(frame);
-    keepCrashRestoreCurrent(renderer_.look());
+    std::string out = std::move(modesToSet_);
+    modesToSet_.clear();
+    out += renderer_.update(screen);
+    platform::writeTerminal(out);
 }
 
 void TerminalSession::invalidate() {
@@ -75,9 +71,11 @@ void TerminalSession::giveBack(const ScreenModel& screen, CursorPlacement placem
 // terminal driver throw away the output the terminal has not read yet.
 void TerminalSession::giveBack(const ScreenModel& screen, CursorPlacement placement,
                                ModesBack modes) {
+    // Modes not yet set need no putting back.
+    modesToSet_.clear();
     std::string out;
     if (placement == CursorPlacement::AtConsoleCursor) out += renderer_.cursorTo(screen);
-    out += giveBackSequence(renderer_.look());
+    out += modesGivenBack();
     if (placement == CursorPlacement::OnAFreshLine) {
         // At the bottom row a line feed scrolls the whole terminal, the region being reset.
         out += sequences::moveTo(std::max(renderer_.rows(), 1), 1);
@@ -91,7 +89,6 @@ void TerminalSession::giveBack(const ScreenModel& screen, CursorPlacement placem
     // The modes found at the start, whatever modes stand now: a child may have left its own.
     platform::restoreSavedModes();
     renderer_.givenBack();
-    keepCrashRestoreCurrent(renderer_.look());
 }
 
 // Never from a signal handler: a stop asked by signal is taken at the next wait for a key, or
@@ -107,20 +104,17 @@ void TerminalSession::suspend(const ScreenModel& screen, CursorPlacement placeme
 // The saved modes stay those found at the start: the shell's modes while the job was stopped
 // are not the run's.
 void TerminalSession::resume() {
-    platform::reenterRawModeAfterStop();
+    take();
     invalidate();
 }
 
 // Raw mode comes from the modes found at the start, never from those the child left: a child
 // that crashed or was killed leaves raw modes behind, and the user's shell must get back the
-// terminal it had.
-void TerminalSession::takeBackFromChild() {
-    platform::writeTerminal(sequences::kChildModesOff);
-    platform::enterRawMode();
-}
-
-void TerminalSession::keepCrashRestoreCurrent(const TerminalLook& look) {
-    platform::setRestoreSequence(giveBackSequence(look));
+// terminal it had. What the child left on is put back with the first frame: after the console
+// has asked where the cursor stands, which putting back origin mode would lose.
+void TerminalSession::retakeAfterChild() {
+    modesToSet_ = modesGivenBack();
+    take();
 }
 
 }  // namespace zelto

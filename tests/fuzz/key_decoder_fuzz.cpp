@@ -49,7 +49,8 @@ std::vector<Read> readsOf(std::string_view input) {
 // a final byte 0x40-0x7E, or the '$' after digits of rxvt's Shift forms. The Linux console's
 // function keys carry a second '[' before their final byte. An ESC cancels a sequence and
 // begins the next. A '$' after more digits than any key has may end a sequence or not; the
-// bytes after it are not judged until the next ESC, which begins an escape either way.
+// bytes after it are not judged until the next ESC, which begins an escape either way. Inside a
+// paste only its closing bracket counts, as one sequence; a time-out ends the paste there.
 class SequenceTracker {
   public:
     enum class Place { Outside, Inside, Final, Unjudged };
@@ -65,6 +66,7 @@ class SequenceTracker {
                     introducer_ = byte;
                     length_ = 0;
                     digits_ = 0;
+                    body_.clear();
                     return Place::Inside;
                 }
                 if (byte != kEsc) state_ = State::Ground;
@@ -79,20 +81,34 @@ class SequenceTracker {
                 if (--mouseBytesLeft_ > 0) return Place::Inside;
                 state_ = State::Ground;
                 return Place::Final;
+            case State::Pasting:
+                return takeInPaste(byte);
         }
         return Place::Outside;
     }
 
     // A lone ESC that no byte followed in time was a key of its own.
     void timedOut() {
-        if (state_ == State::AfterEsc) state_ = State::Ground;
+        if (state_ == State::AfterEsc || state_ == State::Pasting) state_ = State::Ground;
     }
     void discard() { state_ = State::Ground; }
 
   private:
-    static constexpr std::size_t kMostRxvtDigits = 2;  // "ESC [ 2 $" to "ESC [ 24 $"
-    static constexpr std::size_t kX10MouseBytes = 3;   // after "ESC [ M", whatever they are
-    enum class State { Ground, AfterEsc, InSequence, MaybeEnded, MouseBytes };
+    static constexpr std::size_t kMostRxvtDigits = 2;        // "ESC [ 2 $" to "ESC [ 24 $"
+    static constexpr std::size_t kX10MouseBytes = 3;         // after "ESC [ M", whatever they are
+    static constexpr std::string_view kPasteStart = "200~";  // after "ESC ["
+    static constexpr std::string_view kPasteEnd = "\x1b[201~";
+    enum class State { Ground, AfterEsc, InSequence, MaybeEnded, MouseBytes, Pasting };
+
+    Place takeInPaste(unsigned char byte) {
+        if (byte == static_cast<unsigned char>(kPasteEnd[endMatched_])) {
+            if (++endMatched_ < kPasteEnd.size()) return Place::Inside;
+            state_ = State::Ground;
+            return Place::Final;
+        }
+        endMatched_ = byte == kEsc ? 1 : 0;
+        return endMatched_ > 0 ? Place::Inside : Place::Outside;
+    }
 
     Place takeInSequence(unsigned char byte) {
         if (byte == kEsc) {  // cancels the sequence and begins another
@@ -100,6 +116,7 @@ class SequenceTracker {
             return Place::Outside;
         }
         ++length_;
+        body_ += static_cast<char>(byte);
         bool linuxSecondBracket = introducer_ == '[' && length_ == 1 && byte == '[';
         bool rxvtEnd = byte == '$' && digits_ > 0 && digits_ == length_ - 1;
         if (!linuxSecondBracket && ((byte >= 0x40 && byte <= 0x7E) || rxvtEnd)) {
@@ -107,6 +124,10 @@ class SequenceTracker {
             if (introducer_ == '[' && length_ == 1 && byte == 'M') {
                 state_ = State::MouseBytes;
                 mouseBytesLeft_ = kX10MouseBytes;
+            }
+            if (introducer_ == '[' && body_ == kPasteStart) {
+                state_ = State::Pasting;
+                endMatched_ = 0;
             }
             return Place::Final;
         }
@@ -119,6 +140,8 @@ class SequenceTracker {
     std::size_t length_ = 0;  // bytes after the introducer
     std::size_t digits_ = 0;
     std::size_t mouseBytesLeft_ = 0;
+    std::string body_;            // the bytes after the introducer
+    std::size_t endMatched_ = 0;  // bytes of a paste's closing bracket seen so far
 };
 
 bool isUnicodeCharacter(char32_t character) {

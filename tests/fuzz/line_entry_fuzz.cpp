@@ -12,6 +12,7 @@
 #include "fuzz_support.h"
 #include "screen/console.h"
 #include "screen/line_entry.h"
+#include "screen/terminal_console.h"
 
 namespace zelto::fuzzing {
 namespace {
@@ -28,7 +29,7 @@ void checkCursor(const Console& screen) {
 // The script's keys, then the end of the input; checks the console at every wait.
 class ScriptKeys final : public KeySource {
   public:
-    ScriptKeys(const Console& screen, std::string_view script) : screen_(screen) {
+    explicit ScriptKeys(std::string_view script) {
         while (!script.empty()) {
             auto byte = static_cast<unsigned char>(script[0]);
             script.remove_prefix(1);
@@ -43,8 +44,11 @@ class ScriptKeys final : public KeySource {
         events_.push_back(KeyEvent{KeyEvent::Kind::Key, kEnterKey, {}});
     }
 
+    // The console checked at every wait.
+    void watch(const Console& screen) { screen_ = &screen; }
+
     KeyEvent next() override {
-        checkCursor(screen_);
+        if (screen_ != nullptr) checkCursor(*screen_);
         if (events_.empty()) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
         KeyEvent event = events_.front();
         events_.pop_front();
@@ -60,7 +64,7 @@ class ScriptKeys final : public KeySource {
         return KeyEvent{KeyEvent::Kind::Key, Key::named(pcKeyOfScanCode(scan)), {}};
     }
 
-    const Console& screen_;
+    const Console* screen_ = nullptr;
     std::deque<KeyEvent> events_;
 };
 
@@ -90,12 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zelto::fuzzing;
     if (size < 3) return 0;
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    Console screen;
-    ScriptKeys keys(screen, input.substr(3));
-    screen.attach(nullptr, &keys);
+    ScriptKeys keys(input.substr(3));
+    TerminalConsole terminal(nullptr, &keys);
+    Console& screen = terminal.console();
+    keys.watch(screen);
     placeStart(screen, input);
     try {
-        TextLine entry = readLine(screen, TextForm::Dos);
+        TextLine entry = readLine(terminal, TextForm::Dos);
         require(entry.length() <= kMostEntryCharacters, "the entry holds at most 255 characters");
         checkCursor(screen);
     } catch (const RunFailure&) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/mail_texts.h"
+#include "collect/mail_texts.h"
 #include "fuzz_support.h"
 #include "tagline/stamp_lines.h"
 #include "tagline/tagline_text.h"

@@ -1,9 +1,12 @@
 #!/bin/sh
-# lintian finds no error in the package that `cpack -G DEB` makes. Exits 77 (skipped) when
-# lintian is not installed (scripts/install-deps.sh installs it).
-# Usage: debian_lintian_test.sh BUILD-DIR
+# lintian, with its informational and pedantic tags too, finds nothing in the package that
+# `cpack -G DEB` makes. Exits 77 (skipped) when lintian is not installed
+# (scripts/install-deps.sh installs it). A build that is not hardened (the sanitizer build)
+# packs programs that lintian finds unhardened: there its hardening-* tags are allowed.
+# Usage: debian_lintian_test.sh BUILD-DIR hardened|unhardened
 set -u
 build=$1
+hardening=$2
 
 fail() {
     printf 'FAIL: %s\n' "$1" >&2
@@ -20,11 +23,13 @@ trap 'rm -rf "$work"' EXIT
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     fail "cpack -G DEB failed:
 $(cat "$work/cpack.log")"
-# An error fails lintian and is an "E:" line; warnings and notes are only shown.
-report=$(lintian --tag-display-limit 0 "$work"/out/*.deb 2>&1)
+# Every tag is a line "X: package...: tag ..." whatever its kind (E, W, I, P, X, C, O, M);
+# lintian's own remarks (that it runs as root, say) are not tags.
+report=$(lintian -I --pedantic --tag-display-limit 0 "$work"/out/*.deb 2>&1)
 status=$?
-if [ $status -ne 0 ] || printf '%s\n' "$report" | grep -q '^E: '; then
-    fail "lintian (exit status $status) reports:
+tags=$(printf '%s\n' "$report" | grep '^[A-Z]: ')
+[ "$hardening" = hardened ] || tags=$(printf '%s\n' "$tags" | grep -v '^[A-Z]: [^ ]* hardening-')
+if [ $status -ne 0 ] || [ -n "$tags" ]; then
+    fail "lintian -I --pedantic (exit status $status) reports:
 $report"
 fi
-[ -z "$report" ] || printf 'lintian notes:\n%s\n' "$report"

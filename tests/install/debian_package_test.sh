@@ -1,6 +1,7 @@
 #!/bin/sh
-# `cpack -G DEB` makes one package, zelto_VERSION_ARCH.deb, with the expected control fields and
-# exactly the expected files under /usr: the program, the same stripped binary that
+# `cpack -G DEB` makes one package, zelto_VERSION_ARCH.deb, with the expected control fields (its
+# Depends naming the mail library, which the collect program loads) and exactly the expected
+# files under /usr: the program and the collect program, the same stripped binaries that
 # `cmake --install --strip` installs, which runs; the manual page for /usr; the copyright file
 # and a changelog whose latest entry is this version. Nothing is installed on the system: the
 # package is only listed and unpacked into a temporary folder.
@@ -40,7 +41,7 @@ $fields
 expected:
 $expected"
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libc6 libstdc++6; do
+for library in libc6 libstdc++6 libgmime-3.0-0; do
     case ", $depends" in
         *", $library "* | *", $library,"* | *", $library") ;;
         *) fail "Depends lacks $library: $depends" ;;
@@ -54,6 +55,9 @@ listing=$(dpkg-deb -c "$package" | awk '{ print $1, $2, $6 }')
 expected='drwxr-xr-x root/root ./usr/
 drwxr-xr-x root/root ./usr/bin/
 -rwxr-xr-x root/root ./usr/bin/zelto
+drwxr-xr-x root/root ./usr/lib/
+drwxr-xr-x root/root ./usr/lib/zelto/
+-rwxr-xr-x root/root ./usr/lib/zelto/zelto-collect
 drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/zelto/
@@ -95,8 +99,18 @@ first=$(printf '%s\n' "$printed" | sed -n 1p)
 [ "$first" = "zelto $version" ] ||
     fail "the packed zelto --version printed \"$first\" first, expected \"zelto $version\""
 
+# The packed zelto hands --collect to the packed collect program.
+printf 'From: a@example.org\n\n-- \n \342\226\240 ZELTO 2.0 \342\226\240 Taken from the mail\n' \
+    >"$work/mail.eml"
+collected=$(cd "$work" && ZELTO_HOME=$work ZELTO_TEXT=unix "$root/usr/bin/zelto" --collect mail.eml 2>&1) ||
+    fail "the packed zelto --collect failed: $collected"
+[ "$(cat "$work/TAGLINES.ZL")" = "Taken from the mail" ] ||
+    fail "the packed zelto --collect took no tagline: $collected"
+
 cmake --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>&1 ||
     fail "cmake --install --strip failed:
 $(cat "$work/install.log")"
-cmp "$root/usr/bin/zelto" "$work/prefix/bin/zelto" ||
-    fail "the packed zelto differs from the one cmake --install --strip installs"
+for program in bin/zelto lib/zelto/zelto-collect; do
+    cmp "$root/usr/$program" "$work/prefix/$program" ||
+        fail "the packed $program differs from the one cmake --install --strip installs"
+done

@@ -2,7 +2,9 @@
 # The README's install: a fresh build directory configured with the defaults and only
 # -DZELTO_TESTS=OFF is an optimised build of the program alone. No source is compiled with a
 # sanitizer, fuzzer instrumentation or the standard library's assertions, no benchmark, test or
-# fuzz target is built, and what it installs passes install_prefix_test.sh. COMPILER is the C++
+# fuzz target is built, and what it installs passes install_prefix_test.sh and, built with the
+# default compiler, hardening_test.sh (when hardening-check is installed; with clang, glibc
+# fortifies no call that hardening-check could find). COMPILER is the C++
 # compiler to build with, or "default" for the one CMake finds when CXX is not set.
 # Usage: default_build_test.sh SOURCE-DIR VERSION JOBS COMPILER
 set -u
@@ -62,4 +64,8 @@ $(tail -n 40 "$work/build.log")"
 linked=$(grep -E -- '-fsanitize|-fprofile|--coverage' "$build/CMakeFiles/zelto.dir/link.txt" || true)
 [ -z "$linked" ] || fail "zelto is linked with instrumentation: $linked"
 
-sh "$(dirname "$0")/install_prefix_test.sh" "$build" "$source" "$version"
+sh "$(dirname "$0")/install_prefix_test.sh" "$build" "$source" "$version" || exit 1
+[ "$compiler" = default ] || exit 0
+sh "$(dirname "$0")/hardening_test.sh" "$build" "$build/zelto" "$build/zelto-collect"
+status=$?
+[ $status -eq 0 ] || [ $status -eq 77 ] || exit 1

@@ -1,5 +1,6 @@
 #!/bin/sh
-# `cmake --install --strip` into a fresh prefix puts exactly the program, its manual page, the
+# `cmake --install --strip` into a fresh prefix puts exactly the program, its collect program
+# (under lib/zelto, where `zelto --collect` finds it), its manual page, the
 # example data files, the copyright file and the changelog there, and lists them all in the
 # install manifest; the program is stripped and runs, and the manual page names the examples
 # under that prefix.
@@ -24,6 +25,7 @@ $(cat "$work/install.log")"
 
 installed=$(cd "$prefix" && find . ! -type d | LC_ALL=C sort)
 expected='./bin/zelto
+./lib/zelto/zelto-collect
 ./share/doc/zelto/changelog.gz
 ./share/doc/zelto/copyright
 ./share/doc/zelto/examples/EDITOR.ZL
@@ -41,12 +43,14 @@ manifest=$(LC_ALL=C sort "$build/install_manifest.txt")
     fail "install_manifest.txt lists:
 $manifest"
 
-[ -x "$prefix/bin/zelto" ] || fail "bin/zelto is not executable"
-sections=$(readelf -S --wide "$prefix/bin/zelto") || fail "readelf cannot read bin/zelto"
-case $sections in
-    *.symtab* | *.debug_*) fail "bin/zelto is not stripped:
+for program in bin/zelto lib/zelto/zelto-collect; do
+    [ -x "$prefix/$program" ] || fail "$program is not executable"
+    sections=$(readelf -S --wide "$prefix/$program") || fail "readelf cannot read $program"
+    case $sections in
+        *.symtab* | *.debug_* | *" .comment "*) fail "$program is not stripped:
 $sections" ;;
-esac
+    esac
+done
 for name in EDITOR.ZL SIGNTURE.ZL TAGLINES.ZL; do
     cmp "$source/example/$name" "$prefix/share/doc/zelto/examples/$name" ||
         fail "the installed $name differs from example/$name"
@@ -60,6 +64,15 @@ printed=$("$prefix/bin/zelto" --version) || fail "bin/zelto --version failed"
 first=$(printf '%s\n' "$printed" | sed -n 1p)
 [ "$first" = "zelto $version" ] ||
     fail "bin/zelto --version printed \"$first\" first, expected \"zelto $version\""
+
+# `--collect` of the installed zelto goes on in the installed collect program.
+printf 'From: a@example.org\n\n-- \n \342\226\240 ZELTO 2.0 \342\226\240 Taken from the mail\n' \
+    >"$work/mail.eml"
+collected=$(cd "$work" && ZELTO_HOME=$work ZELTO_TEXT=unix "$prefix/bin/zelto" --collect mail.eml 2>&1) ||
+    fail "bin/zelto --collect failed: $collected"
+[ "$(cat "$work/TAGLINES.ZL")" = "Taken from the mail" ] ||
+    fail "bin/zelto --collect took no tagline: $collected"
+rm "$work/TAGLINES.ZL" "$work/mail.eml"
 
 # The manual page is its template with the version and this prefix's examples folder, and man
 # finds it in the prefix's manual tree by name.

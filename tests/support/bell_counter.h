@@ -1,8 +1,8 @@
 // A display that draws nothing and counts the bells the console rang, for tests of the bell.
 #pragma once
 
-#include "screen/console.h"
 #include "screen/display.h"
+#include "screen/terminal_console.h"
 
 namespace zelto::testing {
 
@@ -12,8 +12,8 @@ class BellCounter final : public Display {
     void invalidate() override {}
 
     // The bells the console rang until now, those not yet shown included.
-    int bellsRung(Console& console) {
-        console.flush();
+    int bellsRung(TerminalConsole& terminal) {
+        terminal.flush();
         return bells_;
     }
 

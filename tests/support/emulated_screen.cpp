@@ -65,9 +65,18 @@ struct SettingsCallbacks {
         }
         return static_cast<int>(eaten);
     }
-    static int control(unsigned char, void*) { return 1; }
+    static int control(unsigned char byte, void* user) {
+        auto& screen = *static_cast<EmulatedScreen*>(user);
+        if (byte == 0x0e) screen.shiftedOut_ = true;   // SO: G1 in use
+        if (byte == 0x0f) screen.shiftedOut_ = false;  // SI: G0 in use
+        return 1;
+    }
     static int escape(const char* bytes, size_t length, void* user) {
-        if (length == 1 && bytes[0] == 'c') reset(*static_cast<EmulatedScreen*>(user));
+        auto& screen = *static_cast<EmulatedScreen*>(user);
+        if (length == 1 && bytes[0] == 'c') reset(screen);
+        // ESC ( F and ESC ) F designate the character sets G0 and G1.
+        if (length == 2 && bytes[0] == '(') screen.characterSets_[0] = bytes[1];
+        if (length == 2 && bytes[0] == ')') screen.characterSets_[1] = bytes[1];
         return 1;
     }
     static int csi(const char* leader, const long args[], int count, const char* intermediates,
@@ -78,10 +87,12 @@ struct SettingsCallbacks {
         if (lead.empty() && between.empty() && command == 'r') {
             setScrollRegion(screen, CSI_ARG_OR(args[0], 1),
                             count > 1 ? CSI_ARG_OR(args[1], screen.rows_) : screen.rows_);
-        } else if (lead == "?" && between.empty() && (command == 'h' || command == 'l')) {
+        } else if ((lead == "?" || lead.empty()) && between.empty() &&
+                   (command == 'h' || command == 'l')) {
+            auto& modes = lead.empty() ? screen.ansiModes_ : screen.privateModes_;
             for (int at = 0; at < count; ++at) {
                 if (!CSI_ARG_IS_MISSING(args[at])) {
-                    screen.privateModes_[static_cast<int>(CSI_ARG(args[at]))] = command == 'h';
+                    modes[static_cast<int>(CSI_ARG(args[at]))] = command == 'h';
                 }
             }
         } else if (lead.empty() && between == " " && command == 'q') {
@@ -102,7 +113,10 @@ struct SettingsCallbacks {
     static void reset(EmulatedScreen& screen) {
         screen.scrollRegion_ = ScrollRegion{1, screen.rows_};
         screen.privateModes_.clear();
+        screen.ansiModes_.clear();
         screen.cursorStyle_.reset();
+        screen.characterSets_[0] = screen.characterSets_[1] = 'B';
+        screen.shiftedOut_ = false;
     }
 };
 
@@ -193,6 +207,20 @@ ScrollRegion EmulatedScreen::scrollRegion() const {
     return scrollRegion_;
 }
 
+bool EmulatedScreen::ansiMode(int number) const {
+    auto found = ansiModes_.find(number);
+    return found != ansiModes_.end() && found->second;
+}
+
+bool EmulatedScreen::autowrap() const {
+    auto found = privateModes_.find(7);
+    return found == privateModes_.end() || found->second;
+}
+
+bool EmulatedScreen::asciiCharacters() const {
+    return characterSets_[0] == 'B' && characterSets_[1] == 'B' && !shiftedOut_;
+}
+
 bool EmulatedScreen::privateMode(int number) const {
     auto found = privateModes_.find(number);
     return found != privateModes_.end() && found->second;
@@ -244,6 +272,10 @@ int EmulatedScreen::backgroundAt(int row, int column) const {
 
 bool EmulatedScreen::blinkAt(int row, int column) const {
     return cellOf(screen_, row, column).attrs.blink != 0;
+}
+
+bool EmulatedScreen::reverseAt(int row, int column) const {
+    return cellOf(screen_, row, column).attrs.reverse != 0;
 }
 
 int EmulatedScreen::cursorRow() const {

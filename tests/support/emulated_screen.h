@@ -53,6 +53,7 @@ class EmulatedScreen {
     int foregroundAt(int row, int column) const;  // PC colour 0-15, -1 default, -2 other
     int backgroundAt(int row, int column) const;  // PC colour 0-7 (8-15 bright), -1 default
     bool blinkAt(int row, int column) const;
+    bool reverseAt(int row, int column) const;
     int cursorRow() const;
     int cursorColumn() const;
     bool cursorVisible() const { return cursorVisible_; }
@@ -78,6 +79,15 @@ class EmulatedScreen {
     std::optional<int> cursorStyleRequested() const { return cursorStyle_; }
     // Whether a DEC private mode (ESC [ ? n h) is set; every mode starts reset.
     bool privateMode(int number) const;
+    // Whether an ANSI mode (ESC [ n h) is set, such as insert mode (4); every mode starts reset.
+    bool ansiMode(int number) const;
+    bool insertMode() const { return ansiMode(4); }
+    bool originMode() const { return privateMode(6); }
+    bool reverseScreen() const { return privateMode(5); }
+    // Autowrap (ESC [ ? 7), on at the start.
+    bool autowrap() const;
+    // G0 and G1 both ASCII (ESC ( B, ESC ) B) and G0 in use (shift-in).
+    bool asciiCharacters() const;
 
   private:
     VTerm* vterm_ = nullptr;
@@ -99,6 +109,9 @@ class EmulatedScreen {
     int columns_;
     ScrollRegion scrollRegion_;
     std::map<int, bool> privateModes_;
+    std::map<int, bool> ansiModes_;
+    char characterSets_[2] = {'B', 'B'};
+    bool shiftedOut_ = false;
     std::optional<int> cursorStyle_;
 
     friend struct EmulatedScreenCallbacks;

@@ -1,5 +1,6 @@
 #include "support/menu_run.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zelto::testing {
@@ -25,7 +26,10 @@ void MenuRun::startRun(std::vector<std::string> prefix, std::vector<std::string>
     options.directory = directory_;
     options.prefix = std::move(prefix);
     options.environment = std::move(environment);
-    options.environment.push_back("ZELTO_TEXT=dos");
+    auto setsForm = [](const std::string& entry) { return entry.starts_with("ZELTO_TEXT="); };
+    if (std::none_of(options.environment.begin(), options.environment.end(), setsForm)) {
+        options.environment.push_back("ZELTO_TEXT=dos");
+    }
     options.unset = {"COMSPEC", "ZELTO_LEVEL", "ESCDELAY"};
     terminal.start(options);
 }

@@ -31,7 +31,7 @@ class MenuRun {
     MenuRun& operator=(const MenuRun&) = delete;
 
     // Runs zelto on msg.txt in the pseudo-terminal, under the wrapper command when one is given
-    // ("$0" is then the program), in the DOS text form.
+    // ("$0" is then the program), in the DOS text form unless the environment sets ZELTO_TEXT.
     void startRun(std::vector<std::string> prefix = {}, std::vector<std::string> environment = {});
     // The same, then waits for the menu to stand with the cursor hidden and the run to wait for
     // a key.

@@ -45,10 +45,14 @@ void ScriptedKeys::addEvent(KeyEvent::Kind kind) {
     events_.push_back(KeyEvent{kind, {}, {}});
 }
 
+void ScriptedKeys::addPaste(const TextLine& pasted) {
+    events_.push_back(KeyEvent{KeyEvent::Kind::Paste, {}, pasted});
+}
+
 KeyEvent ScriptedKeys::next() {
     if (watched_ != nullptr) {
-        waits_.push_back(WaitSnapshot{watched_->row(), watched_->column(), watched_->cursorShape(),
-                                      watched_->cells()});
+        waits_.push_back(WaitSnapshot{watched_->row(), watched_->column(),
+                                      watched_->screen().cursorShape, watched_->cells()});
     }
     if (events_.empty()) return KeyEvent{KeyEvent::Kind::InputEnded, {}, {}};
     KeyEvent event = events_.front();

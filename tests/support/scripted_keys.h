@@ -10,6 +10,7 @@
 
 #include "screen/console.h"
 #include "screen/key.h"
+#include "screen/key_source.h"
 #include "support/key_printing.h"
 
 namespace zelto::testing {
@@ -59,6 +60,8 @@ class ScriptedKeys final : public KeySource {
     void addTermination();
     // An event without a key: a stop, a continue, a resize.
     void addEvent(KeyEvent::Kind kind);
+    // Text pasted at the terminal, as the keyboard gives it: its characters, controls dropped.
+    void addPaste(const TextLine& pasted);
 
     KeyEvent next() override;
     void discardTypeAhead() override { events_.clear(); }

@@ -100,6 +100,14 @@ std::vector<std::string> differences(const PtyTerminal& terminal,
     if (!(screen.pen() == Pen{})) {
         out.push_back("the pen is " + penText(screen.pen()) + ", not the default colours");
     }
+    for (auto [left, name] :
+         {std::pair{screen.insertMode(), "insert mode is on"},
+          std::pair{screen.originMode(), "origin mode is on"},
+          std::pair{screen.reverseScreen(), "the screen is reversed"},
+          std::pair{!screen.autowrap(), "autowrap is off"},
+          std::pair{!screen.asciiCharacters(), "a character set other than ASCII is in use"}}) {
+        if (left) out.push_back(name);
+    }
     if (screen.alternateScreen() != expected.alternateScreen) {
         out.push_back(std::string("the alternate screen is ") +
                       (screen.alternateScreen() ? "shown" : "not shown"));

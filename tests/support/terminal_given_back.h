@@ -21,7 +21,8 @@ enum class CursorStyle {
 };
 
 // What the terminal must be left in; the defaults are the terminal as a shell hands it over.
-// The scroll region (the whole screen) and the pen (default colours, no attributes) are always
+// The scroll region (the whole screen), the pen (default colours, no attributes), insert,
+// origin and reverse-screen modes (off), autowrap (on) and the character sets (ASCII) are always
 // checked.
 struct ExpectedTerminal {
     std::optional<termios> modes = std::nullopt;  // unset: the modes the terminal had at the start

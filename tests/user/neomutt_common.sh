@@ -40,18 +40,7 @@ RC
     cat >> "$work/muttrc"
 }
 
-screen() { tmux -S "$socket" capture-pane -p -t "$session"; }
-wait_for() {  # text, seconds
-    local deadline=$((SECONDS + $2))
-    until screen | grep -qF -- "$1"; do
-        if ((SECONDS > deadline)); then
-            echo "timed out waiting for: $1" >&2
-            screen >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_screen.sh"
 
 # Composes a mail with that subject in a clean environment, started from a directory without
 # data files: the data come from ~/.config/zelto.

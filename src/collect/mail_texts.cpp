@@ -1,4 +1,4 @@
-#include "files/mail_texts.h"
+#include "collect/mail_texts.h"
 
 #include <gmime/gmime.h>
 
@@ -85,6 +85,8 @@ class MimeLibrary {
 };
 
 void setUpMimeLibrary() {
+    // Process-wide, not the run's: the library keeps its own global state, set up once per
+    // process and shut down at its exit.
     static MimeLibrary library;
 }
 
