@@ -85,7 +85,7 @@ enum class LineUse { Read, Skip, Count };
 // the one call that notes where they start.
 std::size_t countLines(const std::string& path, LineUse use) {
     ChannelTable channels(TextForm::Dos);
-    TextInputFile::open(channels, path, kTaglineChannel);
+    TextInputFile::open(channels, path, kTaglineChannel, DataFolder{});
     std::size_t lines = 0;
     if (use == LineUse::Count) {
         LineTable starts;

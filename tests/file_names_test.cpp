@@ -97,7 +97,7 @@ const NameCase kNameCases[] = {
 TEST_F(FileNamesTest, ResolvesNamesThatNameNoEntry) {
     for (const auto& entry : kNameCases) {
         SCOPED_TRACE(entry.typed);
-        const ResolvedName resolved = resolveFileName(expand(entry.typed));
+        const ResolvedName resolved = resolveFileName(expand(entry.typed), DataFolder{});
         EXPECT_EQ(resolved.dosName, expand(entry.dosName));
         EXPECT_EQ(resolved.hostPath, expand(entry.hostPath));
         EXPECT_EQ(resolved.device, DeviceName::None);
@@ -155,7 +155,7 @@ TEST_F(FileNamesTest, DotDotAboveTheRootIsRefused) {
         if (c == '/') climb += "../";
     }
     EXPECT_EQ(outcomeOf(climb + "msg"), kBadFileName);
-    EXPECT_EQ(resolveFileName(climb.substr(3) + "msg").dosName, "C:\\MSG");
+    EXPECT_EQ(resolveFileName(climb.substr(3) + "msg", DataFolder{}).dosName, "C:\\MSG");
 }
 
 // 129 characters of DOS name, counted from the drive: a longer absolute name is refused.
@@ -170,12 +170,13 @@ TEST_F(FileNamesTest, LimitsTheNameToItsOwnLength) {
 // The working directory is the host's, taken whole: a backslash in it separates nothing.
 TEST_F(FileNamesTest, LongWorkingDirectoryNeverMakesNamesFail) {
     enter(fs::path(work_) / std::string(100, 'a') / "My.Long\\Directory.Name" / ".zelto");
-    const ResolvedName resolved = resolveFileName("signture.zl");
+    const ResolvedName resolved = resolveFileName("signture.zl", DataFolder{});
     EXPECT_EQ(resolved.dosName, dosFormOf(work_) + "\\SIGNTURE.ZL");
     EXPECT_EQ(resolved.hostPath, work_ + "/signture.zl");
-    EXPECT_EQ(resolveFileName("../x").hostPath, fs::path(work_).parent_path().string() + "/x");
+    EXPECT_EQ(resolveFileName("../x", DataFolder{}).hostPath,
+              fs::path(work_).parent_path().string() + "/x");
     // Named by the name itself, the dot folder is found as the host holds it; a new one is not.
-    EXPECT_EQ(resolveFileName("../.zelto/x").hostPath, work_ + "/x");
+    EXPECT_EQ(resolveFileName("../.zelto/x", DataFolder{}).hostPath, work_ + "/x");
     EXPECT_EQ(outcomeOf("../.other/x"), kBadFileName);
 }
 
@@ -200,7 +201,8 @@ TEST_F(FileNamesTest, ADataFileNameIsTakenInTheFolderGiven) {
 TEST_F(FileNamesTest, AWorkingDirectoryThatIsGoneLeavesOnlyAbsoluteNames) {
     fs::remove(work_);
     EXPECT_EQ(outcomeOf("msg"), kDeviceUnavailable);
-    EXPECT_EQ(resolveFileName(root_.string() + "/Msg").hostPath, root_.string() + "/Msg");
+    EXPECT_EQ(resolveFileName(root_.string() + "/Msg", DataFolder{}).hostPath,
+              root_.string() + "/Msg");
 }
 
 TEST_F(FileNamesTest, NamesDevicesByTheirFifthCharacter) {
@@ -213,11 +215,11 @@ TEST_F(FileNamesTest, NamesDevicesByTheirFifthCharacter) {
     };
     for (const auto& [typed, device] : cases) {
         SCOPED_TRACE(typed);
-        const ResolvedName resolved = resolveFileName(typed);
+        const ResolvedName resolved = resolveFileName(typed, DataFolder{});
         EXPECT_EQ(resolved.device, device);
         EXPECT_EQ(resolved.dosName, dosFormOf(typed.substr(0, 5)).substr(2));
     }
-    EXPECT_EQ(resolveFileName("kybd").device, DeviceName::None);
+    EXPECT_EQ(resolveFileName("kybd", DataFolder{}).device, DeviceName::None);
 }
 
 struct HostCase {
@@ -262,7 +264,7 @@ TEST_F(FileNamesTest, FindsHostEntriesWhateverTheirCase) {
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.typed);
-        const ResolvedName resolved = resolveFileName(expand(entry.typed));
+        const ResolvedName resolved = resolveFileName(expand(entry.typed), DataFolder{});
         EXPECT_EQ(resolved.hostPath, expand(entry.hostPath));
         EXPECT_EQ(resolved.exists, entry.exists);
         EXPECT_EQ(resolved.dosName, expand(entry.dosName));
@@ -287,8 +289,8 @@ int lookUpInLockedDirectory(const fs::path& locked) {
     fs::directory_iterator probe(locked, listing);
     if (!listing) found |= kListed;
     try {
-        if (resolveFileName("locked/Inner").exists) found |= kExactSpellingFound;
-        if (resolveFileName("locked/inner").exists) found |= kOtherSpellingFound;
+        if (resolveFileName("locked/Inner", DataFolder{}).exists) found |= kExactSpellingFound;
+        if (resolveFileName("locked/inner", DataFolder{}).exists) found |= kOtherSpellingFound;
     } catch (const RunFailure&) {
         found |= kLookupFailed;
     }

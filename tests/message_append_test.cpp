@@ -38,9 +38,10 @@ class MessageTest : public testing::FileFixture {
                          const std::string& tagline) {
         if (message) writeFile(path("MSG.TXT"), *message);
         writeFile(path("SIGNTURE.ZL"), signature);
-        TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
-        openMessageFile(channels, path("MSG.TXT"));
-        copySignature(channels);
+        TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel, DataFolder{});
+        SignatureLines lines;
+        openMessageFile(channels, path("MSG.TXT"), lines);
+        copySignature(channels, lines);
         appendStamp(channels, TextLine::fromFileBytes(tagline, TextForm::Dos));
         channels.closeAll();
         return readFile(path("MSG.TXT"));
@@ -96,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MessageTest, CopiesAtMost32767SignatureLinesAndLeavesTheRestUnread) {
     writeFile(path("SIGNTURE.ZL"), signatureLines(32768));
-    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
-    openMessageFile(channels, path("MSG.TXT"));
-    copySignature(channels);
+    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel, DataFolder{});
+    SignatureLines signature;
+    openMessageFile(channels, path("MSG.TXT"), signature);
+    copySignature(channels, signature);
     EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "L32768");
     channels.closeAll();
     EXPECT_EQ(readFile(path("MSG.TXT")), "\r\n" + signatureLines(32767));
@@ -134,7 +136,7 @@ class SameFileTest : public MessageTest, public ::testing::WithParamInterface<Sa
 TEST_P(SameFileTest, TheSignatureFileCannotBeTheMessage) {
     writeFile(path("SIGNTURE.ZL"), "S1\r\n");
     if (GetParam().link) GetParam().link(path("SIGNTURE.ZL"), path(GetParam().messageName));
-    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel);
+    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel, DataFolder{});
     EXPECT_EQ(failureOf([this] {
                   TextAppendFile::open(channels, path(GetParam().messageName), kMessageChannel);
               }),
@@ -158,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MessageTest, ABusyChannelRefusesTheMessage) {
     writeFile(path("SIGNTURE.ZL"), "S1\r\n");
-    TextInputFile::open(channels, path("SIGNTURE.ZL"), kMessageChannel);
+    TextInputFile::open(channels, path("SIGNTURE.ZL"), kMessageChannel, DataFolder{});
     EXPECT_EQ(
         failureOf([this] { TextAppendFile::open(channels, path("MSG.TXT"), kMessageChannel); }),
         kFileAlreadyOpen);

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/failure.h"
@@ -82,26 +81,45 @@ TEST_F(PickerTest, EmptyFileStillTakesADrawAndGivesAnEmptyTagline) {
     EXPECT_EQ(pick(), "");
 }
 
-TEST_F(PickerTest, FileEmptiedLaterBringsBackTheLastDrawnLine) {
-    writeTaglines("first\r\nsecond\r\n");
-    EXPECT_EQ(pick(), "second");
-    writeTaglines("");
-    EXPECT_EQ(pick(), "second");
-    EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), "second");
-}
-
 TEST_F(PickerTest, OneLineFileGivesThatLineEveryTime) {
     writeTaglines("only\r\n");
     for (int picks = 0; picks < 3; ++picks) EXPECT_EQ(pick(), "only");
 }
 
-TEST_F(PickerTest, DrawnEmptyLineReplacesTheLastDrawnLine) {
-    writeTaglines("kept");
-    EXPECT_EQ(pick(), "kept");
-    writeTaglines("first\r\n\r\n");
-    EXPECT_EQ(pick(), "");
-    EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), "");
+// Two picks with the file rewritten between them: what the second gives, and the line the
+// picker then keeps as the last one drawn.
+struct SecondPickCase {
+    std::string name;
+    std::string first;  // the file at the first pick
+    std::string firstTagline;
+    std::string second;  // the file at the second pick
+    std::string secondTagline;
+};
+
+void PrintTo(const SecondPickCase& test, std::ostream* out) {
+    *out << test.name;
 }
+
+class SecondPickTest : public PickerTest, public ::testing::WithParamInterface<SecondPickCase> {};
+
+TEST_P(SecondPickTest, KeepsTheLineItDrewOrTheOneBefore) {
+    const SecondPickCase& test = GetParam();
+    writeTaglines(test.first);
+    EXPECT_EQ(pick(), test.firstTagline);
+    writeTaglines(test.second);
+    EXPECT_EQ(pick(), test.secondTagline);
+    EXPECT_EQ(picker.lastDrawnLine.bytes(TextForm::Dos), test.secondTagline);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rewrites, SecondPickTest,
+                         ::testing::Values(
+                             // An empty file draws no line: the last one drawn comes back.
+                             SecondPickCase{"FileEmptiedLaterBringsBackTheLastDrawnLine",
+                                            "first\r\nsecond\r\n", "second", "", "second"},
+                             // An empty line drawn is a line like any other.
+                             SecondPickCase{"DrawnEmptyLineReplacesTheLastDrawnLine", "kept",
+                                            "kept", "first\r\n\r\n", ""}),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(PickerTest, MissingFileFailsWithFileNotFound) {
     try {
@@ -118,17 +136,38 @@ std::string tenLines() {
     return file;
 }
 
-// Gives the tagline file a time of last change an hour ago, as an old collection has, and waits
-// until its last change of any kind (which no program can set back: setting the time is one)
-// lies two seconds back, so that a pick may take what it counted as it is.
-void ageTaglineFile() {
+// What the picker's clock reads in a test that made the tagline file old.
+std::int64_t agedClockNow = 0;
+std::int64_t agedClock() {
+    return agedClockNow;
+}
+
+// Gives the tagline file a time of last change an hour ago, as an old collection has, and the
+// picker a clock two seconds past its last change of any kind (which no program can set back:
+// setting the time is one), so that a pick may take what it counted as it is.
+void ageTaglineFile(TaglinePicker& picker) {
     const fs::path file(kTaglineFileName);
     fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
     struct stat status {};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
-    while (platform::fileClockSeconds() < status.st_ctim.tv_sec + 2) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    agedClockNow = status.st_ctim.tv_sec + 2;
+    picker.fileClock = agedClock;
+}
+
+// A count is kept for later picks only once the clock has gone two seconds past the file's last
+// change of any kind.
+TEST_F(PickerTest, ACountIsKeptOnlyForAFileChangedTwoSecondsBeforeTheClock) {
+    writeTaglines(tenLines());
+    struct stat status {};
+    ASSERT_EQ(::stat(kTaglineFileName.data(), &status), 0);
+    const std::int64_t lastChange = std::max(status.st_mtim.tv_sec, status.st_ctim.tv_sec);
+    picker.fileClock = agedClock;
+    agedClockNow = lastChange + 1;
+    EXPECT_EQ(pick(), "line 6");
+    EXPECT_FALSE(picker.lastCount.reusable) << "changed a second ago";
+    agedClockNow = lastChange + 2;
+    EXPECT_EQ(pick(), "line 6");
+    EXPECT_TRUE(picker.lastCount.reusable) << "changed two seconds ago";
 }
 
 // The line that the draw just taken selects from the tagline file as it now is.
@@ -141,7 +180,7 @@ std::string lineTheDrawSelects(const TaglinePicker& picker) {
 
 TEST_F(PickerTest, ALaterPickOfTheUnchangedFileReadsOnlyFromTheDrawnLine) {
     writeTaglines(tenLines());
-    ageTaglineFile();
+    ageTaglineFile(picker);
     std::uint64_t before = platform::fileReadCalls();
     EXPECT_EQ(pick(), "line 6");
     EXPECT_EQ(platform::fileReadCalls() - before, 3u) << "a block and the end, then a block";
@@ -153,7 +192,7 @@ TEST_F(PickerTest, ALaterPickOfTheUnchangedFileReadsOnlyFromTheDrawnLine) {
 
 TEST_F(PickerTest, AFreshPickerCountsTheFileAgain) {
     writeTaglines(tenLines());
-    ageTaglineFile();
+    ageTaglineFile(picker);
     EXPECT_EQ(pick(), "line 6");
     const RandomSource generator = picker.random;
     picker = TaglinePicker();
@@ -194,7 +233,7 @@ std::string largeTaglineFile() {
 TEST_F(PickerTest, APickOfALargeFileReadsEachBlockOnceAndKeepsABoundedTable) {
     const std::string file = largeTaglineFile();
     writeTaglines(file);
-    ageTaglineFile();
+    ageTaglineFile(picker);
     const std::uint64_t blocks = (file.size() + kBytesPerReadCall - 1) / kBytesPerReadCall;
     // One call per block and the one that finds the end, then the drawn line.
     const std::uint64_t mostForTheFirstPick = blocks + 1 + kMostReadCallsForTheDrawnLine;
@@ -215,7 +254,7 @@ TEST_F(PickerTest, APickOfALargeFileReadsEachBlockOnceAndKeepsABoundedTable) {
 
 TEST_F(PickerTest, AFileGoneAfterAPickFailsTheNextPick) {
     writeTaglines(tenLines());
-    ageTaglineFile();
+    ageTaglineFile(picker);
     EXPECT_EQ(pick(), "line 6");
     fs::remove(std::string(kTaglineFileName));
     EXPECT_EQ(testing::failureOf([this] { pickTagline(picker, channels, inWorkingDirectory); }),
@@ -239,7 +278,7 @@ class ChangedFileTest : public PickerTest, public ::testing::WithParamInterface<
 
 TEST_P(ChangedFileTest, IsCountedAfreshByTheNextPick) {
     writeTaglines(tenLines());
-    if (GetParam().aged) ageTaglineFile();
+    if (GetParam().aged) ageTaglineFile(picker);
     EXPECT_EQ(pick(), "line 6");
     GetParam().change();
     EXPECT_EQ(pick(), GetParam().tagline);
@@ -341,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
 // pick reads, and a start where no line begins makes the pick count the file afresh.
 TEST_F(PickerTest, ARememberedStartWhereNoLineBeginsIsNotReadFrom) {
     writeTaglines(tenLines());
-    ageTaglineFile();
+    ageTaglineFile(picker);
     EXPECT_EQ(pick(), "line 6");
     ASSERT_TRUE(picker.lastCount.reusable);
     LineTable wrong;

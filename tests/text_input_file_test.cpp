@@ -31,7 +31,7 @@ class InputFileTest : public testing::FileFixture {
   protected:
     void openWith(const std::string& bytes, int channel = kTaglineChannel) {
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(channels, path("DATA.ZL"), channel);
+        TextInputFile::open(channels, path("DATA.ZL"), channel, DataFolder{});
     }
 
     Lines readAllLines(int channel = kTaglineChannel) {
@@ -264,9 +264,10 @@ TEST_F(InputFileTest, AFieldOutgrowingTheLongestTextFails) {
 
 TEST_F(InputFileTest, ABusyChannelRefusesASecondFile) {
     openWith("A\r\n", kSignatureChannel);
-    EXPECT_EQ(
-        failureOf([this] { TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel); }),
-        kFileAlreadyOpen);
+    EXPECT_EQ(failureOf([this] {
+                  TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, DataFolder{});
+              }),
+              kFileAlreadyOpen);
     EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "A");
 }
 
@@ -285,24 +286,28 @@ TEST_F(InputFileTest, ReopeningStartsAtTheFirstByte) {
     EXPECT_EQ(TextInputFile::readLine(channels, kTaglineChannel), "A");
     TextInputFile::close(channels, kTaglineChannel);
     writeFile(path("DATA.ZL"), "C\r\n");
-    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel);
+    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel, DataFolder{});
     EXPECT_EQ(readAllLines(), Lines{"C"});
 }
 
 TEST_F(InputFileTest, CloseAllFilesFreesEveryChannel) {
     openWith("A\r\n", kEditorChannel);
-    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel);
+    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, DataFolder{});
     channels.closeAll();
-    TextInputFile::open(channels, path("DATA.ZL"), kEditorChannel);
-    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel);
+    TextInputFile::open(channels, path("DATA.ZL"), kEditorChannel, DataFolder{});
+    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, DataFolder{});
     EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "A");
 }
 
 TEST_F(InputFileTest, OpeningWhatIsNoReadableFileFails) {
     std::filesystem::create_directory(path("DIR.ZL"));
-    EXPECT_EQ(failureOf([this] { TextInputFile::open(channels, path("NONE.ZL"), kEditorChannel); }),
+    EXPECT_EQ(failureOf([this] {
+                  TextInputFile::open(channels, path("NONE.ZL"), kEditorChannel, DataFolder{});
+              }),
               kFileNotFound);
-    EXPECT_EQ(failureOf([this] { TextInputFile::open(channels, path("DIR.ZL"), kEditorChannel); }),
+    EXPECT_EQ(failureOf([this] {
+                  TextInputFile::open(channels, path("DIR.ZL"), kEditorChannel, DataFolder{});
+              }),
               kPathFileAccess);
     openWith("A\r\n", kEditorChannel);  // the channel stayed free
     EXPECT_EQ(TextInputFile::readField(channels, kEditorChannel), "A");
@@ -328,7 +333,7 @@ class LineStartSeekTest : public testing::FileFixture,
 TEST_P(LineStartSeekTest, GoesOnlyWhereALineBegins) {
     ChannelTable table(GetParam().form);
     writeFile(path("DATA.ZL"), GetParam().bytes);
-    TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel);
+    TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
     const bool taken = TextInputFile::seekLineStart(table, kTaglineChannel, GetParam().offset);
     EXPECT_EQ(taken, GetParam().line.has_value());
     if (taken && GetParam().line) {
@@ -377,6 +382,16 @@ INSTANTIATE_TEST_SUITE_P(
                       1, std::nullopt},
         LineStartCase{"AfterTheEndMark", kDos, "A\r\n\x1A\r\nB\r\n", 6, std::nullopt},
         LineStartCase{"AtTheEndMark", kDos, "A\r\n\x1A", 3, std::nullopt},
+        // The mark lies before the last byte of a line that the start follows: the line ends
+        // are known from that byte on, the mark still ends the file before them.
+        LineStartCase{"DosAfterAnEndMarkInsideAnEarlierLine", kDos,
+                      "A\x1A"
+                      "B\r\nC\r\n",
+                      5, std::nullopt},
+        LineStartCase{"UnixAfterAnEndMarkInsideAnEarlierLine", kUnix,
+                      "A\x1A"
+                      "B\nC\n",
+                      4, std::nullopt},
         LineStartCase{"AtTheFileEnd", kUnix, "A\n", 2, std::nullopt},
         LineStartCase{"PastTheFileEnd", kUnix, "A\n", 9, std::nullopt},
         LineStartCase{"FarIntoTheFileAfterALineEnd", kDos, repeated('x', 9000) + "\r\nB\r\n", 9002,
@@ -415,7 +430,7 @@ class LongLineTest : public testing::FileFixture,
         std::string bytes = GetParam().before;
         for (std::size_t time = 0; time < GetParam().times; ++time) bytes += GetParam().unit;
         writeFile(path("DATA.ZL"), bytes + "\r\n");
-        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel);
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
     }
     // Reads through the lines in front, if any.
     void skipLinesBefore(ChannelTable& table) {
@@ -520,7 +535,7 @@ class LongFieldTest : public testing::FileFixture,
 TEST_P(LongFieldTest, IsTakenWithinTheBoundOfItsForm) {
     ChannelTable table(GetParam().form);
     writeFile(path("EDITOR.ZL"), GetParam().bytes + "\n");
-    TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel);
+    TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel, DataFolder{});
     Text field;
     const int failure = failureOf([&] { field = TextInputFile::readField(table, kEditorChannel); });
     EXPECT_EQ(failure, GetParam().taken ? 0 : kIllegalFunctionCall);

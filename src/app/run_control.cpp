@@ -68,7 +68,8 @@ FirstPass runFirstPass(Run& run) {
     setPlace(run.place, RunStep::RunEditor, 1);
     launchEditor(run.terminal, run.editorCommand, run.messageArgument, run.arguments);
     setPlace(run.place, RunStep::OpenMessageFile, 1);
-    if (openMessageFile(run.channels, run.arguments.back()) == MessageStamped::Already) {
+    SignatureLines signature;
+    if (openMessageFile(run.channels, run.arguments.back(), signature) == MessageStamped::Already) {
         return FirstPass::MessageStampedAlready;
     }
     setPlace(run.place, RunStep::DrawMainScreen, 1);
@@ -76,7 +77,7 @@ FirstPass runFirstPass(Run& run) {
     // On display while the signature is copied, however long that takes.
     run.terminal.flush();
     setPlace(run.place, RunStep::CopySignature, 1);
-    copySignature(run.channels);
+    copySignature(run.channels, signature);
     return FirstPass::Done;
 }
 

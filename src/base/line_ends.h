@@ -45,55 +45,78 @@ struct LineEnds {
 
     // What the byte would be, taken now.
     constexpr LineByte roleOf(char byte) const {
-        if (ended || byte == kSUB) return LineByte::EndsFile;
-        if (pairMayFollow != 0 && byte == pairMayFollow) return LineByte::EndsPair;
-        if (byte == kNUL) return LineByte::Dropped;
-        if (byte == kCR) {
-            return form == TextForm::Dos && afterLineFeed ? LineByte::OfLine : LineByte::EndsLine;
+        return form == TextForm::Dos ? roleIn<TextForm::Dos>(byte) : roleIn<TextForm::Unix>(byte);
+    }
+    // Takes the byte: what it was, and the state moves on past it.
+    constexpr LineByte take(char byte) {
+        return form == TextForm::Dos ? takeIn<TextForm::Dos>(byte) : takeIn<TextForm::Unix>(byte);
+    }
+
+    // The same for a form known where it is called (the line read's loop, which is made for
+    // each form): `form` must be kForm.
+    template <TextForm kForm>
+    constexpr LineByte roleIn(char byte) const {
+        LineEnds after = *this;
+        return after.takeIn<kForm>(byte);
+    }
+    template <TextForm kForm>
+    constexpr LineByte takeIn(char byte) {
+        if (ended) return LineByte::EndsFile;
+        if (pairMayFollow != 0 && byte == pairMayFollow) {
+            pairMayFollow = 0;
+            return LineByte::EndsPair;
         }
-        if (byte == kLF && form == TextForm::Unix) return LineByte::EndsLine;
+        return takeUnpaired<kForm>(byte);
+    }
+
+    // Takes the byte where it cannot pair with a line end before it and the file has not ended
+    // (the line read's step at a stop, once the bytes before it have been taken).
+    template <TextForm kForm>
+    constexpr LineByte takeUnpaired(char byte) {
+        if (endsFile(byte)) {
+            ended = true;
+            pairMayFollow = 0;
+            return LineByte::EndsFile;
+        }
+        const bool endsLine =
+            kForm == TextForm::Dos ? byte == kCR && !afterLineFeed : byte == kCR || byte == kLF;
+        if (endsLine) {
+            inLine = false;
+            afterLineFeed = false;
+            pairMayFollow = secondOfLineEnd(byte);
+            return LineByte::EndsLine;
+        }
+        beginLine();
+        if (byte == kNUL) return LineByte::Dropped;
+        afterLineFeed = kForm == TextForm::Dos && byte == kLF;
         return LineByte::OfLine;
     }
 
-    // Takes the byte: what it was, and the state moves on past it.
-    constexpr LineByte take(char byte) {
-        const LineByte role = roleOf(byte);
-        switch (role) {
-            case LineByte::EndsFile:
-                ended = true;
-                break;
-            case LineByte::EndsPair:
-                pairMayFollow = 0;
-                break;
-            case LineByte::EndsLine:
-                inLine = false;
-                afterLineFeed = false;
-                pairMayFollow = secondOfLineEnd(byte);
-                break;
-            case LineByte::Dropped:
-                beginLine();
-                break;
-            case LineByte::OfLine:
-                beginLine();
-                afterLineFeed = byte == kLF;
-                break;
-        }
-        return role;
-    }
+    // The byte that ends the file, whatever came before it.
+    static constexpr bool endsFile(char byte) { return byte == kSUB; }
 
     // Takes a run of bytes of which none is a CR, LF, NUL or SUB, ending in `last`, inside a line
     // (what the block scan finds between two stops): only the last one tells what follows.
+    template <TextForm kForm>
     constexpr void takeTextRun(char last) {
-        beginLine();
-        afterLineFeed = last == kLF;
+        inLine = true;
+        pairMayFollow = 0;
+        afterLineFeed = kForm == TextForm::Dos && last == kLF;
     }
 
     // Takes the byte when it pairs with the line end just taken; either way the chance of a pair
     // is over. Whether it did.
     constexpr bool takePair(char byte) {
-        const bool pairs = pairMayFollow != 0 && byte == pairMayFollow && !ended;
+        const bool pairs = pairMayFollow != 0 && byte == pairMayFollow;
         pairMayFollow = 0;
         return pairs;
+    }
+
+    // The same right after the line end `lineEnd` was taken, for a caller that still holds it
+    // (the line read, which keeps the check on the bytes it has in hand).
+    constexpr bool takePairAfter(char lineEnd, char byte) {
+        pairMayFollow = 0;
+        return byte == secondOfLineEnd(lineEnd);
     }
 
     // Whether the byte, taken now, would begin a new line.

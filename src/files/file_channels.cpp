@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "base/failure.h"
 #include "base/text.h"
@@ -10,19 +11,26 @@
 namespace zelto {
 namespace {
 
+const OpenFile* openFileOf(const Channel& channel) {
+    if (const auto* reading = std::get_if<ReadingChannel>(&channel)) return reading;
+    return std::get_if<AppendingChannel>(&channel);
+}
+
 // Frees the channel and closes its descriptor without writing anything out.
 void abandonChannel(Channel& channel) {
-    int descriptor = channel.descriptor;
+    const OpenFile* file = openFileOf(channel);
+    const int descriptor = file != nullptr ? file->descriptor : -1;
     channel = Channel{};
     if (descriptor >= 0) platform::closeFile(descriptor);
 }
 
 std::optional<FailureNumber> closeChannel(Channel& channel) {
-    if (channel.use == ChannelUse::Free) return std::nullopt;
-    if (channel.use == ChannelUse::Appending) {
+    const OpenFile* file = openFileOf(channel);
+    if (file == nullptr) return std::nullopt;
+    if (std::holds_alternative<AppendingChannel>(channel)) {
         if (auto failure = writeOutBuffer(channel)) return failure;
     }
-    int descriptor = channel.descriptor;
+    const int descriptor = file->descriptor;
     channel = Channel{};
     if (int error = platform::closeFile(descriptor); error != 0) return transferFailure(error);
     return std::nullopt;
@@ -31,7 +39,7 @@ std::optional<FailureNumber> closeChannel(Channel& channel) {
 // The end of the last LF among the first `count` bytes of the buffer, as a file offset; none
 // when they hold no LF. An LF is a whole character in either text form, so what ends there
 // ends on a character boundary.
-std::optional<std::uint64_t> lastLineEndIn(const Channel& file, std::size_t count) {
+std::optional<std::uint64_t> lastLineEndIn(const AppendingChannel& file, std::size_t count) {
     for (std::size_t at = count; at-- > 0;) {
         if (file.buffer[at] == kLF) return file.writePosition + at + 1;
     }
@@ -40,7 +48,7 @@ std::optional<std::uint64_t> lastLineEndIn(const Channel& file, std::size_t coun
 
 // A write that failed may have left part of a line, even part of a character, in the file:
 // the additions are cut back to their last whole line. The user's bytes are never cut.
-void cutBackToLastLineEnd(Channel& file, std::size_t landed) {
+void cutBackToLastLineEnd(AppendingChannel& file, std::size_t landed) {
     std::uint64_t keep = lastLineEndIn(file, landed).value_or(file.lineEndOnDisk);
     keep = std::max(keep, file.additionsStart);
     if (keep < file.writePosition + landed) platform::truncateFile(file.descriptor, keep);
@@ -54,15 +62,13 @@ ChannelTable::~ChannelTable() {
 
 Channel& ChannelTable::freeChannel(int number) {
     Channel& channel = numbered(number);
-    if (channel.use != ChannelUse::Free) fail(FailureNumber::FileAlreadyOpen);
+    if (openFileOf(channel) != nullptr) fail(FailureNumber::FileAlreadyOpen);
     return channel;
 }
 
-Channel& ChannelTable::takeForReading(int number, int descriptor, const Text& dosName,
-                                      std::unique_ptr<ReadBlock> block) {
-    Channel& channel = freeChannel(number);
-    channel = Channel{};
-    channel.use = ChannelUse::Reading;
+ReadingChannel& ChannelTable::takeForReading(int number, int descriptor, const Text& dosName,
+                                             std::unique_ptr<ReadBlock> block) {
+    ReadingChannel& channel = freeChannel(number).emplace<ReadingChannel>();
     channel.form = form_;
     channel.block = std::move(block);
     channel.descriptor = descriptor;
@@ -71,11 +77,9 @@ Channel& ChannelTable::takeForReading(int number, int descriptor, const Text& do
     return channel;
 }
 
-Channel& ChannelTable::takeForAppending(int number, int descriptor,
-                                        const std::optional<platform::FileIdentity>& identity) {
-    Channel& channel = freeChannel(number);
-    channel = Channel{};
-    channel.use = ChannelUse::Appending;
+AppendingChannel& ChannelTable::takeForAppending(
+    int number, int descriptor, const std::optional<platform::FileIdentity>& identity) {
+    AppendingChannel& channel = freeChannel(number).emplace<AppendingChannel>();
     channel.form = form_;
     channel.descriptor = descriptor;
     channel.identity = identity;
@@ -85,9 +89,10 @@ Channel& ChannelTable::takeForAppending(int number, int descriptor,
 bool ChannelTable::isOpenAlready(const Text& dosName,
                                  const std::optional<platform::FileIdentity>& identity) const {
     for (const Channel& channel : channels_) {
-        if (channel.use == ChannelUse::Free) continue;
-        if (!dosName.empty() && channel.dosName == dosName) return true;
-        if (identity && channel.identity == identity) return true;
+        const OpenFile* file = openFileOf(channel);
+        if (file == nullptr) continue;
+        if (!dosName.empty() && file->dosName == dosName) return true;
+        if (identity && file->identity == identity) return true;
     }
     return false;
 }
@@ -105,14 +110,15 @@ void ChannelTable::closeAll() {
     if (first) fail(*first);
 }
 
-std::optional<FailureNumber> writeOutBuffer(Channel& file) {
+std::optional<FailureNumber> writeOutBuffer(Channel& channel) {
+    AppendingChannel& file = std::get<AppendingChannel>(channel);
     if (file.count == 0) return std::nullopt;
     platform::TransferResult wrote =
         platform::writeFileAt(file.descriptor, file.buffer.data(), file.count, file.writePosition);
     // A write the host completes only in part is a full disk.
     if (wrote.error != 0 || wrote.count < file.count) {
         cutBackToLastLineEnd(file, wrote.count);
-        abandonChannel(file);
+        abandonChannel(channel);
         return wrote.error != 0 ? transferFailure(wrote.error) : FailureNumber::DiskFull;
     }
     if (auto lineEnd = lastLineEndIn(file, file.count)) file.lineEndOnDisk = *lineEnd;

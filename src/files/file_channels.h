@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <variant>
 
 #include "base/failure.h"
 #include "base/text.h"
@@ -29,32 +30,42 @@ inline constexpr std::size_t kFileBufferSize = 512;
 // What a file being read asks the host for at a time.
 inline constexpr std::size_t kReadBlockSize = 128 * 1024;
 
-enum class ChannelUse { Free, Reading, Appending };
-
 // A block starting on a page: the host copies into a buffer off a cache line boundary at half
 // the speed.
 struct alignas(4096) ReadBlock {
     char bytes[kReadBlockSize];
 };
 
-struct Channel {
-    ChannelUse use = ChannelUse::Free;
+// What every open file has, whichever way it is open.
+struct OpenFile {
     int descriptor = -1;
-    Text dosName;
+    Text dosName;  // empty for a file known by its host identity only
     std::optional<platform::FileIdentity> identity;
-    std::array<char, kFileBufferSize> buffer{};  // appending
-    std::unique_ptr<ReadBlock> block;            // reading
-    std::uint64_t blockOffset = 0;               // reading: where in the file the block starts
-    std::size_t count = 0;                       // bytes in the buffer or the block
-    std::size_t next = 0;                        // reading: index of the next byte to take
-    bool ended = false;                          // reading: no byte left, or a SUB reached
-    std::uint64_t writePosition = 0;   // appending: where the buffer's first byte will land
-    std::uint64_t additionsStart = 0;  // appending: where the first added byte landed
-    // Appending: the end of the last line end that reached the file, or the additions' start.
-    std::uint64_t lineEndOnDisk = 0;
-    std::string_view lineEnd;       // appending: what ends each line written
     TextForm form = TextForm::Dos;  // the table's form, set when the file is taken
 };
+
+// A file open for reading, through its block.
+struct ReadingChannel : OpenFile {
+    std::unique_ptr<ReadBlock> block;
+    std::uint64_t blockOffset = 0;  // where in the file the block starts
+    std::size_t count = 0;          // bytes in the block
+    std::size_t next = 0;           // index of the next byte to take
+    bool ended = false;             // no byte left, or a SUB reached
+};
+
+// A file open for appending, through its buffer.
+struct AppendingChannel : OpenFile {
+    std::array<char, kFileBufferSize> buffer{};
+    std::size_t count = 0;             // bytes in the buffer
+    std::uint64_t writePosition = 0;   // where the buffer's first byte will land
+    std::uint64_t additionsStart = 0;  // where the first added byte landed
+    // The end of the last line end that reached the file, or the additions' start.
+    std::uint64_t lineEndOnDisk = 0;
+    std::string_view lineEnd;  // what ends each line written
+};
+
+// A channel: free, or holding a file open one way or the other.
+using Channel = std::variant<std::monostate, ReadingChannel, AppendingChannel>;
 
 inline constexpr int kHighestChannel = 5;
 
@@ -77,22 +88,19 @@ class ChannelTable {
         return channels_[static_cast<std::size_t>(number)];
     }
 
-    // The channel, which must hold a file opened for that use.
-    Channel& inUse(int number, ChannelUse use) {
-        Channel& channel = numbered(number);
-        if (channel.use != use) fail(FailureNumber::IllegalFunctionCall);
-        return channel;
-    }
+    // The channel, which must hold a file opened for reading, or for appending.
+    ReadingChannel& reading(int number) { return opened<ReadingChannel>(number); }
+    AppendingChannel& appending(int number) { return opened<AppendingChannel>(number); }
 
     // The channel, which must hold no open file ("File already open").
     Channel& freeChannel(int number);
 
     // Puts a file just opened on its channel, which must be free: for reading, with its block,
     // known by its DOS name and host identity; for appending, known by its host identity only.
-    Channel& takeForReading(int number, int descriptor, const Text& dosName,
-                            std::unique_ptr<ReadBlock> block);
-    Channel& takeForAppending(int number, int descriptor,
-                              const std::optional<platform::FileIdentity>& identity);
+    ReadingChannel& takeForReading(int number, int descriptor, const Text& dosName,
+                                   std::unique_ptr<ReadBlock> block);
+    AppendingChannel& takeForAppending(int number, int descriptor,
+                                       const std::optional<platform::FileIdentity>& identity);
 
     // Whether any open file has this DOS name (none when it is empty) or is this host file.
     bool isOpenAlready(const Text& dosName,
@@ -106,12 +114,19 @@ class ChannelTable {
     void closeAll();
 
   private:
+    template <typename Use>
+    Use& opened(int number) {
+        Use* file = std::get_if<Use>(&numbered(number));
+        if (file == nullptr) fail(FailureNumber::IllegalFunctionCall);
+        return *file;
+    }
+
     TextForm form_;
     std::array<Channel, kHighestChannel + 1> channels_;
 };
 
-// Writes an appending channel's buffer at the write position. When that fails the file is cut
-// back to the last line end that reached it (never into what it held before), the channel is
+// Writes the buffer of the appending channel's file at the write position. When that fails the file
+// is cut back to the last line end that reached it (never into what it held before), the channel is
 // freed and its file closed at once, and the failure is returned.
 std::optional<FailureNumber> writeOutBuffer(Channel& channel);
 

@@ -169,7 +169,7 @@ std::optional<std::string> findInDirectory(const platform::HeldDirectory& direct
 // absolute name), with how many of those the name's ".." parts left.
 struct Resolver {
     char drive = kHostDrive;
-    // Where a relative name is taken: the data folder, or the working directory when none.
+    // Where a relative name is taken: the data folder (never null once resolving begins).
     const DataFolder* folder = nullptr;
     bool absolute = false;
     std::vector<Part> parts;
@@ -182,8 +182,7 @@ struct Resolver {
 };
 
 bool inWorkingDirectory(const Resolver& resolver) {
-    return resolver.folder == nullptr ||
-           resolver.folder->reason == DataFolderReason::WorkingDirectory;
+    return resolver.folder->reason == DataFolderReason::WorkingDirectory;
 }
 
 void takeBaseDirectory(Resolver& resolver) {
@@ -372,10 +371,6 @@ ResolvedName resolveIn(std::string_view typedName, const DataFolder* folder) {
 }
 
 }  // namespace
-
-ResolvedName resolveFileName(std::string_view typedName) {
-    return resolveIn(typedName, nullptr);
-}
 
 ResolvedName resolveFileName(std::string_view typedName, const DataFolder& folder) {
     return resolveIn(typedName, &folder);

@@ -19,7 +19,7 @@ constexpr std::size_t kEndMarkWindow = 128;
 // The message's additions start over Ctrl-Z padding among its last 128 bytes; a SUB that other
 // bytes follow is the user's text and is kept with all that follows. The file is left on the
 // channel so that a failure here still closes it.
-std::uint64_t messageAppendPosition(Channel& file) {
+std::uint64_t messageAppendPosition(AppendingChannel& file) {
     platform::SizeResult size = platform::fileSize(file.descriptor);
     if (size.error != 0) fail(transferFailure(size.error));
     if (size.size == 0) return 0;
@@ -43,7 +43,7 @@ bool isLineEndByte(char byte) {
 // The Unix form continues the message with its own line end: that of its last line end before
 // the additions. Read backwards only as far as the run of line-end bytes that holds it and the
 // byte before that run.
-std::string_view messageLineEnd(const Channel& file) {
+std::string_view messageLineEnd(const AppendingChannel& file) {
     std::string lastRun;  // backwards: the run of CR and LF bytes, then the byte before it
     char block[kBackwardBlock];
     for (std::uint64_t end = file.writePosition; end > 0;) {
@@ -95,7 +95,7 @@ void TextAppendFile::open(ChannelTable& channels, std::string_view path, int cha
         platform::closeFile(opened.descriptor);
         fail(FailureNumber::FileAlreadyOpen);
     }
-    Channel& file = channels.takeForAppending(channel, opened.descriptor, identity);
+    AppendingChannel& file = channels.takeForAppending(channel, opened.descriptor, identity);
     file.writePosition = messageAppendPosition(file);
     file.additionsStart = file.writePosition;
     file.lineEndOnDisk = file.writePosition;
@@ -103,10 +103,10 @@ void TextAppendFile::open(ChannelTable& channels, std::string_view path, int cha
 }
 
 void TextAppendFile::write(ChannelTable& channels, std::string_view text, int channel) {
-    Channel& file = channels.inUse(channel, ChannelUse::Appending);
+    AppendingChannel& file = channels.appending(channel);
     while (!text.empty()) {
         if (file.count == file.buffer.size()) {
-            if (auto failure = writeOutBuffer(file)) fail(*failure);
+            if (auto failure = writeOutBuffer(channels.numbered(channel))) fail(*failure);
         }
         std::size_t room = std::min(file.buffer.size() - file.count, text.size());
         std::memcpy(file.buffer.data() + file.count, text.data(), room);
@@ -117,7 +117,7 @@ void TextAppendFile::write(ChannelTable& channels, std::string_view text, int ch
 
 void TextAppendFile::writeLine(ChannelTable& channels, std::string_view text, int channel) {
     write(channels, text, channel);
-    write(channels, channels.inUse(channel, ChannelUse::Appending).lineEnd, channel);
+    write(channels, channels.appending(channel).lineEnd, channel);
 }
 
 void TextAppendFile::close(ChannelTable& channels, int channel) {
@@ -125,12 +125,12 @@ void TextAppendFile::close(ChannelTable& channels, int channel) {
 }
 
 std::uint64_t TextAppendFile::heldLength(ChannelTable& channels, int channel) {
-    return channels.inUse(channel, ChannelUse::Appending).additionsStart;
+    return channels.appending(channel).additionsStart;
 }
 
 std::string TextAppendFile::readHeld(ChannelTable& channels, int channel, std::uint64_t end,
                                      std::size_t length) {
-    Channel& file = channels.inUse(channel, ChannelUse::Appending);
+    AppendingChannel& file = channels.appending(channel);
     end = std::min(end, file.additionsStart);
     length = static_cast<std::size_t>(std::min<std::uint64_t>(length, end));
     std::string bytes(length, '\0');
@@ -142,7 +142,7 @@ std::string TextAppendFile::readHeld(ChannelTable& channels, int channel, std::u
 }
 
 std::string_view TextAppendFile::lineEnd(ChannelTable& channels, int channel) {
-    return channels.inUse(channel, ChannelUse::Appending).lineEnd;
+    return channels.appending(channel).lineEnd;
 }
 
 }  // namespace zelto

@@ -26,16 +26,16 @@ constexpr char kBlank = ' ';
 constexpr char kQuote = '"';
 constexpr char kComma = ',';
 
-Channel& readingChannel(ChannelTable& channels, int number) {
-    return channels.inUse(number, ChannelUse::Reading);
+ReadingChannel& readingChannel(ChannelTable& channels, int number) {
+    return channels.reading(number);
 }
 
-void skipByteOrderMark(Channel& file) {
+void skipByteOrderMark(ReadingChannel& file) {
     file.next = byteOrderMarkLength(std::string_view(file.block->bytes, file.count), file.form);
 }
 
 // True while the block holds a byte to look at; reads the next block when it is used up.
-bool fillBuffer(Channel& file) {
+bool fillBuffer(ReadingChannel& file) {
     while (!file.ended && file.next >= file.count) {
         file.blockOffset += file.count;
         platform::TransferResult got =
@@ -53,7 +53,7 @@ bool fillBuffer(Channel& file) {
 }
 
 // The next byte, left in place; -1 when there is none. A SUB ends the file where it stands.
-int peekByte(Channel& file) {
+int peekByte(ReadingChannel& file) {
     if (!fillBuffer(file)) return -1;
     char byte = file.block->bytes[file.next];
     if (byte == kSUB) {
@@ -63,13 +63,13 @@ int peekByte(Channel& file) {
     return static_cast<unsigned char>(byte);
 }
 
-int takeByte(Channel& file) {
+int takeByte(ReadingChannel& file) {
     int byte = peekByte(file);
     if (byte >= 0) ++file.next;
     return byte;
 }
 
-void takeIfNext(Channel& file, char wanted) {
+void takeIfNext(ReadingChannel& file, char wanted) {
     if (peekByte(file) == static_cast<unsigned char>(wanted)) ++file.next;
 }
 
@@ -85,7 +85,7 @@ void failWhenTooManyCharacters(const Utf8Count& count) {
     if (count.characters() > kMaxTextLength) fail(FailureNumber::IllegalFunctionCall);
 }
 
-void appendChecked(const Channel& file, Text& text, char byte) {
+void appendChecked(const ReadingChannel& file, Text& text, char byte) {
     if (text.size() >= mostTextBytes(file.form)) fail(FailureNumber::IllegalFunctionCall);
     text += byte;
 }
@@ -110,6 +110,16 @@ void countLineBytes(Utf8Count& count, const char* from, const char* to) {
         count.add(std::string_view(from, static_cast<std::size_t>(end - from)));
         from = end == to ? to : end + 1;
     }
+}
+
+// The characters of a line longer in bytes than the longest text, which fails when they are
+// too many: what the blocks before counted of it (when the line began in one) and its bytes
+// here. Out of the line read's loop, which seldom comes here.
+[[gnu::noinline, gnu::cold]] void checkLongLine(Utf8Count& characters, bool carried,
+                                                const char* from, const char* to) {
+    if (!carried) characters = Utf8Count();
+    countLineBytes(characters, from, to);
+    failWhenTooManyCharacters(characters);
 }
 
 // Whether a line read keeps the line's bytes, or only takes the line (for counting and skipping).
@@ -143,7 +153,7 @@ enum class AtFileEnd { Stop, Fail };
 // that does is counted in characters, from the bytes of it in the block and what was counted of
 // it in the blocks before.
 template <LineBytes kBytes, TextForm kForm, typename NoteStart>
-std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
+std::uint64_t takeLines(ReadingChannel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
                         NoteStart&& noteStart) {
     constexpr bool kDos = kForm == TextForm::Dos;
     std::uint64_t taken = 0;
@@ -164,7 +174,7 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
         StopScanner stops(at, end, kDos ? kDosLineStops : kUnixLineStops);
         while (at != end) {
             if (ends.betweenLines()) {
-                if (taken == wanted || !ends.beginsLineAt(*at)) break;
+                if (taken == wanted || LineEnds::endsFile(*at)) break;
                 noteStart(taken + 1, file.blockOffset + static_cast<std::size_t>(at - bytes));
                 length = 0;
                 if constexpr (!kDos) {
@@ -175,28 +185,26 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
             const char* stop = stops.find(at);
             if (stop != at) {
                 addToLine<kBytes, kForm>(line, length, at, static_cast<std::size_t>(stop - at));
-                ends.takeTextRun(stop[-1]);
+                ends.takeTextRun<kForm>(stop[-1]);
             }
             at = stop;
             if (at == end) break;
-            const LineByte role = ends.take(*at);
-            if (role == LineByte::EndsFile) break;
-            ++at;
-            if (role == LineByte::Dropped) continue;
-            if (role == LineByte::OfLine) {
-                addToLine<kBytes, kForm>(line, length, stop, 1);
+            const LineByte role = ends.takeUnpaired<kForm>(*at);
+            if (role != LineByte::EndsLine) [[unlikely]] {
+                if (role == LineByte::EndsFile) break;
+                ++at;
+                if (role == LineByte::OfLine) addToLine<kBytes, kForm>(line, length, stop, 1);
                 continue;
             }
+            ++at;
             if (!kDos && length > kMaxTextLength) {
-                if (!carried) characters = Utf8Count();
-                countLineBytes(characters, lineBegin, stop);
-                failWhenTooManyCharacters(characters);
+                checkLongLine(characters, carried, lineBegin, stop);
             }
             ++taken;
-            if (at != end && ends.takePair(*at)) ++at;
+            if (at != end && ends.takePairAfter(*stop, *at)) ++at;
         }
         file.next = static_cast<std::size_t>(at - bytes);
-        if (at != end && ends.roleOf(*at) == LineByte::EndsFile) file.ended = true;
+        if (at != end && LineEnds::endsFile(*at)) file.ended = true;
         // The block goes: what it held of a line not yet ended is counted.
         if (!kDos && ends.inLine) {
             if (!carried) characters = Utf8Count();
@@ -213,8 +221,8 @@ std::uint64_t takeLines(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd
 
 // The line read in the channel's form.
 template <LineBytes kBytes, typename NoteStart>
-std::uint64_t takeLinesInForm(Channel& file, std::uint64_t wanted, AtFileEnd atFileEnd, Text& line,
-                              NoteStart&& noteStart) {
+std::uint64_t takeLinesInForm(ReadingChannel& file, std::uint64_t wanted, AtFileEnd atFileEnd,
+                              Text& line, NoteStart&& noteStart) {
     if (file.form == TextForm::Unix) {
         return takeLines<kBytes, TextForm::Unix>(file, wanted, atFileEnd, line, noteStart);
     }
@@ -248,7 +256,7 @@ bool beginsLineAfter(const char* from, const char* at, bool fromFileStart) {
         states.assign(std::begin(kAnyState<kForm>), std::end(kAnyState<kForm>));
     }
     for (LineEnds& state : states) {
-        for (const char* byte = known; byte != at; ++byte) state.take(*byte);
+        for (const char* byte = known; byte != at; ++byte) state.takeIn<kForm>(*byte);
         if (!state.beginsLineAt(*at)) return false;
     }
     return true;
@@ -261,16 +269,16 @@ constexpr std::uint64_t kLineStartLookBack = 4096;
 
 // Whether a byte ends the line after a quoted field: a CR in both forms, an LF too in the Unix
 // form.
-bool endsFieldLine(const Channel& file, int byte) {
+bool endsFieldLine(const ReadingChannel& file, int byte) {
     return byte == kCR || (byte == kLF && file.form == TextForm::Unix);
 }
 
 // Takes a line end whose first byte has been taken, with its second byte when that follows.
-void takeRestOfLineEnd(Channel& file, char first) {
+void takeRestOfLineEnd(ReadingChannel& file, char first) {
     takeIfNext(file, secondOfLineEnd(first));
 }
 
-Text quotedField(Channel& file) {
+Text quotedField(ReadingChannel& file) {
     Text field;
     for (int byte = takeByte(file); byte >= 0 && byte != kQuote; byte = takeByte(file)) {
         if (byte != kNUL) appendChecked(file, field, static_cast<char>(byte));
@@ -288,7 +296,7 @@ Text quotedField(Channel& file) {
 
 // In the DOS form LF bytes, and a CR right after an LF, are dropped from a plain field; in the
 // Unix form an LF ends it as a CR does.
-Text plainField(Channel& file) {
+Text plainField(ReadingChannel& file) {
     Text field;
     bool afterLineFeed = false;
     for (int byte = takeByte(file); byte >= 0; byte = takeByte(file)) {
@@ -351,11 +359,6 @@ platform::FileKind openResolved(ChannelTable& channels, int channel, ResolvedNam
 
 }  // namespace
 
-void TextInputFile::open(ChannelTable& channels, std::string_view name, int channel) {
-    channels.freeChannel(channel);
-    openResolved(channels, channel, resolveFileName(name));
-}
-
 void TextInputFile::open(ChannelTable& channels, std::string_view name, int channel,
                          const DataFolder& folder) {
     channels.freeChannel(channel);
@@ -395,7 +398,7 @@ std::uint64_t TextInputFile::countLines(ChannelTable& channels, int channel, Lin
 
 namespace {
 
-void seekTo(Channel& file, std::uint64_t offset) {
+void seekTo(ReadingChannel& file, std::uint64_t offset) {
     if (int error = platform::seekFile(file.descriptor, offset)) fail(transferFailure(error));
     file.blockOffset = offset;
     file.count = 0;
@@ -410,7 +413,7 @@ void TextInputFile::seek(ChannelTable& channels, int channel, std::uint64_t offs
 }
 
 bool TextInputFile::seekLineStart(ChannelTable& channels, int channel, std::uint64_t offset) {
-    Channel& file = readingChannel(channels, channel);
+    ReadingChannel& file = readingChannel(channels, channel);
     const std::uint64_t from = offset > kLineStartLookBack ? offset - kLineStartLookBack : 0;
     seekTo(file, from);
     if (!fillBuffer(file)) return false;
@@ -433,7 +436,7 @@ std::optional<platform::FileVersion> TextInputFile::version(ChannelTable& channe
 }
 
 Text TextInputFile::readField(ChannelTable& channels, int channel) {
-    Channel& file = readingChannel(channels, channel);
+    ReadingChannel& file = readingChannel(channels, channel);
     while (peekByte(file) == kBlank) ++file.next;
     int first = peekByte(file);
     if (first < 0) fail(FailureNumber::InputPastEndOfFile);

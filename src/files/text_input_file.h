@@ -19,7 +19,6 @@ class TextInputFile {
     // A relative name is taken in the working directory, or for the data files in the data
     // folder. A signal that ends the run, pending or arriving while the open or a read waits,
     // ends it there (see base/run_end.h).
-    static void open(ChannelTable& channels, std::string_view name, int channel);
     static void open(ChannelTable& channels, std::string_view name, int channel,
                      const DataFolder& folder);
     // Opens a file of the data folder as open does, without waiting for anything and only when

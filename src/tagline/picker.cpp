@@ -17,9 +17,9 @@ namespace {
 // later only when the file had last changed, in content and in any other way, in an earlier step.
 constexpr std::int64_t kCoarsestChangeTimeStep = 2;
 
-bool changedLongBeforeNow(const platform::FileVersion& version) {
+bool changedLongBeforeNow(const platform::FileVersion& version, std::int64_t now) {
     const std::int64_t lastChange = std::max(version.modifiedSeconds, version.changedSeconds);
-    return lastChange + kCoarsestChangeTimeStep <= platform::fileClockSeconds();
+    return lastChange + kCoarsestChangeTimeStep <= now;
 }
 
 // Counts the file open on the tagline channel from where it stands, noting what was learned.
@@ -34,14 +34,15 @@ void countOpenFile(TaglineCount& lastCount, ChannelTable& channels,
 
 // The count pass: the file is opened and closed every time, so that a file gone or unreadable
 // fails as always, but counted only when it is not the file last counted.
-std::uint64_t countTaglines(TaglineCount& lastCount, ChannelTable& channels,
+std::uint64_t countTaglines(TaglinePicker& picker, ChannelTable& channels,
                             const DataFolder& folder) {
+    TaglineCount& lastCount = picker.lastCount;
     TextInputFile::open(channels, kTaglineFileName, kTaglineChannel, folder);
     const std::optional<platform::FileVersion> version =
         TextInputFile::version(channels, kTaglineChannel);
     if (!lastCount.reusable || version != lastCount.version) {
         countOpenFile(lastCount, channels, version);
-        lastCount.reusable = version && changedLongBeforeNow(*version);
+        lastCount.reusable = version && changedLongBeforeNow(*version, picker.fileClock());
     }
     TextInputFile::close(channels, kTaglineChannel);
     return lastCount.lineCount;
@@ -112,7 +113,7 @@ std::uint64_t drawnLineNumber(std::uint32_t state, std::uint64_t lineCount) {
 }
 
 TextLine pickTagline(TaglinePicker& picker, ChannelTable& channels, const DataFolder& folder) {
-    const std::uint64_t lineCount = countTaglines(picker.lastCount, channels, folder);
+    const std::uint64_t lineCount = countTaglines(picker, channels, folder);
     TextInputFile::open(channels, kTaglineFileName, kTaglineChannel, folder);
     picker.random.next();
     readDrawnLine(picker, channels, lineCount);

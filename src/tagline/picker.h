@@ -35,6 +35,9 @@ struct TaglinePicker {
     // The line the last pick that read one drew; empty at start.
     TextLine lastDrawnLine;
     TaglineCount lastCount;
+    // The clock that the file's times of change are held against (the host's, in whole
+    // seconds): a test gives its own, so that a file may be old at once.
+    std::int64_t (*fileClock)() = platform::fileClockSeconds;
 };
 
 // Draws a line of the folder's tagline file, read on the tagline channel of the table, and gives it

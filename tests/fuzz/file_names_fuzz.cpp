@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view name(reinterpret_cast<const char*>(data), size);
     InDirectory inTree(treeRoot());
     try {
-        checkResolved(name, resolveFileName(name));
+        checkResolved(name, resolveFileName(name, DataFolder{}));
     } catch (const RunFailure& failure) {
         require(isResolverRefusal(failure.number()), "a refused name fails as the resolver may");
     }

@@ -88,7 +88,7 @@ void checkEveryOffset(ChannelTable& channels, bool withLinesInFront, std::size_t
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(kDataFileName));
     ChannelTable allStarts(channels.textForm());
     LineTable starts(lineCount + 1);
-    TextInputFile::open(allStarts, kDataFileName, kChannel);
+    TextInputFile::open(allStarts, kDataFileName, kChannel, DataFolder{});
     TextInputFile::countLines(allStarts, kChannel, starts);
     // The table gives the first line as the file's first byte; it begins after a byte-order mark
     // that the Unix form drops.
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
     ChannelTable channels(form);
-    TextInputFile::open(channels, kDataFileName, kChannel);
+    TextInputFile::open(channels, kDataFileName, kChannel, DataFolder{});
     LineTable starts(1 + (data[0] & kOwnBits));
     std::uint64_t count = 0;
     int failure = countFailure(channels, starts, count);

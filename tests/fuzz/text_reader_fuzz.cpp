@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
     ChannelTable channels(form);
-    TextInputFile::open(channels, kDataFileName, kChannel);
+    TextInputFile::open(channels, kDataFileName, kChannel, DataFolder{});
     compareReads(channels, withLinesInFront, input.substr(0, chosen), bytes, form);
     TextInputFile::close(channels, kChannel);
     return 0;

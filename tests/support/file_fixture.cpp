@@ -31,7 +31,7 @@ std::string dosFormOf(const std::string& hostPath) {
 
 std::string outcomeOf(const std::string& name) {
     try {
-        resolveFileName(name);
+        resolveFileName(name, DataFolder{});
     } catch (const RunFailure& failure) {
         return std::to_string(failure.number()) + " " + std::string(failure.text());
     }

@@ -1,8 +1,9 @@
-# Shared by the neomutt round trips (neomutt_send.sh, neomutt_collect.sh), sourced after `zelto`
-# and `session` are set: a temporary home in a temporary folder with ZELTO's data folder and
+# Shared by the neomutt and mutt round trips (neomutt_send.sh, neomutt_collect.sh,
+# mutt_forward.sh), sourced after `zelto` and `session` are set (and `client`, for mutt): a temporary home in a temporary folder with ZELTO's data folder and
 # neomutt's draft folder, a "sendmail" that saves the mail under its name once it is whole, the
 # settings both runs use, and the screen and wait helpers.
-command -v neomutt >/dev/null || { echo "neomutt is not installed" >&2; exit 77; }
+client=${client:-neomutt}
+command -v "$client" >/dev/null || { echo "$client is not installed" >&2; exit 77; }
 command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 77; }
 
 work=$(mktemp -d)
@@ -48,5 +49,13 @@ start_neomutt() {  # subject
     cd "$work"
     tmux -S "$socket" new-session -d -s "$session" -x 80 -y 25 \
         "env -i PATH=/usr/bin:/bin HOME=$work/home LANG=C.UTF-8 TERM=xterm \
-         neomutt -n -F $work/muttrc -s '$1' you@example.com; sleep 60"
+         $client -n -F $work/muttrc -s '$1' you@example.com; sleep 60"
+}
+
+# Opens the inbox, as a user reading mail does.
+start_reading() {
+    cd "$work"
+    tmux -S "$socket" new-session -d -s "$session" -x 80 -y 25 \
+        "env -i PATH=/usr/bin:/bin HOME=$work/home LANG=C.UTF-8 TERM=xterm \
+         $client -n -F $work/muttrc; sleep 60"
 }

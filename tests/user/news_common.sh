@@ -24,7 +24,8 @@ cat > "$work/edit.sh" <<EDIT
 printf '[%s]' "\$@" >> "$work/words"
 echo >> "$work/words"
 for article; do :; done
-printf 'Typed in the editor\n' >> "\$article"
+# Typed only the first time: the second edit looks the article over and leaves it as it is.
+[ "\$(wc -l <"$work/words")" -gt 1 ] || printf 'Typed in the editor\n' >> "\$article"
 EDIT
 printf '%s\n' "sh $work/edit.sh" > "$data/EDITOR.ZL"
 printf -- '-- \nJohn Doe\n' > "$data/SIGNTURE.ZL"
@@ -62,8 +63,8 @@ first_edit() {  # article, prompt
     [ "$(body_of "$1")" = "$body_lead$signed_body" ] || fail "the body after the first edit: $(body_of "$1")"
 }
 
-# Edited again from the reader's prompt: the editor adds its line, ZELTO sees its own stamp and
-# adds nothing more, and shows no menu.
+# Edited again from the reader's prompt without a change: ZELTO sees that the article ends with
+# its own block and adds nothing more, and shows no menu.
 second_edit() {  # article, prompt, edit key
     keys "$3"
     local deadline=$((SECONDS + 15))
@@ -72,6 +73,6 @@ second_edit() {  # article, prompt, edit key
         sleep 0.1
     done
     screen | grep -qF "Only tagline" && fail "the menu was shown again"
-    [ "$(body_of "$1")" = "$body_lead$signed_body"$'\nTyped in the editor' ] ||
+    [ "$(body_of "$1")" = "$body_lead$signed_body" ] ||
         fail "the body after the second edit: $(body_of "$1")"
 }
