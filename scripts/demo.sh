@@ -5,13 +5,34 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v cmake >/dev/null && command -v g++ >/dev/null || scripts/install-deps.sh
+# What the build needs, each with the Debian package that gives it: a missing one is named, with
+# the command that installs it, before anything is built.
+missing=()
+command -v cmake >/dev/null || missing+=(cmake)
+command -v c++ >/dev/null || command -v g++ >/dev/null || missing+=(g++)
+command -v make >/dev/null || missing+=(make)
+if ! command -v pkg-config >/dev/null; then
+    missing+=(pkg-config libgmime-3.0-dev)
+elif ! pkg-config --exists gmime-3.0; then
+    missing+=(libgmime-3.0-dev)
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=$([ "$(id -u)" -eq 0 ] || echo "sudo ")
+    echo "The demo needs these Debian packages, which are not installed: ${missing[*]}" >&2
+    echo "Install them with:  ${sudo}apt-get install ${missing[*]}" >&2
+    exit 1
+fi
 # The first build compiles every source, which takes up to a minute or two on a small machine;
 # later ones only what changed. The build shows its progress, so the wait before the editor is
 # not a silent one.
 source scripts/jobs.sh
 echo "Building zelto into build/ with $jobs jobs; the first build compiles every source ..."
-cmake -S . -B build -DZELTO_TESTS=OFF -DZELTO_BENCH=OFF >/dev/null
+# Only the configuration's errors are shown, and then the demo stops.
+if ! configured=$(cmake -S . -B build -DZELTO_TESTS=OFF -DZELTO_BENCH=OFF 2>&1); then
+    echo "Configuring the build failed:" >&2
+    printf '%s\n' "$configured" | sed -n '/CMake Error/,$p' >&2
+    exit 1
+fi
 start=$SECONDS
 # Only the progress lines are shown (and the compiler's messages, on standard error).
 set +e

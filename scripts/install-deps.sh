@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev libvterm-dev
           faketime libfaketime vim-tiny clang-format groff-base man-db mandoc dpkg-dev file
           git clang libclang-rt-14-dev neomutt mutt aerc slrn tin tmux libgmime-3.0-dev lintian
-          devscripts)
+          devscripts bash-completion)
 packages+=(unicode-data)  # the character database that scripts/cell_width_table.py reads
 
 missing=()

@@ -23,7 +23,7 @@ struct CheckCase {
     // Changes the good data folder <r>/data (the test's root is given).
     std::function<void(const std::string& root)> arrange;
     std::vector<std::string> environment;  // <r> stands for the root
-    std::string output;  // <r> stands for the root, <e> for the installed examples' folder
+    std::string output;                    // <r> stands for the root, <e> for the examples' folder
     int status;
 };
 
@@ -51,7 +51,7 @@ std::string replaced(std::string text, const std::string& root) {
         text.replace(at, 3, root);
     }
     for (auto at = text.find("<e>"); at != std::string::npos; at = text.find("<e>")) {
-        text.replace(at, 3, ZELTO_EXAMPLES_DIRECTORY);
+        text.replace(at, 3, ZELTO_BUILD_EXAMPLES);
     }
     return text;
 }
@@ -251,37 +251,37 @@ INSTANTIATE_TEST_SUITE_P(
                       "A run cannot start. To fix:\n"
                       "  set COMSPEC to a command interpreter such as /bin/sh, or remove it\n",
                   1},
-        CheckCase{"MissingFolder",
-                  [](auto) {},
-                  {"ZELTO_HOME=<r>/none"},
-                  "Data folder:    <r>/none (ZELTO_HOME names it; it does not exist)\n"
-                  "Editor file:    missing\n"
-                  "Signature file: missing\n"
-                  "Tagline file:   missing\n"
-                  "Editor command: none\n" +
-                      kShellAndForm +
-                      "Taglines:       none\n"
-                      "A run cannot start. To fix:\n"
-                      "  create <r>/none and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in it, "
-                      "for instance the installed examples:\n"
-                      "    mkdir -p <r>/none && cp <e>/* <r>/none/\n",
-                  1},
+        CheckCase{
+            "MissingFolder",
+            [](auto) {},
+            {"ZELTO_HOME=<r>/none"},
+            "Data folder:    <r>/none (ZELTO_HOME names it; it does not exist)\n"
+            "Editor file:    missing\n"
+            "Signature file: missing\n"
+            "Tagline file:   missing\n"
+            "Editor command: none\n" +
+                kShellAndForm +
+                "Taglines:       none\n"
+                "A run cannot start. To fix:\n"
+                "  run zelto --init, which creates <r>/none and copies the examples of <e> into "
+                "it\n",
+            1},
         // The suggested command names the very folder, and shows no control.
-        CheckCase{"MissingFolderWithControlsInItsName",
-                  [](auto) {},
-                  {"ZELTO_HOME=<r>/new\x1b[2J"},
-                  "Data folder:    <r>/new^[[2J (ZELTO_HOME names it; it does not exist)\n"
-                  "Editor file:    missing\n"
-                  "Signature file: missing\n"
-                  "Tagline file:   missing\n"
-                  "Editor command: none\n" +
-                      kShellAndForm +
-                      "Taglines:       none\n"
-                      "A run cannot start. To fix:\n"
-                      "  create <r>/new^[[2J and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in "
-                      "it, for instance the installed examples:\n"
-                      "    mkdir -p $'<r>/new\\x1B[2J' && cp <e>/* $'<r>/new\\x1B[2J'/\n",
-                  1},
+        CheckCase{
+            "MissingFolderWithControlsInItsName",
+            [](auto) {},
+            {"ZELTO_HOME=<r>/new\x1b[2J"},
+            "Data folder:    <r>/new^[[2J (ZELTO_HOME names it; it does not exist)\n"
+            "Editor file:    missing\n"
+            "Signature file: missing\n"
+            "Tagline file:   missing\n"
+            "Editor command: none\n" +
+                kShellAndForm +
+                "Taglines:       none\n"
+                "A run cannot start. To fix:\n"
+                "  run zelto --init, which creates <r>/new^[[2J and copies the examples of <e> "
+                "into it\n",
+            1},
         CheckCase{"DotConfigWhenNothingElseApplies",
                   [](auto) {},
                   {"ZELTO_HOME="},
@@ -294,9 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
                       kShellAndForm +
                       "Taglines:       none\n"
                       "A run cannot start. To fix:\n"
-                      "  create <r>/home/.config/zelto and put EDITOR.ZL, SIGNTURE.ZL and "
-                      "TAGLINES.ZL in it, for instance the installed examples:\n"
-                      "    mkdir -p <r>/home/.config/zelto && cp <e>/* <r>/home/.config/zelto/\n",
+                      "  run zelto --init, which creates <r>/home/.config/zelto and copies the "
+                      "examples of <e> into it\n",
                   1},
         CheckCase{"RelativeXdgConfigHomeIsIgnored",
                   [](auto) {},
@@ -311,9 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                       kShellAndForm +
                       "Taglines:       none\n"
                       "A run cannot start. To fix:\n"
-                      "  create <r>/home/.config/zelto and put EDITOR.ZL, SIGNTURE.ZL and "
-                      "TAGLINES.ZL in it, for instance the installed examples:\n"
-                      "    mkdir -p <r>/home/.config/zelto && cp <e>/* <r>/home/.config/zelto/\n",
+                      "  run zelto --init, which creates <r>/home/.config/zelto and copies the "
+                      "examples of <e> into it\n",
                   1}),
     [](const auto& test) { return test.param.label; });
 

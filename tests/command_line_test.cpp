@@ -37,6 +37,7 @@ const std::string kHelp =
     "  -h, --help           print this help\n"
     "  --version            print the version and the licence\n"
     "  --check              tell what a run would use and what to fix\n"
+    "  --init               make the data folder and copy the example files in\n"
     "  --add TEXT...        add a tagline to the tagline file\n"
     "  --collect [FILE...]  add the taglines of the stamps in mail and news\n"
     "  --pick               print the tagline a run started now would offer first\n"
@@ -239,8 +240,9 @@ TEST(HelpTest, FitsATerminalAndNamesEveryOption) {
     const std::vector<std::string> lines = linesOf(help);
     EXPECT_LE(lines.size(), 24u);
     for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
-    EXPECT_EQ(optionsOfTheHelp(help), (std::set<std::string>{"-h", "--help", "--version", "--check",
-                                                             "--add", "--collect", "--pick"}));
+    EXPECT_EQ(optionsOfTheHelp(help),
+              (std::set<std::string>{"-h", "--help", "--version", "--check", "--init", "--add",
+                                     "--collect", "--pick"}));
 }
 
 TEST(HelpTest, TheManualPageNamesTheOptionsTheHelpNames) {
@@ -337,14 +339,13 @@ TEST_P(CommandOutputTest, AClosedPipeEndsItAsItEndsAnyFilter) {
     EXPECT_EQ(signalOnAClosedPipe(), SIGPIPE);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CommandOutputTest,
-                         ::testing::Values(OutputCase{"Help", {"--help"}},
-                                           OutputCase{"Version", {"--version"}},
-                                           OutputCase{"Check", {"--check"}},
-                                           OutputCase{"Pick", {"--pick"}},
-                                           OutputCase{"Add", {"--add", "New tagline"}},
-                                           OutputCase{"Collect", {"--collect", "mail.eml"}}),
-                         [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandOutputTest,
+    ::testing::Values(OutputCase{"Help", {"--help"}}, OutputCase{"Version", {"--version"}},
+                      OutputCase{"Check", {"--check"}}, OutputCase{"Init", {"--init"}},
+                      OutputCase{"Pick", {"--pick"}}, OutputCase{"Add", {"--add", "New tagline"}},
+                      OutputCase{"Collect", {"--collect", "mail.eml"}}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace zelto

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/help_text.h"
+#include "app/init_command.h"
 #include "app/run_check.h"
 #include "app/shown_text.h"
 #include "app/tagline_commands.h"
@@ -25,6 +26,8 @@ constexpr Option kOptions[] = {
      [](const Operands&) { return versionCommand(); }},
     {"--check", "", "", "tell what a run would use and what to fix",
      [](const Operands&) { return checkRun(); }},
+    {"--init", "", "", "make the data folder and copy the example files in",
+     [](const Operands&) { return initDataFolder(); }},
     {"--add", "", "TEXT...", "add a tagline to the tagline file",
      [](const Operands& words) { return addTaglineCommand(words); }},
     {"--collect", "", "[FILE...]", "add the taglines of the stamps in mail and news",

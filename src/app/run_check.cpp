@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_check.h"
+#include "app/init_command.h"
 #include "app/run_control.h"
 #include "app/shown_text.h"
 #include "base/failure.h"
@@ -93,46 +94,9 @@ std::string reasonFor(DataFolderReason reason) {
     return "~/.config/zelto: neither ZELTO_HOME nor XDG_CONFIG_HOME is set";
 }
 
-// A path as a shell command takes it: between single quotes unless it is plain. A path with
-// bytes that must not reach the terminal (controls, broken UTF-8) is written in the $'...' form
-// of bash and its kin, those bytes as \xHH escapes, so that the command shows safely and still
-// names the path.
-std::string quotedForShell(const std::string& path) {
-    if (path.find_first_not_of(
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+") ==
-        std::string::npos) {
-        return path;
-    }
-    if (shown(path) != path) return shownShellWord(path);
-    std::string quoted = "'";
-    for (char byte : path) quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
-    return quoted + "'";
-}
-
-// The installed example data files: below the prefix that this program is installed under
-// (its folder's parent), else where the build was configured to install them.
-std::string examplesFolder() {
-    if (auto program = platform::ownProgramPath()) {
-        const std::size_t binary = program->rfind('/');
-        const std::size_t prefix =
-            binary == std::string::npos ? binary : program->rfind('/', binary - 1);
-        if (prefix != std::string::npos && binary > 0) {
-            const std::string below = program->substr(0, prefix + 1) + ZELTO_EXAMPLES_BELOW_PREFIX;
-            if (platform::entryKind(platform::HeldDirectory::root(), below) ==
-                platform::EntryKind::Directory) {
-                return below;
-            }
-        }
-    }
-    return ZELTO_EXAMPLES_DIRECTORY;
-}
-
 std::string setUpFromExamples(const std::string& folder) {
-    const std::string quoted = quotedForShell(folder);
-    return "create " + shown(folder) +
-           " and put EDITOR.ZL, SIGNTURE.ZL and TAGLINES.ZL in it, for instance the "
-           "installed examples:\n    mkdir -p " +
-           quoted + " && cp " + quotedForShell(examplesFolder()) + "/* " + quoted + "/";
+    return "run zelto --init, which creates " + shown(folder) + " and copies the examples of " +
+           shown(examplesFolder()) + " into it";
 }
 
 // Whether the folder is there to hold files; says why not in the report when it is not.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The manual page formats without a single warning, both through groff as man(1) runs it and
 # under mandoc's lint, carries the program's version in place of every name between at signs,
-# and has its sections in order.
+# has its sections in order, draws the stamp's square as U+25A0 in a UTF-8 locale and as a
+# plain stand-in in the C locale, and sees also fortune(6) and the clients.
 # Usage: manual_page_test.sh PAGE VERSION-LINE
 set -u
 page=$1
@@ -61,5 +62,23 @@ SEE ALSO'
 $sections
 expected:
 $expected"
+
+# The quoted stamp of "Editing again", as man shows it in each locale.
+for case in "C.UTF-8:> \342\226\240 ZELTO" "C:> # ZELTO"; do
+    locale=${case%%:*}
+    stamp=$(printf "${case#*:}")
+    shown=$(LC_ALL=$locale MANPAGER=cat MANWIDTH=80 man -l "$page" 2>/dev/null)
+    printf '%s\n' "$shown" | grep -qF -- "$stamp" ||
+        fail "man in the $locale locale does not show the stamp as \"$stamp\": $(printf '%s\n' "$shown" | grep -F 'ZELTO 2' | head -n 3)"
+done
+
+see_also=$(sed -n '/^\.SH "*SEE ALSO/,$s/^\.BR \([^ ]*\) (\([0-9]\)).*/\1(\2)/p' "$page" | tr -d '\\' | tr '\n' ' ')
+for name in 'fortune(6)' 'mutt(1)' 'neomutt(1)' 'aerc(1)' 'alpine(1)' 'slrn(1)' 'tin(1)' 's-nail(1)' \
+    'git-commit(1)'; do
+    case " $see_also" in
+        *" $name "*) ;;
+        *) fail "SEE ALSO lacks $name: $see_also" ;;
+    esac
+done
 
 exit $failed
