@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer (the CMake preset `fuzz`, into build-fuzz/), and runs them side by side for the given number of seconds each
 # (60 by default), each on its seed corpus in tests/fuzz/corpus/ and on what earlier runs found
 # in build-fuzz/corpus/.
-#   scripts/fuzz.sh [seconds] [target ...]     targets: key_decoder text_reader line_count file_names line_entry
+#   scripts/fuzz.sh [seconds] [target ...]     targets: key_decoder text_reader line_count file_names line_entry stamp_finder
 # An input that breaks a target is kept in build-fuzz/findings/<target>/; run the target on it
 # to see the failure again: build-fuzz/tests/fuzz/fuzz_<target> build-fuzz/findings/<target>/crash-...
 set -euo pipefail
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(key_decoder text_reader line_count file_names line_entry)
+[ ${#targets[@]} -gt 0 ] || targets=(key_decoder text_reader line_count file_names line_entry stamp_finder)
 case $seconds in
     '' | *[!0-9]*)
         echo "usage: scripts/fuzz.sh [seconds] [target ...]" >&2

@@ -602,5 +602,25 @@ TEST_F(CheckCommandTest, NotesLongEmptyRepeatedAndBrokenTaglines) {
     EXPECT_EQ(snapshotOf(root_), before);
 }
 
+// A fortune file put in place of the tagline file: its "%" lines are no repeated taglines, and
+// the report says how to take its records in.
+TEST_F(CheckCommandTest, FortuneFileIsToldAndHowToTakeItIn) {
+    testing::writeFile(root_ + "/data/TAGLINES.ZL", "One\n%\nTwo\nlines\n%\nThree\n%\n");
+    testing::RunOptions options;
+    options.arguments = {"--check"};
+    options.directory = root_ + "/work";
+    options.environment = {"ZELTO_HOME=" + root_ + "/data", "ZELTO_TEXT=unix"};
+    options.unset = {"COMSPEC"};
+    const testing::PipedRun run = testing::runPiped(options);
+    const std::string report = run.output.substr(run.output.find("Taglines:"));
+    EXPECT_EQ(report,
+              "Taglines:       7\n"
+              "  3 \"%\" lines between records: lines 2, 5, 7\n"
+              "  it is a fortune file: move it aside and take its records in with zelto --collect "
+              "FILE\n"
+              "A run can start.\n");
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
 }  // namespace
 }  // namespace zelto

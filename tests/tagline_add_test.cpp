@@ -217,12 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "zelto: <t>: a Ctrl-Z before its end hides from a run whatever follows it\n",
                 1},
-        // In the DOS form an LF is part of a line: only CR ends one.
+        // In the DOS form an LF is part of a line, and so is a CR right after it: the line is
+        // ended by the CR after that.
         AddCase{"LfFileInTheDosForm",
                 "dos",
                 "One\n",
                 {"Two"},
-                "One\n\r\nTwo\r\n",
+                "One\n\r\r\nTwo\r\n",
                 "Added as line 2 of <t>\n",
                 "",
                 0},
@@ -243,6 +244,41 @@ INSTANTIATE_TEST_SUITE_P(
                 "zelto: <t>: code page 437, the text of the DOS form, lacks a character of the "
                 "tagline; it is not added\n",
                 1},
+        // The file's bytes are looked through before its lines are compared: a line of code page
+        // 437 in the Unix form, and one whose NUL a run drops, are still found.
+        AddCase{"CodePage437LineInTheUnixFormIsFound",
+                "unix",
+                "One\nCaf\x82\n",
+                {"Caf\xC3\xA9"},
+                "One\nCaf\x82\n",
+                "Already line 2 of <t>\n",
+                "",
+                0},
+        AddCase{"LineWithANulIsFound",
+                "unix",
+                std::string("One\nTag\0line\n", 13),
+                {"Tagline"},
+                std::string("One\nTag\0line\n", 13),
+                "Already line 2 of <t>\n",
+                "",
+                0},
+        AddCase{"LongerThanARunReadsRefused",
+                "unix",
+                "One\n",
+                {std::string(40'000, 'W')},
+                "One\n",
+                "",
+                "zelto: a tagline longer than 32,767 characters, more than a run can read, is not "
+                "added\n",
+                1},
+        AddCase{"LongestARunReadsIsAdded",
+                "unix",
+                "",
+                {std::string(32'767, 'W')},
+                std::string(32'767, 'W') + "\n",
+                "Added as line 1 of <t> (longer than 60 characters: a run offers its first 60)\n",
+                "",
+                0},
         AddCase{"MissingFileCreatedInTheUnixForm",
                 "unix",
                 std::nullopt,
@@ -322,6 +358,18 @@ TEST_F(TaglineAddTest, LineAddedOverPaddingIsPickedNext) {
     EXPECT_EQ(pick.exitStatus, 0);
     // Written over, the padding is not cut off: the file is never shortened.
     EXPECT_EQ(testing::readFile(taglineFile()), "Only one\r\n" + std::string(90, '\x1a'));
+}
+
+// The line added after a DOS file's lone LF is a line of its own: adding it again finds it, and
+// the file holds two taglines.
+TEST_F(TaglineAddTest, DosLineAfterALoneLineFeedIsItsOwnLine) {
+    testing::writeFile(taglineFile(), "first tagline\n");
+    EXPECT_EQ(testing::runCommand(optionsFor({"--add", "second tagline"}, "dos")).output,
+              "Added as line 2 of " + taglineFile() + "\n");
+    EXPECT_EQ(testing::runCommand(optionsFor({"--add", "second tagline"}, "dos")).output,
+              "Already line 2 of " + taglineFile() + "\n");
+    EXPECT_EQ(testing::runCommand(optionsFor({"--add", "third tagline"}, "dos")).output,
+              "Added as line 3 of " + taglineFile() + "\n");
 }
 
 // Commands adding at once, many times: each line once, whole, under the lock.

@@ -2,6 +2,7 @@
 // message says, appended to the tagline file once each.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -91,6 +92,24 @@ const std::string kLookAlikes = utf8Message(
     "> He wrote " + kSquare + " ZELTO 2.0 " + kSquare + " not a stamp\n" + "x" + stamp("Nor this") +
     kSquare + " ZELTO " + kSquare + " No version\n" + stamp("") + stamp("Tab\tinside"));
 
+const std::string k60 = std::string(50, 'L') + " and sixty";
+const std::string k61 = k60 + "!";
+
+// A stamp that the sender's client soft-wrapped: the line broken after a blank, the blank kept.
+const std::string kFlowed = message(
+    "Content-Type: text/plain; charset=utf-8; format=flowed\nContent-Transfer-Encoding: 8bit\n",
+    "Bye.\n---\n " + kSquare + " ZELTO 2.0 " + kSquare +
+        " A stamp the client wrapped at its blank, \nbut whole again\n");
+
+const std::string kFlowedDelSp =
+    message("Content-Type: text/plain; charset=utf-8; format=flowed; delsp=yes\n",
+            "> " + kSquare + " ZELTO 2.0 " + kSquare + " Glued to \n> gether\n");
+
+// A DOS system's stamp sent labelled windows-1252: its bytes are code page 437 all the same.
+const std::string kWindows1252 =
+    message("Content-Type: text/plain; charset=windows-1252\nContent-Transfer-Encoding: 8bit\n",
+            "---\n \xFE ZELTO 2.0 \xFE caf\x82 na\x8Bve\n");
+
 class TaglineCollectTest : public ::testing::TestWithParam<CollectCase> {
   protected:
     void SetUp() override {
@@ -130,6 +149,101 @@ TEST_P(TaglineCollectTest, AppendsEachNewTaglineOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, TaglineCollectTest,
     ::testing::Values(
+        CollectCase{"TaglineOverSixtyIsTooLong",
+                    "unix",
+                    "",
+                    {{"long.eml", utf8Message(stamp(k61) + stamp(k60))}},
+                    {"long.eml"},
+                    "",
+                    k60 + "\n",
+                    "long.eml: 1 tagline found: 1 added, 0 already there, 1 too long\n"
+                    "1 tagline found in 1 file: 1 added, 0 already there, 1 too long\n",
+                    "",
+                    0},
+        // Your own sent mail: the stamp holds the first 60 characters of a longer line.
+        CollectCase{"OfferOfALongerLineIsAlreadyThere",
+                    "unix",
+                    k60 + " goes on past what a run offers\n",
+                    {{"sent", inMbox({utf8Message(stamp(k60))})}},
+                    {"sent"},
+                    "",
+                    k60 + " goes on past what a run offers\n",
+                    "sent: 1 tagline found: 0 added, 1 already there\n"
+                    "1 tagline found in 1 file: 0 added, 1 already there\n",
+                    "",
+                    0},
+        CollectCase{"FlowedStampJoinedBack",
+                    "unix",
+                    "",
+                    {{"flowed.eml", kFlowed}},
+                    {"flowed.eml"},
+                    "",
+                    "A stamp the client wrapped at its blank, but whole again\n",
+                    "flowed.eml: 1 tagline found: 1 added, 0 already there\n"
+                    "1 tagline found in 1 file: 1 added, 0 already there\n",
+                    "",
+                    0},
+        CollectCase{"FlowedQuotedStampWithDeletedSpace",
+                    "unix",
+                    "",
+                    {{"delsp.eml", kFlowedDelSp}},
+                    {"delsp.eml"},
+                    "",
+                    "Glued together\n",
+                    "delsp.eml: 1 tagline found: 1 added, 0 already there\n"
+                    "1 tagline found in 1 file: 1 added, 0 already there\n",
+                    "",
+                    0},
+        CollectCase{"Windows1252PartOfADosSystem",
+                    "unix",
+                    "",
+                    {{"cp1252.eml", kWindows1252}},
+                    {"cp1252.eml"},
+                    "",
+                    "caf\xC3\xA9 na\xC3\xAFve\n",
+                    "cp1252.eml: 1 tagline found: 1 added, 0 already there\n"
+                    "1 tagline found in 1 file: 1 added, 0 already there\n",
+                    "",
+                    0},
+        CollectCase{"PlainTextWhoseFirstLineLooksLikeAField",
+                    "unix",
+                    "",
+                    {{"note.txt", "Note: keep this\n" + stamp("Noted in a text")},
+                     {"link.txt", "http://example.org/x\n" + stamp("Linked in a text")}},
+                    {"note.txt", "link.txt"},
+                    "",
+                    "Noted in a text\nLinked in a text\n",
+                    "note.txt: 1 tagline found: 1 added, 0 already there\n"
+                    "link.txt: 1 tagline found: 1 added, 0 already there\n"
+                    "2 taglines found in 2 files: 2 added, 0 already there\n",
+                    "",
+                    0},
+        CollectCase{"MessageWithoutMboxLineIsMail",
+                    "unix",
+                    "",
+                    {{"m.eml", "Date: Tue, 22 Dec 2026 12:00:00 +0000\nSubject: x\n\n" +
+                                   stamp("Dated mail")}},
+                    {"m.eml"},
+                    "",
+                    "Dated mail\n",
+                    "m.eml: 1 tagline found: 1 added, 0 already there\n"
+                    "1 tagline found in 1 file: 1 added, 0 already there\n",
+                    "",
+                    0},
+        // A client that writes the stamp's leading blank as =20, the squares as =E2=96=A0.
+        CollectCase{"QuotedPrintableBlankBeforeTheSquare",
+                    "unix",
+                    "",
+                    {{"qp.eml", message("Content-Type: text/plain; charset=utf-8\n"
+                                        "Content-Transfer-Encoding: quoted-printable\n",
+                                        "---\n=20=E2=96=A0 ZELTO 2.0 =E2=96=A0 Encoded blank\n")}},
+                    {"qp.eml"},
+                    "",
+                    "Encoded blank\n",
+                    "qp.eml: 1 tagline found: 1 added, 0 already there\n"
+                    "1 tagline found in 1 file: 1 added, 0 already there\n",
+                    "",
+                    0},
         CollectCase{"PlainMessage",
                     "unix",
                     "Old\n",
@@ -317,6 +431,120 @@ TEST_F(TaglineCollectTest, NothingFoundCreatesNoFile) {
               "0 taglines found in 1 file: 0 added, 0 already there\n");
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_FALSE(fs::exists(root_ + "/data/TAGLINES.ZL"));
+}
+
+// The tagline file is in place, and the collect runs in the test's folder.
+class CollectRunTest : public TaglineCollectTest {
+  protected:
+    testing::CommandRun collect(std::vector<std::string> arguments,
+                                std::vector<std::string> environment = {},
+                                std::vector<std::string> prefix = {}) {
+        testing::RunOptions options;
+        options.arguments = {"--collect"};
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        options.directory = root_;
+        options.prefix = std::move(prefix);
+        options.environment = {"ZELTO_HOME=" + root_ + "/data", "ZELTO_TEXT=unix"};
+        options.environment.insert(options.environment.end(), environment.begin(),
+                                   environment.end());
+        return testing::runCommand(options);
+    }
+    std::string taglines() const { return testing::readFile(root_ + "/data/TAGLINES.ZL"); }
+};
+
+// Fifty records of a fortune file: short ones, long ones, ones of several lines, empty ones,
+// strfile's comments, and a "%" at the end.
+TEST_F(CollectRunTest, FortuneFileGivesItsShortRecordsOnceInOrder) {
+    std::string fortunes = "%% a comment of strfile's\n";
+    std::string expected;
+    int tooLong = 0;
+    for (int record = 0; record < 50; ++record) {
+        switch (record % 5) {
+            case 0:
+                fortunes += "Short record " + std::to_string(record) + "\n";
+                expected += "Short record " + std::to_string(record) + "\n";
+                break;
+            case 1:
+                fortunes +=
+                    "Record " + std::to_string(record) + " of two lines,\n  joined by one\n";
+                expected += "Record " + std::to_string(record) + " of two lines, joined by one\n";
+                break;
+            case 2:
+                fortunes += std::string(40, 'w') + "\n" + std::string(30, 'v') + "\n";
+                ++tooLong;
+                break;
+            case 3:
+                break;  // empty
+            case 4:
+                fortunes += "Short record 0\n";  // already there from the first
+                break;
+        }
+        fortunes += "%\n";
+    }
+    testing::writeFile(root_ + "/fortunes", fortunes);
+    testing::writeFile(root_ + "/data/TAGLINES.ZL", "");
+    const testing::CommandRun run = collect({"fortunes"});
+    EXPECT_EQ(taglines(), expected);
+    EXPECT_EQ(run.output,
+              "fortunes: 30 taglines found: 20 added, 10 already there, 10 too long\n"
+              "30 taglines found in 1 file: 20 added, 10 already there, 10 too long\n");
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(tooLong, 10);
+}
+
+// A pipe is read as a stream, as a file is.
+TEST_F(CollectRunTest, ProcessSubstitutionIsRead) {
+    testing::writeFile(root_ + "/m.eml", kPlain);
+    const testing::CommandRun run =
+        collect({}, {}, {"bash", "-c", "exec \"$0\" \"$@\" <(cat m.eml)"});
+    EXPECT_EQ(taglines(), "Plain and simple\n");
+    EXPECT_NE(run.output.find(": 1 tagline found: 1 added, 0 already there\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+// A disk that fails partway through a message: named with the reason, nothing taken from it.
+TEST_F(CollectRunTest, ReadErrorInsideAMessageIsTold) {
+    std::string body = "Long text.\n";
+    for (int line = 0; line < 200; ++line)
+        body += "A line of the message, number " + std::to_string(line) + "\n";
+    testing::writeFile(root_ + "/m.eml", utf8Message(body + stamp("After the failure")));
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const testing::CommandRun run =
+        collect({"m.eml"}, {std::string("LD_PRELOAD=") + ZELTO_FAIL_READS_LIBRARY,
+                            "ZELTO_TEST_FAIL_READS_OF=m.eml", "ZELTO_TEST_FAIL_READS_AFTER=2048",
+                            std::string("ASAN_OPTIONS=verify_asan_link_order=0") +
+                                (asan != nullptr ? std::string(":") + asan : "")});
+    EXPECT_EQ(run.errors, "zelto: m.eml: Device I/O error\n");
+    EXPECT_EQ(run.output, "0 taglines found in 0 files: 0 added, 0 already there\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(taglines(), "");
+}
+
+// An input without a line end is not read without end.
+TEST_F(CollectRunTest, InputWithoutLineEndEndsWithANote) {
+    const testing::CommandRun run = collect({"/dev/zero"});
+    EXPECT_EQ(run.errors, "zelto: /dev/zero: no line end in 16 MiB: the rest is not read\n");
+    EXPECT_EQ(run.output,
+              "/dev/zero: 0 taglines found: 0 added, 0 already there\n"
+              "0 taglines found in 1 file: 0 added, 0 already there\n");
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST_F(CollectRunTest, LongTaglineOfYourOwnIsNotAddedCut) {
+    const std::string own =
+        "My own tagline that runs on well past the sixty characters a run offers";
+    testing::writeFile(root_ + "/data/TAGLINES.ZL", own + "\n");
+    // What a run stamped: the first 60 characters.
+    testing::writeFile(root_ + "/sent", inMbox({utf8Message(stamp(own.substr(0, 60))),
+                                                utf8Message(stamp(own.substr(0, 60)))}));
+    const testing::CommandRun run = collect({"sent"});
+    EXPECT_EQ(taglines(), own + "\n");
+    EXPECT_EQ(run.output,
+              "sent: 2 taglines found: 0 added, 2 already there\n"
+              "2 taglines found in 1 file: 0 added, 2 already there\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/command_output.h"
@@ -82,6 +83,74 @@ TEST_F(TaglinePickTest, EmptyFileGivesAnEmptyLine) {
     EXPECT_EQ(picked.output, "\n");
     EXPECT_EQ(picked.exitStatus, 0);
 }
+
+// Whether the text holds a control character: a byte below 0x20 (the line end apart) or DEL, or
+// a character of U+0080-U+009F, the UTF-8 decoded; or a byte that is no UTF-8.
+bool holdsControl(const std::string& text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte == '\n' && at + 1 == text.size()) continue;
+        if (byte < 0x20 || byte == 0x7F) return true;
+        if (byte >= 0x80 && byte <= 0xBF) return true;  // a byte no character begins with
+        if (byte == 0xC2 && at + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[at + 1]);
+            if (next >= 0x80 && next <= 0x9F) return true;
+        }
+        if (byte >= 0xC0) {
+            at += byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+        }
+    }
+    return false;
+}
+
+struct ControlCase {
+    const char* label;
+    const char* form;
+    std::string line;
+    std::string shown;
+};
+
+void PrintTo(const ControlCase& test, std::ostream* out) {
+    *out << test.label;
+}
+
+class PickedControlTest : public TaglinePickTest,
+                          public ::testing::WithParamInterface<ControlCase> {};
+
+// A tagline file holding terminal controls: what the pick prints reaches a shell prompt's
+// terminal, so it shows them as the screen does, never as controls.
+TEST_P(PickedControlTest, ReachesNoTerminalAsAControl) {
+    std::string taglines;
+    const std::string lineEnd = std::string(GetParam().form) == "dos" ? "\r\n" : "\n";
+    for (int line = 1; line <= 10; ++line) taglines += GetParam().line + lineEnd;
+    testing::writeFile(root_ + "/data/TAGLINES.ZL", taglines);
+    testing::RunOptions pick = options_;
+    pick.arguments = {"--pick"};
+    pick.environment.back() = std::string("ZELTO_TEXT=") + GetParam().form;
+    const testing::CommandRun picked = testing::runCommand(pick);
+    EXPECT_EQ(picked.exitStatus, 0);
+    EXPECT_FALSE(holdsControl(picked.output)) << picked.output;
+    EXPECT_EQ(picked.output, GetParam().shown + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, PickedControlTest,
+    ::testing::Values(
+        // OSC 52 (a clipboard write) and a screen clear: ESC shows as its arrow, BEL as its dot.
+        ControlCase{"OscAndClearInTheUnixForm", "unix", "Hi \x1b]52;c;cm0gLXJmIH4K\x07\x1b[2J",
+                    "Hi \xE2\x86\x90]52;c;cm0gLXJmIH4K\xE2\x80\xA2\xE2\x86\x90[2J"},
+        // C1 controls in UTF-8: each a stand-in, as on the screen.
+        ControlCase{"C1InTheUnixForm", "unix",
+                    "CSI \xC2\x9B"
+                    "2J and NEL \xC2\x85",
+                    "CSI ?2J and NEL ?"},
+        // The DOS form's bytes 0x80-0x9F are code page 437 letters; ESC is the arrow there too.
+        ControlCase{"CodePage437InTheDosForm", "dos",
+                    "\x9B"
+                    "2J \x1b[0m caf\x82",
+                    "\xC2\xA2"
+                    "2J \xE2\x86\x90[0m caf\xC3\xA9"}),
+    [](const auto& test) { return std::string(test.param.label); });
 
 }  // namespace
 }  // namespace zelto

@@ -298,7 +298,7 @@ void checkSignature(Report& report, ChannelTable& channels, const DataFolder& fo
     report.fix(problem.fix);
 }
 
-enum TaglineNote { kLong, kEmpty, kRepeated, kNotUtf8, kTaglineNotes };
+enum TaglineNote { kLong, kEmpty, kRepeated, kNotUtf8, kFortuneMark, kTaglineNotes };
 
 // Reads every line that a pick would count, noting what each is; `count` is the number of lines
 // read, also when a read fails.
@@ -313,7 +313,9 @@ void readTaglines(ChannelTable& channels, std::array<LineNote, kTaglineNotes>& n
         if (channels.textForm() == TextForm::Unix && !decodeUtf8(bytes))
             notes[kNotUtf8].note(count);
         std::u32string key = withoutTrailingBlanks(line.characters());
-        if (key.empty()) {
+        if (key == U"%") {
+            notes[kFortuneMark].note(count);
+        } else if (key.empty()) {
             notes[kEmpty].note(count);
         } else if (!seen.insert(std::move(key)).second) {
             notes[kRepeated].note(count);
@@ -334,6 +336,7 @@ void checkTaglines(Report& report, ChannelTable& channels, const DataFolder& fol
         {"empty", {}},
         {"repeated", {}},
         {"not valid UTF-8, read as code page 437", {}},
+        {"\"%\" lines between records", {}},
     }};
     std::uint64_t count = 0;
     auto failure = failureOf([&] { readTaglines(channels, notes, count); });
@@ -348,6 +351,11 @@ void checkTaglines(Report& report, ChannelTable& channels, const DataFolder& fol
     report.line("Taglines:", std::to_string(count));
     for (const LineNote& note : notes) {
         if (note.count > 0) report.text += note.text() + "\n";
+    }
+    if (notes[kFortuneMark].count > 0) {
+        report.text +=
+            "  it is a fortune file: move it aside and take its records in with zelto --collect "
+            "FILE\n";
     }
 }
 

@@ -3,13 +3,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/run_control.h"
 #include "app/shown_text.h"
+#include "base/cell_width.h"
 #include "base/failure.h"
+#include "base/text.h"
+#include "base/text_line.h"
 #include "base/utf8.h"
 #include "files/data_folder.h"
 #include "files/file_names.h"
@@ -17,6 +21,7 @@
 #include "platform/file_services.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "screen/glyphs.h"
 #include "tagline/picker.h"
 #include "tagline/random_source.h"
 #include "tagline/tagline_collection.h"
@@ -53,11 +58,20 @@ std::string counted(std::uint64_t count, std::string_view thing) {
     return count == 1 ? text : text + "s";
 }
 
+namespace {
+
+// Said on standard error while another program keeps the tagline file's lock.
+void noteLockWait(const std::string& hostPath) {
+    printProblem("waiting for " + shown(hostPath) + ": another program holds its lock");
+}
+
+}  // namespace
+
 int withCollection(const DataFolder& folder, TextForm form,
                    const std::function<int(TaglineCollection&)>& work) {
     try {
         ChannelTable channels(form);
-        TaglineCollection collection(folder, channels);
+        TaglineCollection collection(folder, channels, noteLockWait);
         if (collection.created())
             printLine("Created the tagline file " + shown(collection.hostPath()));
         return work(collection);
@@ -87,25 +101,30 @@ std::string joinedText(const std::vector<std::string_view>& words) {
     return text.substr(first, text.find_last_not_of(' ') + 1 - first);
 }
 
+// Why the text cannot be a tagline, when it cannot.
+std::optional<std::string> refusalOf(const std::string& text,
+                                     const std::optional<std::u32string>& tagline) {
+    if (text.empty()) return "an empty tagline is not added";
+    if (!tagline) return "a tagline that is not valid UTF-8 is not added";
+    if (holdsControlCharacter(*tagline))
+        return "a tagline holding a control character is not added";
+    // A line longer than a run reads would make every later run fail.
+    if (tagline->size() > kMaxTextLength) {
+        return "a tagline longer than 32,767 characters, more than a run can read, is not added";
+    }
+    return std::nullopt;
+}
+
 int addCommand(const DataFolder& folder, TextForm form,
                const std::vector<std::string_view>& words) {
     const std::string text = joinedText(words);
-    if (text.empty()) {
-        printProblem("an empty tagline is not added");
-        return 1;
-    }
     const std::optional<std::u32string> tagline = decodeUtf8(text);
-    if (!tagline) {
-        printProblem("a tagline that is not valid UTF-8 is not added");
-        return 1;
-    }
-    if (holdsControlCharacter(*tagline)) {
-        printProblem("a tagline holding a control character is not added");
+    if (std::optional<std::string> refusal = refusalOf(text, tagline)) {
+        printProblem(*refusal);
         return 1;
     }
     return withCollection(folder, form, [&](TaglineCollection& collection) {
-        const OfferedTagline offered = collection.offer(*tagline);
-        collection.write();
+        const OfferedTagline offered = collection.add({*tagline}, SameTagline::WholeLine).front();
         const std::string where =
             std::to_string(offered.line) + " of " + shown(collection.hostPath());
         switch (offered.outcome) {
@@ -127,6 +146,18 @@ int addCommand(const DataFolder& folder, TextForm form,
     });
 }
 
+// The tagline as the screen shows it, in UTF-8: a control byte of the file reaches no terminal
+// that prints it (a shell prompt's, say). A mark stays with the character before it, as in its
+// cell on the screen.
+std::string shownTagline(const TextLine& tagline) {
+    std::u32string characters;
+    for (char32_t character : tagline.characters()) {
+        const bool joins = !characters.empty() && cellWidthOf(character) == CellWidth::Joins;
+        characters += joins ? character : shownCharacter(character);
+    }
+    return encodeUtf8(characters);
+}
+
 // What a run started now would offer first: the same seed, draw, line and cut.
 int pickCommand(const DataFolder& folder, TextForm form, const std::vector<std::string_view>&) {
     TextLine tagline;
@@ -139,7 +170,7 @@ int pickCommand(const DataFolder& folder, TextForm form, const std::vector<std::
         printProblem(taglineFilePath(folder) + ": " + std::string(failure.text()));
         return 1;
     }
-    platform::writeCommandOutput(tagline.bytes(form) + "\n");
+    platform::writeCommandOutput(shownTagline(tagline) + "\n");
     return 0;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,26 +16,64 @@
 namespace zelto {
 namespace {
 
-// How much of a file's start tells what it holds.
-constexpr std::size_t kShapeWindow = 1024;
 constexpr std::size_t kReadBlock = 64 * 1024;
+// How much of the input's start tells what it holds.
+constexpr std::size_t kShapeWindow = 64 * 1024;
+
+constexpr std::string_view kMessageTooLarge = "a message over 16 MiB is skipped";
+constexpr std::string_view kTooManyParts = "a message of more than 10,000 parts is skipped";
+constexpr std::string_view kNoLineEnd = "no line end in 16 MiB: the rest is not read";
 
 enum class MailShape { Mbox, Message, PlainText };
 
-// A header field: a name of printable ASCII characters without the colon, then the colon.
-bool beginsWithHeaderField(std::string_view bytes) {
+bool equalIgnoringCase(std::string_view one, std::string_view other) {
+    return one.size() == other.size() &&
+           std::equal(one.begin(), one.end(), other.begin(),
+                      [](char a, char b) { return g_ascii_tolower(a) == g_ascii_tolower(b); });
+}
+
+// The name of the header field that begins the line: printable ASCII without the colon, then
+// the colon; nothing when the line begins none.
+std::optional<std::string_view> fieldName(std::string_view line) {
     std::size_t at = 0;
-    while (at < bytes.size() && bytes[at] > ' ' && bytes[at] < 0x7F && bytes[at] != ':') ++at;
-    return at > 0 && at < bytes.size() && bytes[at] == ':';
+    while (at < line.size() && line[at] > ' ' && line[at] < 0x7F && line[at] != ':') ++at;
+    if (at == 0 || at >= line.size() || line[at] != ':') return std::nullopt;
+    return line.substr(0, at);
+}
+
+// Mail begins with a header whose fields include one that mail always has; anything else,
+// a text whose first line only looks like a field ("Note: x", "http://...") too, is plain text.
+bool beginsWithMailHeader(std::string_view start) {
+    bool mailField = false;
+    bool first = true;
+    while (!start.empty()) {
+        const std::size_t end = start.find('\n');
+        std::string_view line = start.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) break;
+        const bool continued = line.front() == ' ' || line.front() == '\t';
+        if (!continued || first) {
+            const std::optional<std::string_view> name = fieldName(line);
+            if (!name) return false;
+            for (std::string_view wanted : {"From", "Date", "Message-ID"}) {
+                mailField = mailField || equalIgnoringCase(*name, wanted);
+            }
+        }
+        first = false;
+        if (end == std::string_view::npos) break;
+        start.remove_prefix(end + 1);
+    }
+    return mailField;
 }
 
 MailShape shapeOf(std::string_view start) {
     if (start.starts_with("From ")) return MailShape::Mbox;
-    if (beginsWithHeaderField(start)) return MailShape::Message;
+    if (beginsWithMailHeader(start)) return MailShape::Message;
     return MailShape::PlainText;
 }
 
-// The library is set up once, and put away when the program ends.
+// The library is set up once, and put away when the program ends. Its set-up makes a broken
+// pipe ignored; the command keeps the default, as every other command does.
 class MimeLibrary {
   public:
     MimeLibrary() {
@@ -58,6 +99,25 @@ bool needsNoConversion(const char* charset) {
     return false;
 }
 
+// A DOS system's code page 437 text goes out labelled ISO-8859-1 or windows-1252; taken byte
+// for byte as ISO-8859-1, the stamp reader can give each byte its code page 437 meaning.
+const char* charsetToConvert(const char* charset) {
+    for (const char* name : {"windows-1252", "cp1252", "x-cp1252"}) {
+        if (g_ascii_strcasecmp(charset, name) == 0) return "ISO-8859-1";
+    }
+    return charset;
+}
+
+bool isFlowed(GMimeObject* part) {
+    const char* format = g_mime_object_get_content_type_parameter(part, "format");
+    return format != nullptr && g_ascii_strcasecmp(format, "flowed") == 0;
+}
+
+bool deletesSpace(GMimeObject* part) {
+    const char* delsp = g_mime_object_get_content_type_parameter(part, "delsp");
+    return delsp != nullptr && g_ascii_strcasecmp(delsp, "yes") == 0;
+}
+
 // The part's content with its transfer encoding undone, converted from the charset it names
 // to UTF-8 when the host can convert that charset.
 std::string decodedText(GMimePart* part) {
@@ -67,7 +127,7 @@ std::string decodedText(GMimePart* part) {
     GMimeStream* target = memory;
     const char* charset = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
     if (charset != nullptr && !needsNoConversion(charset)) {
-        if (GMimeFilter* filter = g_mime_filter_charset_new(charset, "UTF-8")) {
+        if (GMimeFilter* filter = g_mime_filter_charset_new(charsetToConvert(charset), "UTF-8")) {
             target = g_mime_stream_filter_new(memory);
             g_mime_stream_filter_add(GMIME_STREAM_FILTER(target), filter);
             g_object_unref(filter);
@@ -81,6 +141,8 @@ std::string decodedText(GMimePart* part) {
     GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
     std::string text(reinterpret_cast<const char*>(bytes->data), bytes->len);
     g_object_unref(memory);
+    if (isFlowed(GMIME_OBJECT(part)))
+        text = joinedFlowedLines(text, deletesSpace(GMIME_OBJECT(part)));
     return text;
 }
 
@@ -106,77 +168,264 @@ void collectPart(GMimeObject*, GMimeObject* part, gpointer texts) {
     found.push_back(decodedText(GMIME_PART(part)));
 }
 
-// Parses the stream (the parser takes its own reference) one message after another. The texts
-// of each message reach `take` once the library is done with it, so that nothing thrown
-// crosses the library's frames.
-void readMessages(GMimeStream* stream, MailShape shape, const TakeMailText& take) {
-    GMimeParser* parser = g_mime_parser_new_with_stream(stream);
-    g_mime_parser_set_format(parser,
-                             shape == MailShape::Mbox ? GMIME_FORMAT_MBOX : GMIME_FORMAT_MESSAGE);
-    std::vector<std::string> texts;
-    do {
-        GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
-        if (message == nullptr) break;
-        texts.clear();
-        collectMessage(message, texts);
-        g_object_unref(message);
-        for (const std::string& text : texts) take(text);
-    } while (shape == MailShape::Mbox && !g_mime_parser_eos(parser));
-    g_object_unref(parser);
+// More boundary lines than parts allowed: the library would build every part before any could
+// be counted, so they are counted in the bytes first.
+bool holdsTooManyParts(std::string_view message, std::size_t parts) {
+    std::size_t boundaries = 0;
+    for (std::size_t at = 0; at + 2 <= message.size();) {
+        if (message[at] == '-' && message[at + 1] == '-' && ++boundaries > parts) return true;
+        const void* end = std::memchr(message.data() + at, '\n', message.size() - at);
+        if (end == nullptr) break;
+        at = static_cast<std::size_t>(static_cast<const char*>(end) - message.data()) + 1;
+    }
+    return false;
 }
 
-// The rest of the file from where it stands; the host's error, if a read fails.
-int readRest(int descriptor, std::string& bytes) {
-    std::vector<char> block(kReadBlock);
+// Whether the line of a message tells that a stamp may be in it: after its quoting it begins
+// with a square (the first byte of the UTF-8 square, of the code page 437 one or of þ in UTF-8,
+// or one of them in quoted-printable), or it may be a header line naming an encoding or a
+// charset that gives a square in other bytes. A message without such a line is passed over
+// without the library: a stamp line begins with its square.
+bool maySignalStamp(std::string_view line) {
+    // Quoting and blanks, also as quoted-printable writes them (=20, =3E).
+    std::size_t at = 0;
     for (;;) {
-        platform::TransferResult got = platform::readFile(descriptor, block.data(), block.size());
-        if (got.error != 0) return got.error;
-        if (got.count == 0) return 0;
-        bytes.append(block.data(), got.count);
+        if (at < line.size() && (line[at] == '>' || line[at] == ' ')) {
+            ++at;
+        } else if (line.substr(at, 3) == "=20" || line.substr(at, 3) == "=3E" ||
+                   line.substr(at, 3) == "=3e") {
+            at += 3;
+        } else {
+            break;
+        }
     }
+    if (at >= line.size()) return false;
+    const auto first = static_cast<unsigned char>(line[at]);
+    if (first == 0xE2 || first == 0xFE || first == 0xC3) return true;
+    if (first == '=') {
+        const std::string_view code = line.substr(at + 1, 2);
+        for (std::string_view square : {"E2", "e2", "FE", "fe", "C3", "c3"}) {
+            if (code == square) return true;
+        }
+    }
+    constexpr std::size_t kLongestHeaderLooked = 998;
+    const char start = line.front();
+    if (line.size() > kLongestHeaderLooked ||
+        (start != 'C' && start != 'c' && start != ' ' && start != '\t')) {
+        return false;
+    }
+    std::string lower(line);
+    for (char& byte : lower) byte = g_ascii_tolower(byte);
+    static constexpr std::string_view kSigns[] = {
+        "base64", "utf-16", "utf-32",  "utf-7", "ucs-",     "shift_jis", "euc-",
+        "gb2312", "gbk",    "gb18030", "big5",  "iso-2022", "koi8"};
+    for (std::string_view sign : kSigns) {
+        if (lower.find(sign) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// One message through the library; its texts reach `take` once the library is done with it,
+// so that nothing thrown crosses the library's frames.
+void readMessage(std::string_view message, const MailTextTaker& take, const MailLimits& limits) {
+    if (holdsTooManyParts(message, limits.parts)) {
+        take.note(kTooManyParts);
+        return;
+    }
+    setUpMimeLibrary();
+    GMimeStream* stream = g_mime_stream_mem_new_with_buffer(message.data(), message.size());
+    GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+    g_object_unref(stream);
+    g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);
+    std::vector<std::string> texts;
+    if (GMimeMessage* parsed = g_mime_parser_construct_message(parser, nullptr)) {
+        collectMessage(parsed, texts);
+        g_object_unref(parsed);
+    }
+    g_object_unref(parser);
+    for (const std::string& text : texts) take.text(text, TextSource::MailPart);
+}
+
+// The input in whole lines, block by block, as a stream: nothing is sought.
+class LineStream {
+  public:
+    LineStream(int descriptor, std::size_t longestLine)
+        : descriptor_(descriptor), longestLine_(longestLine) {}
+
+    // The next lines, each ended (the last one perhaps not, at the input's end); empty at the
+    // end. Fails with the host's error.
+    int next(std::string_view& lines) {
+        buffer_.erase(0, handedOut_);
+        handedOut_ = 0;
+        for (;;) {
+            if (lastEnd_ != std::string::npos || atEnd_) {
+                handedOut_ = atEnd_ ? buffer_.size() : lastEnd_ + 1;
+                lastEnd_ = std::string::npos;
+                lines = std::string_view(buffer_).substr(0, handedOut_);
+                return 0;
+            }
+            if (buffer_.size() > longestLine_) {
+                tooLong_ = true;
+                atEnd_ = true;
+                buffer_.clear();
+                continue;
+            }
+            if (int error = fill()) return error;
+        }
+    }
+    // What is there before the first lines are taken, for telling the input's shape.
+    int peek(std::size_t wanted, std::string_view& start) {
+        while (buffer_.size() < wanted && !atEnd_) {
+            if (int error = fill()) return error;
+        }
+        start = buffer_;
+        return 0;
+    }
+    bool lineTooLong() const { return tooLong_; }
+
+  private:
+    int fill() {
+        std::array<char, kReadBlock> block;
+        platform::TransferResult got = platform::readFile(descriptor_, block.data(), block.size());
+        if (got.error != 0) return got.error;
+        if (got.count == 0) atEnd_ = true;
+        // Only the new bytes are looked at: a line growing block by block is not scanned again.
+        const void* end = ::memrchr(block.data(), '\n', got.count);
+        if (end != nullptr) {
+            lastEnd_ = buffer_.size() +
+                       static_cast<std::size_t>(static_cast<const char*>(end) - block.data());
+        }
+        buffer_.append(block.data(), got.count);
+        return 0;
+    }
+
+    int descriptor_;
+    std::size_t longestLine_;
+    std::string buffer_;
+    std::size_t handedOut_ = 0;
+    std::size_t lastEnd_ = std::string::npos;  // the last line feed in the buffer
+    bool atEnd_ = false;
+    bool tooLong_ = false;
+};
+
+// The messages of the input, one at a time: an mbox's begin at each "From " line that starts
+// the input or follows a blank line.
+class MessageSplitter {
+  public:
+    MessageSplitter(const MailTextTaker& take, const MailLimits& limits)
+        : take_(take), limits_(limits) {}
+
+    void line(std::string_view line, bool mbox) {
+        const bool blank = line == "\n" || line == "\r\n";
+        const bool separator =
+            mbox && line.starts_with("From ") && (afterBlank_ || message_.empty());
+        afterBlank_ = blank;
+        if (separator) {
+            // The separator line is the mbox's, not the message's.
+            finish();
+            return;
+        }
+        if (skipping_) return;
+        if (message_.size() + line.size() > limits_.messageBytes) {
+            take_.note(kMessageTooLarge);
+            message_.clear();
+            message_.shrink_to_fit();
+            skipping_ = true;
+            return;
+        }
+        message_ += line;
+        mayHoldStamp_ = mayHoldStamp_ || maySignalStamp(line);
+    }
+    void finish() {
+        if (!skipping_ && mayHoldStamp_) readMessage(message_, take_, limits_);
+        message_.clear();
+        skipping_ = false;
+        mayHoldStamp_ = false;
+    }
+
+  private:
+    const MailTextTaker& take_;
+    const MailLimits& limits_;
+    std::string message_;
+    bool afterBlank_ = false;
+    bool skipping_ = false;
+    bool mayHoldStamp_ = false;
+};
+
+int readStream(int descriptor, const MailTextTaker& take, const MailLimits& limits) {
+    LineStream stream(descriptor, limits.messageBytes);
+    std::string_view start;
+    if (int error = stream.peek(kShapeWindow, start)) return error;
+    const MailShape shape = shapeOf(start);
+    MessageSplitter messages(take, limits);
+    for (;;) {
+        std::string_view lines;
+        if (int error = stream.next(lines)) return error;
+        if (lines.empty()) break;
+        if (shape == MailShape::PlainText) {
+            take.text(lines, TextSource::PlainText);
+            continue;
+        }
+        while (!lines.empty()) {
+            const std::size_t end = lines.find('\n');
+            const std::size_t length = end == std::string_view::npos ? lines.size() : end + 1;
+            messages.line(lines.substr(0, length), shape == MailShape::Mbox);
+            lines.remove_prefix(length);
+        }
+    }
+    messages.finish();
+    if (stream.lineTooLong()) take.note(kNoLineEnd);
+    return 0;
+}
+
+// The quote depth of a flowed line and its content, the stuffed blank taken off.
+std::size_t quoteDepth(std::string_view& line) {
+    std::size_t depth = 0;
+    while (depth < line.size() && line[depth] == '>') ++depth;
+    line.remove_prefix(depth);
+    if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    return depth;
 }
 
 }  // namespace
 
-int readMailTexts(const std::string& path, const TakeMailText& take) {
-    platform::OpenResult opened = platform::openForReading(path);
-    if (opened.error != 0) return opened.error;
-    std::array<char, kShapeWindow> start{};
-    platform::TransferResult got =
-        platform::readFileAt(opened.descriptor, start.data(), start.size(), 0);
-    if (got.error != 0) {
-        platform::closeFile(opened.descriptor);
-        return got.error;
+std::string joinedFlowedLines(std::string_view text, bool deleteSpace) {
+    std::string joined;
+    bool continuing = false;
+    std::size_t continuingDepth = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::size_t depth = quoteDepth(line);
+        if (continuing && depth != continuingDepth) joined += '\n';
+        if (!continuing || depth != continuingDepth) {
+            joined.append(depth, '>');
+            if (depth > 0) joined += ' ';
+        }
+        // The signature separator is never flowed.
+        const bool flowed = !line.empty() && line.back() == ' ' && line != "-- ";
+        if (flowed && deleteSpace) line.remove_suffix(1);
+        joined += line;
+        continuing = flowed;
+        continuingDepth = depth;
+        if (!flowed) joined += '\n';
     }
-    const MailShape shape = shapeOf(std::string_view(start.data(), got.count));
-    if (shape == MailShape::PlainText) {
-        std::string bytes;
-        const int error = readRest(opened.descriptor, bytes);
-        platform::closeFile(opened.descriptor);
-        if (error == 0) take(bytes);
-        return error;
-    }
-    setUpMimeLibrary();
-    // The stream owns the descriptor from here on and closes it.
-    GMimeStream* stream = g_mime_stream_fs_new(opened.descriptor);
-    readMessages(stream, shape, take);
-    g_object_unref(stream);
-    return 0;
+    if (continuing) joined += '\n';
+    return joined;
 }
 
-int readMailTextsFromStandardInput(const TakeMailText& take) {
-    std::string bytes;
-    if (int error = readRest(platform::kStandardInput, bytes)) return error;
-    const MailShape shape = shapeOf(std::string_view(bytes).substr(0, kShapeWindow));
-    if (shape == MailShape::PlainText) {
-        take(bytes);
-        return 0;
-    }
-    setUpMimeLibrary();
-    GMimeStream* stream = g_mime_stream_mem_new_with_buffer(bytes.data(), bytes.size());
-    readMessages(stream, shape, take);
-    g_object_unref(stream);
-    return 0;
+int readMailTexts(const std::string& path, const MailTextTaker& take, const MailLimits& limits) {
+    platform::OpenResult opened = platform::openForReading(path);
+    if (opened.error != 0) return opened.error;
+    const int error = readStream(opened.descriptor, take, limits);
+    platform::closeFile(opened.descriptor);
+    return error;
+}
+
+int readMailTextsFromStandardInput(const MailTextTaker& take, const MailLimits& limits) {
+    return readStream(platform::kStandardInput, take, limits);
 }
 
 }  // namespace zelto

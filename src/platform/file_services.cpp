@@ -144,6 +144,29 @@ TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
     }
 }
 
+TransferResult writeFileAtEnd(int descriptor, const char* bytes, std::size_t size) {
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0) return {0, errno};
+    if ((flags & O_APPEND) == 0 && ::fcntl(descriptor, F_SETFL, flags | O_APPEND) != 0) {
+        return {0, errno};
+    }
+    TransferResult result;
+    for (;;) {
+        ssize_t wrote = ::write(descriptor, bytes, size);
+        if (wrote >= 0) {
+            result = {static_cast<std::size_t>(wrote), 0};
+            break;
+        }
+        if (errno != EINTR) {
+            result = {0, errno};
+            break;
+        }
+    }
+    // Writes at an offset need append mode off again: Linux appends a pwrite in that mode.
+    ::fcntl(descriptor, F_SETFL, flags);
+    return result;
+}
+
 SizeResult fileSize(int descriptor) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) return {0, errno};
@@ -194,6 +217,22 @@ int lockFile(int descriptor) {
         if (::flock(descriptor, LOCK_EX) == 0) return 0;
         if (!retryAfter(errno)) return errno;
     }
+}
+
+int lockFileTellingWait(int descriptor, void (*whileWaiting)(void* context), void* context) {
+    constexpr int kTries = 100;
+    constexpr long kPauseNanoseconds = 10'000'000;  // 100 pauses of 10 ms: a second
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EWOULDBLOCK && !retryAfter(errno)) return errno;
+        struct timespec pause {
+            0, kPauseNanoseconds
+        };
+        ::nanosleep(&pause, nullptr);
+        if (terminationPending()) return EINTR;
+    }
+    whileWaiting(context);
+    return lockFile(descriptor);
 }
 
 std::optional<FileIdentity> pathIdentity(const std::string& path) {

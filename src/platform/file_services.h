@@ -83,6 +83,9 @@ int seekFile(int descriptor, std::uint64_t offset);
 // Writes at an offset in one call; the count tells whether the host completed it.
 TransferResult writeFileAt(int descriptor, const char* bytes, std::size_t size,
                            std::uint64_t offset);
+// Writes at the end the host holds at the moment of the write (append mode), in one call, so
+// that bytes another program appended meanwhile are never written over.
+TransferResult writeFileAtEnd(int descriptor, const char* bytes, std::size_t size);
 SizeResult fileSize(int descriptor);
 // Cuts the file to the size, or makes it that long; the host's error, 0 for none.
 int truncateFile(int descriptor, std::uint64_t size);
@@ -96,6 +99,9 @@ std::int64_t fileClockSeconds();
 // Waits for the one lock on the whole file that writers of it take in turn (flock); it is given
 // up when the descriptor is closed.
 int lockFile(int descriptor);
+// The same, but when another holder keeps the lock for more than a second, `whileWaiting` is
+// called once before the wait goes on. Ending signals keep their course during the wait.
+int lockFileTellingWait(int descriptor, void (*whileWaiting)(void* context), void* context);
 
 // Which file a path names (symbolic links followed), relative to the working directory.
 std::optional<FileIdentity> pathIdentity(const std::string& path);

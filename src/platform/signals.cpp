@@ -148,6 +148,28 @@ void leaveSignalsToTheirDefaults() {
     ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
+namespace {
+
+sigset_t endingSignalsAndBreak() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : kEndingSignals) sigaddset(&set, number);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+}  // namespace
+
+void holdEndingSignalsForWrite() {
+    sigset_t held = endingSignalsAndBreak();
+    ::sigprocmask(SIG_BLOCK, &held, nullptr);
+}
+
+void releaseEndingSignalsAfterWrite() {
+    sigset_t held = endingSignalsAndBreak();
+    ::sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
 void catchStopSignals() {
     stopsCaught = true;
     catchStops();

@@ -48,6 +48,11 @@ void resumeRunHandlersAfterChild();
 // course, so a stop after the end stops the process with the terminal as it was left.
 void releaseStopSignals();
 
+// Around a write that must not be left half done: the catchable signals that would end the
+// process (SIGINT, SIGTERM, SIGHUP, SIGQUIT) are held until the write is done or taken back,
+// then take their course.
+void holdEndingSignalsForWrite();
+void releaseEndingSignalsAfterWrite();
 // Whether a signal that ends the run has arrived and not yet been taken.
 bool terminationPending();
 

@@ -1,9 +1,9 @@
-// Growing the tagline file: each new tagline appended once, in the form in use, in one write
-// under the file's lock (see files/data_file_append.h).
+// Growing the tagline file: each new tagline appended once, in the form in use, under the file's
+// lock (see files/data_file_append.h). The file is compared in one pass as it is read, keeping
+// nothing of it but the line in hand.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,27 +24,31 @@ struct OfferedTagline {
     std::uint64_t line = 0;  // the line that holds it; 0 when it is not added
 };
 
+// How a tagline already in the file is recognised.
+enum class SameTagline {
+    WholeLine,  // a line equals it, trailing blanks ignored
+    // ...or the first 60 characters of a line do: what a run offers of a longer line
+    WholeLineOrItsOffer,
+};
+
 class TaglineCollection {
   public:
-    // Opens the data folder's tagline file (created when missing) and waits for its lock; its
-    // lines are read on the tagline channel of the table.
-    TaglineCollection(const DataFolder& folder, ChannelTable& channels);
+    // Opens the data folder's tagline file (created when missing) and waits for its lock, the
+    // note told when another program holds it for long.
+    TaglineCollection(const DataFolder& folder, ChannelTable& channels, LockWaitNote note);
 
     const std::string& hostPath() const { return file_.hostPath(); }
     bool created() const { return file_.created(); }
 
-    // Whether the tagline is new to the file (trailing blanks are not compared) and the line it
-    // will be on; a new one is kept for write().
-    OfferedTagline offer(const std::u32string& tagline);
-    // Appends the new taglines offered since the last write.
-    void write();
+    // Reads the file once, its lines on the tagline channel, and appends the taglines that it
+    // does not hold yet, in their order, each once (trailing blanks are not compared). Gives
+    // each tagline's outcome and the line that holds it.
+    std::vector<OfferedTagline> add(const std::vector<std::u32string>& taglines, SameTagline same);
 
   private:
     DataFileAppend file_;
-    TextForm form_;
-    // Each line's characters without trailing blanks, and the first line that holds them.
-    std::map<std::u32string, std::uint64_t> known_;
-    std::vector<Text> pending_;
+    const DataFolder& folder_;
+    ChannelTable& channels_;
 };
 
 }  // namespace zelto
