@@ -249,6 +249,10 @@ void BM_CollectPeakMemory(benchmark::State& state) {
     writeText(nested, header + "Content-Type: multipart/mixed; boundary=b\n\n",
               "--b\nContent-Type: multipart/mixed; boundary=b\n\n", 300'000,
               kStampOpening + "2.0 " + kSquare + " deep\n");
+    // The largest message that is read, not skipped: just under 16 MiB of text and its stamp.
+    const fs::path largest = inputs().root / "largest.eml";
+    writeText(largest, header + "Content-Type: text/plain; charset=utf-8\n\n",
+              std::string(71, 'x') + "\n", 232'000, kStampOpening + "2.0 " + kSquare + " big\n");
     double worstMb = 0;
     double zeroSeconds = 0;
     std::string worstInput;
@@ -258,6 +262,8 @@ void BM_CollectPeakMemory(benchmark::State& state) {
             {"1 GB mbox on standard input", collectFromPipeOfMboxTwice()},
             {"2 million empty parts", runProgram({ZELTO_BINARY, "--collect", parts.string()})},
             {"deep nesting", runProgram({ZELTO_BINARY, "--collect", nested.string()})},
+            {"a message of almost 16 MiB",
+             runProgram({ZELTO_BINARY, "--collect", largest.string()})},
             {"/dev/zero", runProgram({ZELTO_BINARY, "--collect", "/dev/zero"})},
         };
         for (const auto& [input, ended] : runs) {

@@ -12,8 +12,7 @@ namespace {
 struct ShownCase {
     std::string name;
     std::string text;
-    std::string shown;      // as a line of the report shows it
-    std::string shellWord;  // as a shell command in the report names it
+    std::string shown;  // as a line of the report shows it
 };
 
 void PrintTo(const ShownCase& test, std::ostream* out) {
@@ -24,29 +23,26 @@ class ShownTextTest : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(ShownTextTest, ShowsEveryByteThatIsNoPrintableCharacterAsText) {
     EXPECT_EQ(shown(GetParam().text), GetParam().shown);
-    EXPECT_EQ(shownShellWord(GetParam().text), GetParam().shellWord);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ShownTextTest,
     ::testing::Values(
-        ShownCase{"PlainPath", "/home/user/.config/zelto", "/home/user/.config/zelto",
-                  "$'/home/user/.config/zelto'"},
+        ShownCase{"PlainPath", "/home/user/.config/zelto", "/home/user/.config/zelto"},
         ShownCase{"Utf8LettersStay", "/home/J\xc3\xb6rg/\xe4\xb8\xad",
-                  "/home/J\xc3\xb6rg/\xe4\xb8\xad", "$'/home/J\xc3\xb6rg/\xe4\xb8\xad'"},
-        ShownCase{"ClearScreenSequence", "x\x1b[2Jy", "x^[[2Jy", "$'x\\x1B[2Jy'"},
+                  "/home/J\xc3\xb6rg/\xe4\xb8\xad"},
+        ShownCase{"ClearScreenSequence", "x\x1b[2Jy", "x^[[2Jy"},
         // A character set name as a crafted locale could give it: a title-setting sequence.
         ShownCase{"CharacterSetNameWithATitleSequence", "UTF-8\x1b]0;owned\x07",
-                  "UTF-8^[]0;owned^G", "$'UTF-8\\x1B]0;owned\\x07'"},
-        ShownCase{"LineEndsAndTab", "a\r\nb\tc", "a^M^Jb^Ic", "$'a\\x0D\\x0Ab\\x09c'"},
-        ShownCase{"Delete", "a\x7f", "a^?", "$'a\\x7F'"},
+                  "UTF-8^[]0;owned^G"},
+        ShownCase{"LineEndsAndTab", "a\r\nb\tc", "a^M^Jb^Ic"}, ShownCase{"Delete", "a\x7f", "a^?"},
         // U+009B is the one-character CSI of a terminal that takes C1 controls.
         ShownCase{"C1ControlCsi",
                   "a\xc2\x9b"
                   "2J",
-                  "a\\xC2\\x9B2J", "$'a\\xC2\\x9B2J'"},
-        ShownCase{"BrokenUtf8", "a\xff\xc3", "a\\xFF\\xC3", "$'a\\xFF\\xC3'"},
-        ShownCase{"QuotesAndBackslashesInAShellWord", "it's\\", "it's\\", "$'it\\'s\\\\'"}),
+                  "a\\xC2\\x9B2J"},
+        ShownCase{"BrokenUtf8", "a\xff\xc3", "a\\xFF\\xC3"},
+        ShownCase{"QuotesAndBackslashes", "it's\\", "it's\\"}),
     [](const auto& test) { return test.param.name; });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/address_sanitizer.h"
 #include "support/command_output.h"
 #include "support/zelto_process.h"
 
@@ -545,6 +546,43 @@ TEST_F(CollectRunTest, LongTaglineOfYourOwnIsNotAddedCut) {
     EXPECT_EQ(run.output,
               "sent: 2 taglines found: 0 added, 2 already there\n"
               "2 taglines found in 1 file: 0 added, 2 already there\n");
+}
+
+// Memory that runs out anywhere in a collection (the collect program's start, the mail library's
+// set-up and its allocations, the tagline file's write) is "Out of memory" and status 1, never an
+// abort: under every address-space limit from 8 MB, under which a command starts, up to one
+// under which the whole collection goes through. The tagline file is then as it was, or holds
+// every tagline found.
+TEST_F(CollectRunTest, MemoryThatRunsOutIsToldNeverAnAbort) {
+    if (testing::kAddressSanitizer) GTEST_SKIP() << testing::kNoAddressLimitUnderSanitizer;
+    constexpr long kFirstLimitKilobytes = 8 * 1024;
+    constexpr long kLastLimitKilobytes = 48 * 1024;
+    constexpr long kStepKilobytes = 256;
+    std::vector<std::string> messages;
+    std::string collected = "Already here\n";
+    for (int index = 0; index < 300; ++index) {
+        const std::string tagline = "Tagline number " + std::to_string(index);
+        messages.push_back(utf8Message("Text\n---\n" + stamp(tagline)));
+        collected += tagline + "\n";
+    }
+    testing::writeFile(root_ + "/sent", inMbox(messages));
+    int whole = 0;
+    for (long limit = kFirstLimitKilobytes; limit <= kLastLimitKilobytes; limit += kStepKilobytes) {
+        testing::writeFile(root_ + "/data/TAGLINES.ZL", "Already here\n");
+        const testing::CommandRun run = collect(
+            {"sent"}, {},
+            {"/bin/sh", "-c", "ulimit -v " + std::to_string(limit) + "; exec \"$0\" \"$@\""});
+        const std::string file = taglines();
+        if (run.exitStatus == 0) {
+            EXPECT_EQ(file, collected) << limit << " KB";
+            ++whole;
+            continue;
+        }
+        ASSERT_EQ(run.exitStatus, 1) << limit << " KB: " << run.errors;
+        EXPECT_TRUE(run.errors.ends_with("Out of memory\n")) << limit << " KB: " << run.errors;
+        EXPECT_TRUE(file == "Already here\n" || file == collected) << limit << " KB: " << file;
+    }
+    EXPECT_GT(whole, 0) << "no limit up to " << kLastLimitKilobytes << " KB let it go through";
 }
 
 }  // namespace

@@ -21,19 +21,21 @@ constexpr int kNotDone = 1;
 // Each option runs one function of its own; --collect in particular stays one call, so that
 // where its work is done can change without touching this table.
 constexpr Option kOptions[] = {
-    {"--help", "-h", "", "print this help", [](const Operands&) { return helpCommand(); }},
+    {"--help", "-h", "", "print this help", [](const CommandLine&) { return helpCommand(); }},
     {"--version", "", "", "print the version and the licence",
-     [](const Operands&) { return versionCommand(); }},
+     [](const CommandLine&) { return versionCommand(); }},
     {"--check", "", "", "tell what a run would use and what to fix",
-     [](const Operands&) { return checkRun(); }},
+     [](const CommandLine&) { return checkRun(); }},
     {"--init", "", "", "make the data folder and copy the example files in",
-     [](const Operands&) { return initDataFolder(); }},
+     [](const CommandLine&) { return initDataFolder(); }},
     {"--add", "", "TEXT...", "add a tagline to the tagline file",
-     [](const Operands& words) { return addTaglineCommand(words); }},
+     [](const CommandLine& line) { return addTaglineCommand(line.operands); }},
     {"--collect", "", "[FILE...]", "add the taglines of the stamps in mail and news",
-     [](const Operands& files) { return collectTaglinesCommand(files); }},
+     [](const CommandLine& line) {
+         return collectTaglinesCommand(line.operands, line.collectBody);
+     }},
     {"--pick", "", "", "print the tagline a run started now would offer first",
-     [](const Operands&) { return pickTaglineCommand(); }},
+     [](const CommandLine&) { return pickTaglineCommand(); }},
 };
 
 bool isOption(std::string_view argument) {
@@ -152,7 +154,7 @@ int runCommand(const CommandLine& line) {
     // Not a run: a signal takes its default course, as in any command.
     platform::leaveSignalsToTheirDefaults();
     if (line.kind == CommandKind::Mistake) return tellMistake(line.mistake);
-    return withOutputChecked(line.option->run(line.operands));
+    return withOutputChecked(line.option->run(line));
 }
 
 }  // namespace zelto

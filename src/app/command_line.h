@@ -9,9 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/tagline_commands.h"
+
 namespace zelto {
 
 using Operands = std::vector<std::string_view>;
+
+struct CommandLine;
 
 // One row of the option table: the one place that says which options there are, what they
 // take, what the help says of them and what runs them.
@@ -20,7 +24,7 @@ struct Option {
     std::string_view alias;     // "-h", or empty
     std::string_view operands;  // as the help shows them ("TEXT..."); empty when it takes none
     std::string_view summary;   // its line in the help
-    int (*run)(const Operands& operands);  // gives the exit status
+    int (*run)(const CommandLine& line);  // gives the exit status
 };
 
 // Every option, in the order the help shows them.
@@ -36,6 +40,9 @@ struct CommandLine {
     // them.
     std::vector<const char*> runArguments;
     std::string mistake;  // for CommandKind::Mistake: what is wrong, as standard error says it
+    // The body of --collect in the collect program; none in zelto, which hands --collect to
+    // that program.
+    TaglineCommandBody collectBody = nullptr;
 };
 
 CommandLine readCommandLine(int argumentCount, const char* const* arguments);

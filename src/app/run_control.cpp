@@ -34,7 +34,6 @@ namespace {
 const Cp437Text kLoadingLine{"Loading, Please Wait . . ."};
 const Cp437Text kUsageLine{"USAGE:  ZELTO <MESSAGE FILENAME>"};
 const Cp437Text kBackToDos{"Back to DOS!"};
-constexpr std::string_view kCommandOutOfMemory = "zelto: Out of memory\n";
 
 // ZELTO_TEXT that names no form ends the run before anything is opened.
 void refuseAnUnknownTextForm(const std::optional<TextFormChoice>& form) {
@@ -259,7 +258,7 @@ Text formMessageArgument(std::string_view tail) {
     return argument;
 }
 
-int runZelto(int argumentCount, const char* const* arguments) {
+int runZelto(int argumentCount, const char* const* arguments, TaglineCommandBody collectBody) {
     // Before anything else, so that a signal at any moment is answered as the run answers it.
     // The standard descriptors come first: the wake-up pipe must not take their numbers.
     platform::holdSignals();
@@ -269,6 +268,7 @@ int runZelto(int argumentCount, const char* const* arguments) {
     CommandLine line;
     try {
         line = readCommandLine(argumentCount, arguments);
+        line.collectBody = collectBody;
         if (line.kind != CommandKind::Run) return runCommand(line);
     } catch (const std::bad_alloc&) {
         platform::writeStandardError(kCommandOutOfMemory);

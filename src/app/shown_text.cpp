@@ -52,21 +52,4 @@ std::string shown(std::string_view text) {
     return out;
 }
 
-std::string shownShellWord(std::string_view text) {
-    std::string out = "$'";
-    while (!text.empty()) {
-        std::size_t length = shownAsItIs(text);
-        if (length == 0) {
-            appendHex(out, static_cast<unsigned char>(text[0]));
-        } else if (text[0] == '\'' || text[0] == '\\') {
-            out += '\\';
-            out += text[0];
-        } else {
-            out.append(text.substr(0, length));
-        }
-        text.remove_prefix(std::max<std::size_t>(length, 1));
-    }
-    return out + "'";
-}
-
 }  // namespace zelto

@@ -10,9 +10,4 @@ namespace zelto {
 // that are no printable UTF-8 character as \xHH.
 std::string shown(std::string_view text);
 
-// The text as one shell word that shows as safely and still names the text: in the $'...' form
-// of bash and its kin, every byte that shown() would change written as \xHH, quotes and
-// backslashes escaped.
-std::string shownShellWord(std::string_view text);
-
 }  // namespace zelto

@@ -174,9 +174,6 @@ int pickCommand(const DataFolder& folder, TextForm form, const std::vector<std::
     return 0;
 }
 
-// The body of `--collect`, given by the collect program alone.
-TaglineCommandBody heldCollectCommand = nullptr;
-
 // The host's text form and data folder, chosen as for a run, for the command; a ZELTO_TEXT that
 // names no form ends it.
 int onTaglineFile(TaglineCommandBody command, const std::vector<std::string_view>& words) {
@@ -187,6 +184,10 @@ int onTaglineFile(TaglineCommandBody command, const std::vector<std::string_view
     }
     return command(chooseDataFolder(), form->form, words);
 }
+
+// The address space the collect program needs to load the mail library and set it up (about
+// 15 MB), with room to spare.
+constexpr std::size_t kCollectProgramLeastAddressSpace = 24 * 1024 * 1024;
 
 // Where the collect program is: below the prefix this program is installed under, else beside
 // it, as in the build tree.
@@ -202,6 +203,12 @@ std::vector<std::string> collectProgramPlaces() {
 // cannot be started does this program say so. Each file is a whole argument of the program, so
 // its data ends where the argument does.
 int handOffToCollectProgram(const std::vector<std::string_view>& files) {
+    // The mail library's own start-up, before the collect program's first line, aborts when it
+    // finds too little memory: that is told here, as any command tells it.
+    if (!platform::addressSpaceLimitAllows(kCollectProgramLeastAddressSpace)) {
+        platform::writeStandardError(kCommandOutOfMemory);
+        return 1;
+    }
     const std::vector<std::string> places = collectProgramPlaces();
     for (const std::string& place : places) {
         std::vector<const char*> arguments{place.c_str(), "--collect", "--"};
@@ -226,17 +233,13 @@ int addTaglineCommand(const std::vector<std::string_view>& words) {
     return onTaglineFile(addCommand, words);
 }
 
-int collectTaglinesCommand(const std::vector<std::string_view>& files) {
-    if (heldCollectCommand == nullptr) return handOffToCollectProgram(files);
-    return onTaglineFile(heldCollectCommand, files);
+int collectTaglinesCommand(const std::vector<std::string_view>& files, TaglineCommandBody body) {
+    if (body == nullptr) return handOffToCollectProgram(files);
+    return onTaglineFile(body, files);
 }
 
 int pickTaglineCommand() {
     return onTaglineFile(pickCommand, {});
-}
-
-void holdCollectCommand(TaglineCommandBody body) {
-    heldCollectCommand = body;
 }
 
 }  // namespace zelto

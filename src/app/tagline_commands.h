@@ -20,16 +20,15 @@ namespace zelto {
 
 // Each gives its exit status: 0 when it did what was asked, else 1.
 int addTaglineCommand(const std::vector<std::string_view>& words);
-int collectTaglinesCommand(const std::vector<std::string_view>& files);
 int pickTaglineCommand();
 
 // One command's work on its words, in the host's text form and data folder.
 using TaglineCommandBody = int (*)(const DataFolder& folder, TextForm form,
                                    const std::vector<std::string_view>& words);
-// The collect program gives the body of `--collect` here before it reads its command line.
-// Without one (in `zelto`), `--collect` hands its files to that program, which replaces this
-// process, and returns only when it could not be started.
-void holdCollectCommand(TaglineCommandBody body);
+// `--collect` with its body, which only the collect program has. Without one (in `zelto`), it
+// hands its files to that program, which replaces this process, and returns only when it could
+// not be started.
+int collectTaglinesCommand(const std::vector<std::string_view>& files, TaglineCommandBody body);
 
 // What the commands share: a line of result on standard output, a problem on standard error,
 // a count with its noun, and work on the tagline file whose failure is printed with its path.

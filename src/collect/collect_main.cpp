@@ -6,6 +6,5 @@
 #include "collect/collect_command.h"
 
 int main(int argc, char** argv) {
-    zelto::holdCollectCommand(zelto::collectCommand);
-    return zelto::runZelto(argc, argv);
+    return zelto::runZelto(argc, argv, zelto::collectCommand);
 }

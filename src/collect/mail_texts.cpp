@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/run_control.h"
+#include "app/shown_text.h"
 #include "platform/file_services.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/standard_descriptors.h"
 
@@ -72,11 +77,32 @@ MailShape shapeOf(std::string_view start) {
     return MailShape::PlainText;
 }
 
+// What the library's set-up and a message's first steps take at most, with room to spare: with
+// less address space than this left, the set-up itself could fail, and there GLib aborts.
+constexpr std::size_t kMailLibraryHeadroom = 4 * 1024 * 1024;
+
+// GLib ends the program on an error of its own, its allocations that fail among them, after
+// calling the handler of its errors: the command ends there with its own report and status 1,
+// never with an abort.
+void endOnMailLibraryError(const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+    const std::string_view text = message != nullptr ? message : "";
+    if (text.find("failed to allocate") != std::string_view::npos) {
+        platform::endProcessAtOnce(kCommandOutOfMemory, 1);
+    }
+    platform::endProcessAtOnce("zelto: the mail library failed: " + shown(text) + "\n", 1);
+}
+
 // The library is set up once, and put away when the program ends. Its set-up makes a broken
-// pipe ignored; the command keeps the default, as every other command does.
+// pipe ignored; the command keeps the default, as every other command does. Too little memory
+// for it is "Out of memory", as anywhere else in the command.
 class MimeLibrary {
   public:
     MimeLibrary() {
+        if (!platform::addressSpaceAvailable(kMailLibraryHeadroom)) throw std::bad_alloc();
+        g_log_set_handler("GLib",
+                          static_cast<GLogLevelFlags>(G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL |
+                                                      G_LOG_FLAG_RECURSION),
+                          endOnMailLibraryError, nullptr);
         platform::keepingBrokenPipeAction([] { g_mime_init(); });
     }
     ~MimeLibrary() { g_mime_shutdown(); }
@@ -118,11 +144,35 @@ bool deletesSpace(GMimeObject* part) {
     return delsp != nullptr && g_ascii_strcasecmp(delsp, "yes") == 0;
 }
 
+// A byte array of the library's, given back when its holder goes: a message and a part's text
+// are held once each, never copied, so that a message near the largest one taken stays within
+// the command's memory.
+struct ByteArrayRelease {
+    void operator()(GByteArray* bytes) const { g_byte_array_unref(bytes); }
+};
+using ByteArray = std::unique_ptr<GByteArray, ByteArrayRelease>;
+
+std::string_view viewOf(const GByteArray& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data), bytes.len};
+}
+
+// A part's text: the bytes the library decoded, or those lines joined back when the part is
+// format=flowed.
+struct PartText {
+    ByteArray decoded;
+    std::optional<std::string> joined;
+    std::string_view text() const { return joined ? std::string_view(*joined) : viewOf(*decoded); }
+};
+
 // The part's content with its transfer encoding undone, converted from the charset it names
 // to UTF-8 when the host can convert that charset.
-std::string decodedText(GMimePart* part) {
+PartText decodedText(GMimePart* part) {
+    PartText decoded;
     GMimeDataWrapper* content = g_mime_part_get_content(part);
-    if (content == nullptr) return {};
+    if (content == nullptr) {
+        decoded.joined.emplace();
+        return decoded;
+    }
     GMimeStream* memory = g_mime_stream_mem_new();
     GMimeStream* target = memory;
     const char* charset = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
@@ -138,23 +188,27 @@ std::string decodedText(GMimePart* part) {
         g_mime_stream_flush(target);
         g_object_unref(target);
     }
-    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
-    std::string text(reinterpret_cast<const char*>(bytes->data), bytes->len);
+    // The array is the text's now, not the stream's.
+    g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(memory), FALSE);
+    decoded.decoded.reset(g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory)));
     g_object_unref(memory);
-    if (isFlowed(GMIME_OBJECT(part)))
-        text = joinedFlowedLines(text, deletesSpace(GMIME_OBJECT(part)));
-    return text;
+    if (isFlowed(GMIME_OBJECT(part))) {
+        decoded.joined =
+            joinedFlowedLines(viewOf(*decoded.decoded), deletesSpace(GMIME_OBJECT(part)));
+        decoded.decoded.reset();
+    }
+    return decoded;
 }
 
 void collectPart(GMimeObject* parent, GMimeObject* part, gpointer texts);
 
 // Every plain text part of the message, a message sent on inside it (message/rfc822) too.
-void collectMessage(GMimeMessage* message, std::vector<std::string>& texts) {
+void collectMessage(GMimeMessage* message, std::vector<PartText>& texts) {
     g_mime_message_foreach(message, collectPart, &texts);
 }
 
 void collectPart(GMimeObject*, GMimeObject* part, gpointer texts) {
-    auto& found = *static_cast<std::vector<std::string>*>(texts);
+    auto& found = *static_cast<std::vector<PartText>*>(texts);
     if (GMIME_IS_MESSAGE_PART(part)) {
         if (GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(part))) {
             collectMessage(inner, found);
@@ -227,23 +281,23 @@ bool maySignalStamp(std::string_view line) {
 
 // One message through the library; its texts reach `take` once the library is done with it,
 // so that nothing thrown crosses the library's frames.
-void readMessage(std::string_view message, const MailTextTaker& take, const MailLimits& limits) {
-    if (holdsTooManyParts(message, limits.parts)) {
+void readMessage(ByteArray message, const MailTextTaker& take, const MailLimits& limits) {
+    if (holdsTooManyParts(viewOf(*message), limits.parts)) {
         take.note(kTooManyParts);
         return;
     }
-    setUpMimeLibrary();
-    GMimeStream* stream = g_mime_stream_mem_new_with_buffer(message.data(), message.size());
+    // The stream takes the message's bytes as they are, without a copy.
+    GMimeStream* stream = g_mime_stream_mem_new_with_byte_array(message.release());
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     g_object_unref(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);
-    std::vector<std::string> texts;
+    std::vector<PartText> texts;
     if (GMimeMessage* parsed = g_mime_parser_construct_message(parser, nullptr)) {
         collectMessage(parsed, texts);
         g_object_unref(parsed);
     }
     g_object_unref(parser);
-    for (const std::string& text : texts) take.text(text, TextSource::MailPart);
+    for (const PartText& text : texts) take.text(text.text(), TextSource::MailPart);
 }
 
 // The input in whole lines, block by block, as a stream: nothing is sought.
@@ -313,12 +367,14 @@ class LineStream {
 class MessageSplitter {
   public:
     MessageSplitter(const MailTextTaker& take, const MailLimits& limits)
-        : take_(take), limits_(limits) {}
+        : take_(take), limits_(limits) {
+        // The message's bytes are the library's from the first line on.
+        setUpMimeLibrary();
+    }
 
     void line(std::string_view line, bool mbox) {
         const bool blank = line == "\n" || line == "\r\n";
-        const bool separator =
-            mbox && line.starts_with("From ") && (afterBlank_ || message_.empty());
+        const bool separator = mbox && line.starts_with("From ") && (afterBlank_ || held() == 0);
         afterBlank_ = blank;
         if (separator) {
             // The separator line is the mbox's, not the message's.
@@ -326,27 +382,31 @@ class MessageSplitter {
             return;
         }
         if (skipping_) return;
-        if (message_.size() + line.size() > limits_.messageBytes) {
+        if (held() + line.size() > limits_.messageBytes) {
             take_.note(kMessageTooLarge);
-            message_.clear();
-            message_.shrink_to_fit();
+            message_.reset();
             skipping_ = true;
             return;
         }
-        message_ += line;
+        if (!message_) message_.reset(g_byte_array_new());
+        g_byte_array_append(message_.get(), reinterpret_cast<const guint8*>(line.data()),
+                            static_cast<guint>(line.size()));
         mayHoldStamp_ = mayHoldStamp_ || maySignalStamp(line);
     }
     void finish() {
-        if (!skipping_ && mayHoldStamp_) readMessage(message_, take_, limits_);
-        message_.clear();
+        if (!skipping_ && mayHoldStamp_ && message_)
+            readMessage(std::move(message_), take_, limits_);
+        message_.reset();
         skipping_ = false;
         mayHoldStamp_ = false;
     }
 
   private:
+    std::size_t held() const { return message_ ? message_->len : 0; }
+
     const MailTextTaker& take_;
     const MailLimits& limits_;
-    std::string message_;
+    ByteArray message_;
     bool afterBlank_ = false;
     bool skipping_ = false;
     bool mayHoldStamp_ = false;

@@ -1,6 +1,8 @@
 #include "platform/process.h"
 
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,6 +104,29 @@ int replaceProcess(const std::string& path, const char* const* arguments) {
 
 std::string hostErrorText(int error) {
     return ::strerror(error);
+}
+
+bool addressSpaceAvailable(std::size_t bytes) {
+    void* mapped = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    ::munmap(mapped, bytes);
+    return true;
+}
+
+bool addressSpaceLimitAllows(std::size_t bytes) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0) return true;
+    return limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= bytes;
+}
+
+void endProcessAtOnce(std::string_view message, int status) {
+    for (std::size_t written = 0; written < message.size();) {
+        const ssize_t count =
+            ::write(STDERR_FILENO, message.data() + written, message.size() - written);
+        if (count <= 0 && errno != EINTR) break;
+        if (count > 0) written += static_cast<std::size_t>(count);
+    }
+    ::_exit(status);
 }
 
 }  // namespace zelto::platform

@@ -1,7 +1,9 @@
 // Starting another program and waiting for it to end.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelto::platform {
@@ -29,5 +31,18 @@ RunResult runProgram(const std::string& path, const std::vector<std::string>& ar
 int replaceProcess(const std::string& path, const char* const* arguments);
 // The host's own words for its error (errno), as its commands print them.
 std::string hostErrorText(int error);
+
+// Whether this process could have that many more bytes of address space now: a mapping of that
+// size is made and given back at once. For a library that aborts when its own allocations fail:
+// asked before it is set up, so that too little memory is told as such instead.
+bool addressSpaceAvailable(std::size_t bytes);
+
+// Whether the address-space limit (RLIMIT_AS) that a program started now would have lets it map
+// that many bytes: none is set, or it is that high at least.
+bool addressSpaceLimitAllows(std::size_t bytes);
+
+// Writes the message to standard error and ends the process at once with the status, running
+// no exit handler: for a library that cannot go on and would otherwise abort.
+[[noreturn]] void endProcessAtOnce(std::string_view message, int status);
 
 }  // namespace zelto::platform
