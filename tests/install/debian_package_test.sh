@@ -104,18 +104,8 @@ cmp "$source/completion/zelto.bash" "$root/usr/share/bash-completion/completions
     fail "the packed completion differs from completion/zelto.bash"
 cmp "$source/doc/README.installed" "$root/usr/share/doc/zelto/README" ||
     fail "the packed README differs from doc/README.installed"
-printed=$("$root/usr/bin/zelto" --version) || fail "the packed zelto --version failed"
-first=$(printf '%s\n' "$printed" | sed -n 1p)
-[ "$first" = "zelto $version" ] ||
-    fail "the packed zelto --version printed \"$first\" first, expected \"zelto $version\""
-
-# The packed zelto hands --collect to the packed collect program.
-printf 'From: a@example.org\n\n-- \n \342\226\240 ZELTO 2.0 \342\226\240 Taken from the mail\n' \
-    >"$work/mail.eml"
-collected=$(cd "$work" && ZELTO_HOME=$work ZELTO_TEXT=unix "$root/usr/bin/zelto" --collect mail.eml 2>&1) ||
-    fail "the packed zelto --collect failed: $collected"
-[ "$(cat "$work/TAGLINES.ZL")" = "Taken from the mail" ] ||
-    fail "the packed zelto --collect took no tagline: $collected"
+. "$(dirname "$0")/installed_programs.sh"
+check_installed_programs "$root/usr/bin/zelto" "$version" "the packed zelto"
 
 cmake --install "$build" --prefix "$work/prefix" --strip >"$work/install.log" 2>&1 ||
     fail "cmake --install --strip failed:

@@ -73,19 +73,8 @@ cmp "$build/doc/copyright" "$prefix/share/doc/zelto/copyright" ||
 gzip -9n -c "$source/doc/changelog" | cmp - "$prefix/share/doc/zelto/changelog.gz" ||
     fail "the installed changelog.gz is not doc/changelog through gzip -9n"
 
-printed=$("$prefix/bin/zelto" --version) || fail "bin/zelto --version failed"
-first=$(printf '%s\n' "$printed" | sed -n 1p)
-[ "$first" = "zelto $version" ] ||
-    fail "bin/zelto --version printed \"$first\" first, expected \"zelto $version\""
-
-# `--collect` of the installed zelto goes on in the installed collect program.
-printf 'From: a@example.org\n\n-- \n \342\226\240 ZELTO 2.0 \342\226\240 Taken from the mail\n' \
-    >"$work/mail.eml"
-collected=$(cd "$work" && ZELTO_HOME=$work ZELTO_TEXT=unix "$prefix/bin/zelto" --collect mail.eml 2>&1) ||
-    fail "bin/zelto --collect failed: $collected"
-[ "$(cat "$work/TAGLINES.ZL")" = "Taken from the mail" ] ||
-    fail "bin/zelto --collect took no tagline: $collected"
-rm "$work/TAGLINES.ZL" "$work/mail.eml"
+. "$(dirname "$0")/installed_programs.sh"
+check_installed_programs "$prefix/bin/zelto" "$version" "bin/zelto"
 
 # The manual page is its template with the version and this prefix's examples folder, and man
 # finds it in the prefix's manual tree by name.
