@@ -41,16 +41,9 @@ printf 'true\n' > "$data/EDITOR.ZL"
 printf -- '-- \nRec User\n' > "$data/SIGNTURE.ZL"
 printf 'My tagline\n' > "$data/TAGLINES.ZL"
 
-screen() { tmux -S "$socket" capture-pane -p -t "$session"; }
+source "$(dirname "$0")/tmux_screen.sh"
 keys() { tmux -S "$socket" send-keys -t "$session" "$@"; }
 fail() { echo "FAIL: $1" >&2; screen >&2; exit 1; }
-wait_for() {  # text, seconds
-    local deadline=$((SECONDS + $2))
-    until screen | grep -qF -- "$1"; do
-        ((SECONDS <= deadline)) || fail "timed out waiting for: $1"
-        sleep 0.1
-    done
-}
 wait_until() {  # what, seconds, command...
     local what=$1 deadline=$((SECONDS + $2))
     shift 2

@@ -36,16 +36,9 @@ printf 'Only tagline\n' > "$data/TAGLINES.ZL"
 body_lead=""
 signed_body=$'Typed in the editor\n\n-- \nJohn Doe\n---\n \xe2\x96\xa0 ZELTO 2.0 \xe2\x96\xa0 Only tagline'
 
-screen() { tmux -S "$socket" capture-pane -p -t "$session"; }
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_screen.sh"
 keys() { tmux -S "$socket" send-keys -t "$session" "$@"; }
 fail() { echo "FAIL: $1" >&2; screen >&2; exit 1; }
-wait_for() {  # text, seconds
-    local deadline=$((SECONDS + $2))
-    until screen | grep -qF -- "$1"; do
-        ((SECONDS <= deadline)) || fail "timed out waiting for: $1"
-        sleep 0.1
-    done
-}
 edits() { [ -f "$work/words" ] && wc -l <"$work/words" || echo 0; }
 body_of() { sed '1,/^$/d' "$1"; }
 
