@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,23 +64,40 @@ class FormFileTest : public testing::FileFixture {
     }
 };
 
-struct FormLineCase {
-    std::string label;
+// A file's bytes and its lines as each form reads them.
+struct FormLines {
     std::string bytes;
     Lines dos;
     Lines unix;
 };
 
+// The lines are made by the test that reads them: some fill a whole block, and a table that held
+// them would be built and copied at every start of the test program.
+struct FormLineCase {
+    std::string label;
+    std::function<FormLines()> lines;
+};
+
+void PrintTo(const FormLineCase& test, std::ostream* out) {
+    *out << test.label;
+}
+
+FormLineCase given(std::string label, std::string bytes, Lines dos, Lines unix) {
+    return {std::move(label), [=] { return FormLines{bytes, dos, unix}; }};
+}
+
 class FormLineReadTest : public FormFileTest, public ::testing::WithParamInterface<FormLineCase> {};
 
 TEST_P(FormLineReadTest, ReadsTheLinesOfEachForm) {
-    EXPECT_EQ(readLines(TextForm::Dos, GetParam().bytes), GetParam().dos);
-    EXPECT_EQ(readLines(TextForm::Unix, GetParam().bytes), GetParam().unix);
+    const FormLines lines = GetParam().lines();
+    EXPECT_EQ(readLines(TextForm::Dos, lines.bytes), lines.dos);
+    EXPECT_EQ(readLines(TextForm::Unix, lines.bytes), lines.unix);
 }
 
 TEST_P(FormLineReadTest, CountsAsManyLines) {
-    EXPECT_EQ(countLines(TextForm::Dos, GetParam().bytes), GetParam().dos.size());
-    EXPECT_EQ(countLines(TextForm::Unix, GetParam().bytes), GetParam().unix.size());
+    const FormLines lines = GetParam().lines();
+    EXPECT_EQ(countLines(TextForm::Dos, lines.bytes), lines.dos.size());
+    EXPECT_EQ(countLines(TextForm::Unix, lines.bytes), lines.unix.size());
 }
 
 std::string lfLines(int count, std::size_t length) {
@@ -99,54 +117,56 @@ Lines linesOf(int count, std::size_t length) {
 // Lines of CR LF up to the end of the first block read, whose last byte is the first of a line
 // end: the line end's second byte begins the next block. "b" in the lines stands for the line
 // that ends there.
-FormLineCase blockEdgeCase(std::string label, const std::string& lastInBlock,
-                           const std::string& after, const Lines& dosEnd, const Lines& unixEnd) {
+FormLines blockEdgeLines(const std::string& lastInBlock, const std::string& after,
+                         const Lines& dosEnd, const Lines& unixEnd) {
     constexpr std::size_t kLineLength = 1022;
     const std::size_t fullLines = kReadBlockSize / (kLineLength + 2) - 1;
-    FormLineCase test{std::move(label), "", {}, {}};
+    FormLines lines;
     for (std::size_t line = 0; line < fullLines; ++line) {
-        test.bytes += std::string(kLineLength, 'a') + "\r\n";
-        test.dos.push_back(std::string(kLineLength, 'a'));
+        lines.bytes += std::string(kLineLength, 'a') + "\r\n";
+        lines.dos.push_back(std::string(kLineLength, 'a'));
     }
-    const std::string edgeLine(kReadBlockSize - test.bytes.size() - 1, 'b');
-    test.bytes += edgeLine + lastInBlock + after;
-    test.unix = test.dos;
+    const std::string edgeLine(kReadBlockSize - lines.bytes.size() - 1, 'b');
+    lines.bytes += edgeLine + lastInBlock + after;
+    lines.unix = lines.dos;
     auto withEdgeLine = [&](std::string line) {
         return line[0] == 'b' ? edgeLine + line.substr(1) : line;
     };
-    for (const auto& line : dosEnd) test.dos.push_back(withEdgeLine(line));
-    for (const auto& line : unixEnd) test.unix.push_back(withEdgeLine(line));
-    return test;
+    for (const auto& line : dosEnd) lines.dos.push_back(withEdgeLine(line));
+    for (const auto& line : unixEnd) lines.unix.push_back(withEdgeLine(line));
+    return lines;
+}
+
+FormLineCase blockEdgeCase(std::string label, std::string lastInBlock, std::string after,
+                           Lines dosEnd, Lines unixEnd) {
+    return {std::move(label), [=] { return blockEdgeLines(lastInBlock, after, dosEnd, unixEnd); }};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, FormLineReadTest,
     ::testing::Values(
-        FormLineCase{"CrLf", "A\r\nB\r\n", {"A", "B"}, {"A", "B"}},
-        FormLineCase{"Lf", "A\nB\n", {"A\nB\n"}, {"A", "B"}},
-        FormLineCase{"LoneCr", "A\rB\r", {"A", "B"}, {"A", "B"}},
-        FormLineCase{"LfCr", "A\n\rB\n\r", {"A\n\rB\n\r"}, {"A", "B"}},
-        FormLineCase{"LfCrThenLf", "A\n\r\nB", {"A\n\r\nB"}, {"A", "", "B"}},
-        FormLineCase{
-            "Mixed", "A\r\nB\nC\rD\n\rE", {"A", "B\nC", "D\n\rE"}, {"A", "B", "C", "D", "E"}},
-        FormLineCase{"EmptyLfLines", "\n\nA\n", {"\n\nA\n"}, {"", "", "A"}},
-        FormLineCase{"Utf8", "Na\xc3\xafve caf\xc3\xa9\n", {"Na├»ve caf├⌐\n"}, {"Naïve café"}},
-        FormLineCase{"InvalidUtf8", "caf\xc3\n\xe9t\xe9\n", {"caf├\nΘtΘ\n"}, {"caf├", "ΘtΘ"}},
-        FormLineCase{"CodePage437HighBytes", "caf\x82 \xb0\xdb\r\n", {"café ░█"}, {"café ░█"}},
-        FormLineCase{"Sub",
-                     "A\nB\x1A"
-                     "C\n",
-                     {"A\nB"},
-                     {"A", "B"}},
-        FormLineCase{"SubAfterLf",
-                     "A\n\x1A"
-                     "B\n",
-                     {"A\n"},
-                     {"A"}},
-        FormLineCase{"NulDropped", "A\0\nB\0"s, {"A\nB"}, {"A", "B"}},
+        given("CrLf", "A\r\nB\r\n", {"A", "B"}, {"A", "B"}),
+        given("Lf", "A\nB\n", {"A\nB\n"}, {"A", "B"}),
+        given("LoneCr", "A\rB\r", {"A", "B"}, {"A", "B"}),
+        given("LfCr", "A\n\rB\n\r", {"A\n\rB\n\r"}, {"A", "B"}),
+        given("LfCrThenLf", "A\n\r\nB", {"A\n\r\nB"}, {"A", "", "B"}),
+        given("Mixed", "A\r\nB\nC\rD\n\rE", {"A", "B\nC", "D\n\rE"}, {"A", "B", "C", "D", "E"}),
+        given("EmptyLfLines", "\n\nA\n", {"\n\nA\n"}, {"", "", "A"}),
+        given("Utf8", "Na\xc3\xafve caf\xc3\xa9\n", {"Na├»ve caf├⌐\n"}, {"Naïve café"}),
+        given("InvalidUtf8", "caf\xc3\n\xe9t\xe9\n", {"caf├\nΘtΘ\n"}, {"caf├", "ΘtΘ"}),
+        given("CodePage437HighBytes", "caf\x82 \xb0\xdb\r\n", {"café ░█"}, {"café ░█"}),
+        given("Sub",
+              "A\nB\x1A"
+              "C\n",
+              {"A\nB"}, {"A", "B"}),
+        given("SubAfterLf",
+              "A\n\x1A"
+              "B\n",
+              {"A\n"}, {"A"}),
+        given("NulDropped", "A\0\nB\0"s, {"A\nB"}, {"A", "B"}),
         blockEdgeCase("LfCrAcrossTheBlock", "\n", "\rB", {"b\n\rB"}, {"b", "B"}),
         blockEdgeCase("CrLfAcrossTheBlock", "\r", "\nB", {"b", "B"}, {"b", "B"}),
-        FormLineCase{"ManyLfLines", lfLines(300, 7), {lfLines(300, 7)}, linesOf(300, 7)}),
+        given("ManyLfLines", lfLines(300, 7), {lfLines(300, 7)}, linesOf(300, 7))),
     [](const auto& test) { return test.param.label; });
 
 struct FormFieldCase {
@@ -169,8 +189,8 @@ class FormFieldReadTest : public FormFileTest, public ::testing::WithParamInterf
         }
         TextInputFile::close(table, kEditorChannel);
         return {field, rest};
-    }
-};
+    }  // namespace
+};     // namespace zelto
 
 TEST_P(FormFieldReadTest, ReadsTheFieldOfEachForm) {
     EXPECT_EQ(readFieldAndRest(TextForm::Dos),

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/long_text.h"
 #include "support/process_watch.h"
 #include "support/pty_terminal.h"
 #include "support/terminal_given_back.h"
@@ -13,6 +14,8 @@
 namespace zelto {
 namespace {
 
+using testing::LongText;
+using testing::repeatedText;
 using testing::RunOptions;
 
 RunOptions optionsIn(const std::string& directory, std::vector<std::string> arguments,
@@ -180,12 +183,6 @@ TEST_F(UnixRunTest, APipedCharacterWhoseBytesComeApartIsOneCharacter) {
     EXPECT_EQ(message(), "Caf\xc3\xa9 body\n" + kUnixAdditions + "caf\xc3\xa9\n");
 }
 
-std::string repeatedText(const std::string& text, std::size_t count) {
-    std::string out;
-    for (std::size_t time = 0; time < count; ++time) out += text;
-    return out;
-}
-
 const std::string kEuro = "\xe2\x82\xac";
 
 // A line of 11,000 euro signs is 33,000 bytes, but 11,000 characters: taken in the Unix form,
@@ -210,7 +207,7 @@ struct TooLongLineCase {
     std::string name;
     std::string form;
     std::string file;
-    std::string line;
+    LongText line;
     std::string failure;
 };
 
@@ -222,7 +219,7 @@ class TooLongLineRunTest : public UnixRunTest,
                            public ::testing::WithParamInterface<TooLongLineCase> {};
 
 TEST_P(TooLongLineRunTest, FailsWhereTheFileIsRead) {
-    write(GetParam().file, GetParam().line + "\n");
+    write(GetParam().file, GetParam().line.text() + "\n");
     RunOptions piped = options({"ZELTO_TEXT=" + GetParam().form});
     piped.input = "\r";
     const testing::PipedRun run = testing::runPiped(piped);
@@ -234,14 +231,18 @@ TEST_P(TooLongLineRunTest, FailsWhereTheFileIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TooLongLineRunTest,
-    ::testing::Values(TooLongLineCase{"UnixTaglineOf32768Letters", "unix", "TAGLINES.ZL",
-                                      std::string(32768, 't'), "0007:0001"},
-                      TooLongLineCase{"UnixTaglineOf32768EuroSigns", "unix", "TAGLINES.ZL",
-                                      repeatedText(kEuro, 32768), "0007:0001"},
-                      TooLongLineCase{"UnixSignatureLineOf32768EuroSigns", "unix", "SIGNTURE.ZL",
-                                      repeatedText(kEuro, 32768), "000C:0001"},
-                      TooLongLineCase{"DosTaglineOf11000EuroSigns", "dos", "TAGLINES.ZL",
-                                      repeatedText(kEuro, 11000), "0007:0001"}),
+    ::testing::Values(
+        TooLongLineCase{
+            "UnixTaglineOf32768Letters", "unix", "TAGLINES.ZL", {"t", 32768}, "0007:0001"},
+        TooLongLineCase{
+            "UnixTaglineOf32768EuroSigns", "unix", "TAGLINES.ZL", {kEuro, 32768}, "0007:0001"},
+        TooLongLineCase{"UnixSignatureLineOf32768EuroSigns",
+                        "unix",
+                        "SIGNTURE.ZL",
+                        {kEuro, 32768},
+                        "000C:0001"},
+        TooLongLineCase{
+            "DosTaglineOf11000EuroSigns", "dos", "TAGLINES.ZL", {kEuro, 11000}, "0007:0001"}),
     [](const auto& test) { return test.param.name; });
 
 // The same run in the DOS form keeps the old bytes: CR LF, 0xFE and the code page 437 bytes of

@@ -10,6 +10,7 @@
 
 #include "files/file_channels.h"
 #include "support/file_fixture.h"
+#include "support/long_text.h"
 #include "support/read_calls.h"
 #include "support/zelto_process.h"
 
@@ -17,6 +18,8 @@ namespace zelto {
 namespace {
 
 using testing::failureOf;
+using testing::LongText;
+using testing::repeatedText;
 using testing::writeFile;
 using Lines = std::vector<std::string>;
 using namespace std::string_literals;
@@ -411,11 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
 struct LongLineCase {
     std::string label;
     TextForm form;
-    std::string before;  // lines in front of the long one, each ended
-    std::size_t linesBefore;
-    std::string unit;  // the long line is this, so many times
-    std::size_t times;
-    std::string line;  // the long line as read; empty when the reads fail
+    std::size_t start;  // where the long line begins, after lines in front of 101 bytes each
+    LongText line;      // the long line's bytes
+    std::optional<LongText> read;  // the long line as read; none when the reads fail
 };
 
 void PrintTo(const LongLineCase& test, std::ostream* out) {
@@ -427,18 +428,24 @@ class LongLineTest : public testing::FileFixture,
   protected:
     // The table's channel holds the file, at its start.
     void open(ChannelTable& table) {
-        std::string bytes = GetParam().before;
-        for (std::size_t time = 0; time < GetParam().times; ++time) bytes += GetParam().unit;
-        writeFile(path("DATA.ZL"), bytes + "\r\n");
+        writeFile(path("DATA.ZL"), linesUpTo(GetParam().start) + GetParam().line.text() + "\r\n");
         TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
     }
     // Reads through the lines in front, if any.
     void skipLinesBefore(ChannelTable& table) {
-        for (std::size_t line = 0; line < GetParam().linesBefore; ++line) {
+        for (std::size_t line = 0; line < linesBefore(); ++line) {
             TextInputFile::skipLine(table, kTaglineChannel);
         }
     }
-    bool fails() const { return GetParam().line.empty(); }
+    std::size_t linesBefore() const { return GetParam().start / 101; }
+    bool fails() const { return !GetParam().read; }
+
+    // Lines in front, 101 bytes each but the last, that end where the long line is to begin.
+    static std::string linesUpTo(std::size_t start) {
+        if (start == 0) return "";
+        return repeatedText(std::string(99, 'x') + "\r\n", start / 101 - 1) +
+               std::string(start % 101 + 99, 'x') + "\r\n";
+    }
 };
 
 TEST_P(LongLineTest, IsReadSkippedAndCountedWithinTheBoundOfItsForm) {
@@ -450,7 +457,7 @@ TEST_P(LongLineTest, IsReadSkippedAndCountedWithinTheBoundOfItsForm) {
         failureOf([&] { line = TextInputFile::readLine(reading, kTaglineChannel); });
     EXPECT_EQ(failure, fails() ? kIllegalFunctionCall : 0);
     if (!fails()) {
-        EXPECT_EQ(line, GetParam().line);
+        EXPECT_EQ(line, GetParam().read->text());
     }
 
     ChannelTable skipping(GetParam().form);
@@ -466,27 +473,13 @@ TEST_P(LongLineTest, IsReadSkippedAndCountedWithinTheBoundOfItsForm) {
         failureOf([&] { count = TextInputFile::countLines(counting, kTaglineChannel, starts); }),
         failure);
     if (!fails()) {
-        EXPECT_EQ(count, GetParam().linesBefore + 1);
+        EXPECT_EQ(count, linesBefore() + 1);
     }
 }
 
 const std::string kEuroSign = "\xE2\x82\xAC";      // three bytes
 const std::string kGrinning = "\xF0\x9F\x98\x80";  // four bytes
 
-std::string times(const std::string& unit, std::size_t count) {
-    std::string text;
-    for (std::size_t time = 0; time < count; ++time) text += unit;
-    return text;
-}
-
-// Lines in front, 101 bytes each but the last, that end where the long line is to begin.
-std::string linesUpTo(std::size_t start) {
-    return times(repeated('x', 99) + "\r\n", start / 101 - 1) + repeated('x', start % 101 + 99) +
-           "\r\n";
-}
-std::size_t lineCountUpTo(std::size_t start) {
-    return start / 101;
-}
 // The long line crosses the edge of the first block one byte into its 10,001st euro sign.
 constexpr std::size_t kSplitsACharacter = kReadBlockSize - 30001;
 // The long line has 20,000 euro signs in the first block.
@@ -495,33 +488,51 @@ constexpr std::size_t kHalfInEachBlock = kReadBlockSize - 60000;
 INSTANTIATE_TEST_SUITE_P(
     Lines, LongLineTest,
     ::testing::Values(
-        LongLineCase{"UnixElevenThousandEuroSigns", kUnix, "", 0, kEuroSign, 11000,
-                     times(kEuroSign, 11000)},
-        LongLineCase{"UnixTheLongestLineOfFourByteCharacters", kUnix, "", 0, kGrinning, 32767,
-                     times(kGrinning, 32767)},
-        LongLineCase{"UnixOneCharacterTooMany", kUnix, "", 0, kEuroSign, 32768, ""},
-        LongLineCase{"UnixOneAsciiCharacterTooMany", kUnix, "", 0, "t", 32768, ""},
-        LongLineCase{"UnixOneByteOverTheMostBytes", kUnix, "", 0, "x" + times(kGrinning, 32767), 1,
-                     ""},
+        LongLineCase{"UnixElevenThousandEuroSigns",
+                     kUnix,
+                     0,
+                     {kEuroSign, 11000},
+                     LongText{kEuroSign, 11000}},
+        LongLineCase{"UnixTheLongestLineOfFourByteCharacters",
+                     kUnix,
+                     0,
+                     {kGrinning, 32767},
+                     LongText{kGrinning, 32767}},
+        LongLineCase{"UnixOneCharacterTooMany", kUnix, 0, {kEuroSign, 32768}, std::nullopt},
+        LongLineCase{"UnixOneAsciiCharacterTooMany", kUnix, 0, {"t", 32768}, std::nullopt},
+        LongLineCase{
+            "UnixOneByteOverTheMostBytes", kUnix, 0, {"x", kGrinning, 32767}, std::nullopt},
         // Not UTF-8 (the first byte begins no character), so code page 437: 32,770 characters.
-        LongLineCase{"UnixCodePage437LineOfTooManyBytes", kUnix, "", 0,
-                     "\xFF" + times(kEuroSign, 10923), 1, ""},
-        LongLineCase{"UnixEuroSignsSplitAtABlockEdge", kUnix, linesUpTo(kSplitsACharacter),
-                     lineCountUpTo(kSplitsACharacter), kEuroSign, 32000, times(kEuroSign, 32000)},
-        LongLineCase{"UnixTooManyEuroSignsHalfInEachBlock", kUnix, linesUpTo(kHalfInEachBlock),
-                     lineCountUpTo(kHalfInEachBlock), kEuroSign, 40000, ""},
-        LongLineCase{"UnixEuroSignsWithANulInsideEach", kUnix, "", 0, "\xE2\0\x82\xAC"s, 11000,
-                     times(kEuroSign, 11000)},
-        LongLineCase{"DosElevenThousandEuroSignsAreTooManyBytes", kDos, "", 0, kEuroSign, 11000,
-                     ""},
-        LongLineCase{"DosTheLongestLine", kDos, "", 0, "t", 32767, repeated('t', 32767)}),
+        LongLineCase{"UnixCodePage437LineOfTooManyBytes",
+                     kUnix,
+                     0,
+                     {"\xFF", kEuroSign, 10923},
+                     std::nullopt},
+        LongLineCase{"UnixEuroSignsSplitAtABlockEdge",
+                     kUnix,
+                     kSplitsACharacter,
+                     {kEuroSign, 32000},
+                     LongText{kEuroSign, 32000}},
+        LongLineCase{"UnixTooManyEuroSignsHalfInEachBlock",
+                     kUnix,
+                     kHalfInEachBlock,
+                     {kEuroSign, 40000},
+                     std::nullopt},
+        LongLineCase{"UnixEuroSignsWithANulInsideEach",
+                     kUnix,
+                     0,
+                     {"\xE2\0\x82\xAC"s, 11000},
+                     LongText{kEuroSign, 11000}},
+        LongLineCase{
+            "DosElevenThousandEuroSignsAreTooManyBytes", kDos, 0, {kEuroSign, 11000}, std::nullopt},
+        LongLineCase{"DosTheLongestLine", kDos, 0, {"t", 32767}, LongText{"t", 32767}}),
     [](const auto& test) { return test.param.label; });
 
 // A field of the editor file has the same bound as a line.
 struct LongFieldCase {
     std::string label;
     TextForm form;
-    std::string bytes;
+    LongText bytes;
     bool taken;
 };
 
@@ -534,31 +545,31 @@ class LongFieldTest : public testing::FileFixture,
 
 TEST_P(LongFieldTest, IsTakenWithinTheBoundOfItsForm) {
     ChannelTable table(GetParam().form);
-    writeFile(path("EDITOR.ZL"), GetParam().bytes + "\n");
+    const std::string bytes = GetParam().bytes.text();
+    writeFile(path("EDITOR.ZL"), bytes + "\n");
     TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel, DataFolder{});
     Text field;
     const int failure = failureOf([&] { field = TextInputFile::readField(table, kEditorChannel); });
     EXPECT_EQ(failure, GetParam().taken ? 0 : kIllegalFunctionCall);
     if (GetParam().taken) {
-        const bool quoted = GetParam().bytes.starts_with('"');
-        EXPECT_EQ(field, quoted ? GetParam().bytes.substr(1, GetParam().bytes.size() - 2)
-                                : GetParam().bytes);
+        const bool quoted = bytes.starts_with('"');
+        EXPECT_EQ(field, quoted ? bytes.substr(1, bytes.size() - 2) : bytes);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, LongFieldTest,
     ::testing::Values(
-        LongFieldCase{"UnixElevenThousandEuroSigns", kUnix, times(kEuroSign, 11000), true},
-        LongFieldCase{"UnixQuotedElevenThousandEuroSigns", kUnix,
-                      "\"" + times(kEuroSign, 11000) + "\"", true},
-        LongFieldCase{"UnixOneCharacterTooMany", kUnix, times(kEuroSign, 32768), false},
-        LongFieldCase{"UnixQuotedOneCharacterTooMany", kUnix, "\"" + times(kEuroSign, 32768) + "\"",
-                      false},
-        LongFieldCase{"UnixCodePage437FieldOfTooManyBytes", kUnix, "\xFF" + times(kEuroSign, 10923),
-                      false},
-        LongFieldCase{"DosElevenThousandEuroSignsAreTooManyBytes", kDos, times(kEuroSign, 11000),
-                      false}),
+        LongFieldCase{"UnixElevenThousandEuroSigns", kUnix, {kEuroSign, 11000}, true},
+        LongFieldCase{
+            "UnixQuotedElevenThousandEuroSigns", kUnix, {"\"", kEuroSign, 11000, "\""}, true},
+        LongFieldCase{"UnixOneCharacterTooMany", kUnix, {kEuroSign, 32768}, false},
+        LongFieldCase{
+            "UnixQuotedOneCharacterTooMany", kUnix, {"\"", kEuroSign, 32768, "\""}, false},
+        LongFieldCase{
+            "UnixCodePage437FieldOfTooManyBytes", kUnix, {"\xFF", kEuroSign, 10923}, false},
+        LongFieldCase{
+            "DosElevenThousandEuroSignsAreTooManyBytes", kDos, {kEuroSign, 11000}, false}),
     [](const auto& test) { return test.param.label; });
 
 }  // namespace
