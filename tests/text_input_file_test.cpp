@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -45,11 +46,22 @@ class InputFileTest : public testing::FileFixture {
     }
 };
 
-struct LineCase {
-    std::string label;
+// A file's bytes and the lines read from it.
+struct FileLines {
     std::string bytes;
     Lines lines;
 };
+
+// The file is made by the test that reads it: some are long, and a table that held them would be
+// built and copied at every start of the test program.
+struct LineCase {
+    std::string label;
+    std::function<FileLines()> file;
+};
+
+LineCase given(std::string label, std::string bytes, Lines lines) {
+    return {std::move(label), [=] { return FileLines{bytes, lines}; }};
+}
 
 void PrintTo(const LineCase& test, std::ostream* out) {
     *out << test.label;
@@ -58,18 +70,20 @@ void PrintTo(const LineCase& test, std::ostream* out) {
 class LineReadTest : public InputFileTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(LineReadTest, ReadsTheLinesOfTheFile) {
-    openWith(GetParam().bytes);
-    EXPECT_EQ(readAllLines(), GetParam().lines);
+    const FileLines file = GetParam().file();
+    openWith(file.bytes);
+    EXPECT_EQ(readAllLines(), file.lines);
     EXPECT_EQ(failureOf([this] { TextInputFile::readLine(channels, kTaglineChannel); }),
               kInputPastEnd);
 }
 
 TEST_P(LineReadTest, SkipsAsManyLines) {
-    openWith(GetParam().bytes);
+    const FileLines file = GetParam().file();
+    openWith(file.bytes);
     std::size_t count = 0;
     for (; !TextInputFile::atEnd(channels, kTaglineChannel); ++count)
         TextInputFile::skipLine(channels, kTaglineChannel);
-    EXPECT_EQ(count, GetParam().lines.size());
+    EXPECT_EQ(count, file.lines.size());
     EXPECT_EQ(failureOf([this] { TextInputFile::skipLine(channels, kTaglineChannel); }),
               kInputPastEnd);
 }
@@ -79,8 +93,8 @@ std::string repeated(char byte, std::size_t count) {
 }
 
 // Lines of a thousand bytes or so, each ending in CR LF, that fill `size` bytes (2 or more).
-LineCase fillerOf(std::size_t size) {
-    LineCase filler;
+FileLines fillerOf(std::size_t size) {
+    FileLines filler;
     while (filler.bytes.size() < size) {
         std::size_t left = size - filler.bytes.size();
         filler.lines.push_back(repeated('f', left > 2000 ? 998 : left - 2));
@@ -93,15 +107,16 @@ LineCase fillerOf(std::size_t size) {
 // filler lines so that the block edge falls before each of their bytes in turn (before a few
 // of them in a long case), read as the filler lines and then the case's own lines.
 TEST_P(LineReadTest, ReadsTheSameLinesWhereverTheBlockEdgeFalls) {
-    const std::string& bytes = GetParam().bytes;
+    const FileLines ownLines = GetParam().file();
+    const std::string& bytes = ownLines.bytes;
     std::vector<std::size_t> splits;
     for (std::size_t split = 0; split <= bytes.size(); ++split) {
         if (bytes.size() <= 40 || split < 3 || bytes.size() - split < 3) splits.push_back(split);
     }
     splits.push_back(bytes.size() / 2);
     for (std::size_t split : splits) {
-        LineCase file = fillerOf(kReadBlockSize - split);
-        file.lines.insert(file.lines.end(), GetParam().lines.begin(), GetParam().lines.end());
+        FileLines file = fillerOf(kReadBlockSize - split);
+        file.lines.insert(file.lines.end(), ownLines.lines.begin(), ownLines.lines.end());
         openWith(file.bytes + bytes);
         EXPECT_EQ(readAllLines(), file.lines) << "split " << split;
         TextInputFile::close(channels, kTaglineChannel);
@@ -109,8 +124,8 @@ TEST_P(LineReadTest, ReadsTheSameLinesWhereverTheBlockEdgeFalls) {
 }
 
 // Lines of every length from 0 to 150, so that line ends fall on every offset of a buffer.
-LineCase everyLength() {
-    LineCase test{"EveryLengthAndOffset", "", {}};
+FileLines everyLength() {
+    FileLines test;
     for (std::size_t length = 0; length <= 150; ++length) {
         test.lines.push_back(repeated(static_cast<char>('a' + length % 26), length));
         test.bytes += test.lines.back() + (length % 3 == 0 ? "\r" : "\r\n");
@@ -121,50 +136,46 @@ LineCase everyLength() {
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineReadTest,
     ::testing::Values(
-        LineCase{"Empty", "", {}},
-        LineCase{"OnlySub",
-                 "\x1A"
-                 "A\r\n",
-                 {}},
-        LineCase{"CrLf", "A\r\nB\r\n", {"A", "B"}},
-        LineCase{"LastLineWithoutEnd", "A\r\nB", {"A", "B"}},
-        LineCase{"EmptySecondLine", "A\r\n\r\n", {"A", ""}}, LineCase{"OnlyCrLf", "\r\n", {""}},
-        LineCase{"LoneCr", "A\rB", {"A", "B"}}, LineCase{"CrCrLf", "A\r\r\n", {"A", ""}},
-        LineCase{"LineFeedsStayInTheLine", "A\nB\nC\n", {"A\nB\nC\n"}},
-        LineCase{"CrAfterLfBelongsToTheLine", "A\n\rB\r\n", {"A\n\rB"}},
-        LineCase{"SecondCrAfterLfEndsTheLine", "A\n\r\rB", {"A\n\r", "B"}},
-        LineCase{"SubEndsTheFile",
-                 "A\r\n\x1A"
-                 "B\r\n",
-                 {"A"}},
-        LineCase{"SubInsideALine",
-                 "AB\x1A"
-                 "CD\r\n",
-                 {"AB"}},
-        LineCase{"SubAfterEndingCr",
-                 "A\r\x1A"
-                 "B",
-                 {"A"}},
-        LineCase{"NulDropped", "A\0B\0\r\n"s, {"AB"}}, LineCase{"OnlyNul", "\0"s, {""}},
-        LineCase{"NulBetweenLfAndCr", "A\n\0\rB\r\n"s, {"A\n\rB"}},
-        LineCase{"ControlAndHighBytesKept", "\x01\x1B\t\x7F\xFF\r\n", {"\x01\x1B\t\x7F\xFF"}},
-        LineCase{"CrLfAcrossTheBuffer", repeated('x', 511) + "\r\nB", {repeated('x', 511), "B"}},
-        LineCase{"LfCrAcrossTheBuffer",
-                 repeated('x', 511) + "\n\rB\r\n",
-                 {repeated('x', 511) + "\n\rB"}},
-        LineCase{"CrEndingTheBuffer", repeated('x', 511) + "\r", {repeated('x', 511)}},
-        LineCase{
-            "LineOverSeveralBuffers", repeated('y', 1500) + "\r\nz", {repeated('y', 1500), "z"}},
-        LineCase{"NulInALongLine",
-                 repeated('x', 40) + "\0"s + repeated('y', 40) + "\r\n",
-                 {repeated('x', 40) + repeated('y', 40)}},
-        LineCase{"NulOnTheBufferEdge", repeated('x', 512) + "\0y\r\n"s, {repeated('x', 512) + "y"}},
-        LineCase{"SubInTheSecondBuffer",
-                 repeated('x', 600) + "\x1A"
-                                      "y",
-                 {repeated('x', 600)}},
-        LineCase{"LongestText", repeated('t', 32767) + "\r\n", {repeated('t', 32767)}},
-        everyLength()),
+        given("Empty", "", {}),
+        given("OnlySub",
+              "\x1A"
+              "A\r\n",
+              {}),
+        given("CrLf", "A\r\nB\r\n", {"A", "B"}), given("LastLineWithoutEnd", "A\r\nB", {"A", "B"}),
+        given("EmptySecondLine", "A\r\n\r\n", {"A", ""}), given("OnlyCrLf", "\r\n", {""}),
+        given("LoneCr", "A\rB", {"A", "B"}), given("CrCrLf", "A\r\r\n", {"A", ""}),
+        given("LineFeedsStayInTheLine", "A\nB\nC\n", {"A\nB\nC\n"}),
+        given("CrAfterLfBelongsToTheLine", "A\n\rB\r\n", {"A\n\rB"}),
+        given("SecondCrAfterLfEndsTheLine", "A\n\r\rB", {"A\n\r", "B"}),
+        given("SubEndsTheFile",
+              "A\r\n\x1A"
+              "B\r\n",
+              {"A"}),
+        given("SubInsideALine",
+              "AB\x1A"
+              "CD\r\n",
+              {"AB"}),
+        given("SubAfterEndingCr",
+              "A\r\x1A"
+              "B",
+              {"A"}),
+        given("NulDropped", "A\0B\0\r\n"s, {"AB"}), given("OnlyNul", "\0"s, {""}),
+        given("NulBetweenLfAndCr", "A\n\0\rB\r\n"s, {"A\n\rB"}),
+        given("ControlAndHighBytesKept", "\x01\x1B\t\x7F\xFF\r\n", {"\x01\x1B\t\x7F\xFF"}),
+        given("CrLfAcrossTheBuffer", repeated('x', 511) + "\r\nB", {repeated('x', 511), "B"}),
+        given("LfCrAcrossTheBuffer", repeated('x', 511) + "\n\rB\r\n",
+              {repeated('x', 511) + "\n\rB"}),
+        given("CrEndingTheBuffer", repeated('x', 511) + "\r", {repeated('x', 511)}),
+        given("LineOverSeveralBuffers", repeated('y', 1500) + "\r\nz", {repeated('y', 1500), "z"}),
+        given("NulInALongLine", repeated('x', 40) + "\0"s + repeated('y', 40) + "\r\n",
+              {repeated('x', 40) + repeated('y', 40)}),
+        given("NulOnTheBufferEdge", repeated('x', 512) + "\0y\r\n"s, {repeated('x', 512) + "y"}),
+        given("SubInTheSecondBuffer",
+              repeated('x', 600) + "\x1A"
+                                   "y",
+              {repeated('x', 600)}),
+        given("LongestText", repeated('t', 32767) + "\r\n", {repeated('t', 32767)}),
+        LineCase{"EveryLengthAndOffset", everyLength}),
     [](const auto& test) { return test.param.label; });
 
 TEST_F(InputFileTest, ALineOutgrowingTheLongestTextFails) {
