@@ -31,7 +31,7 @@ class InputFileTest : public testing::FileFixture {
   protected:
     void openWith(const std::string& bytes, int channel = kTaglineChannel) {
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(channels, path("DATA.ZL"), channel, DataFolder{});
+        TextInputFile::open(channels, path("DATA.ZL"), channel, folder());
     }
 
     Lines readAllLines(int channel = kTaglineChannel) {
@@ -265,7 +265,7 @@ TEST_F(InputFileTest, AFieldOutgrowingTheLongestTextFails) {
 TEST_F(InputFileTest, ABusyChannelRefusesASecondFile) {
     openWith("A\r\n", kSignatureChannel);
     EXPECT_EQ(failureOf([this] {
-                  TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, DataFolder{});
+                  TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, folder());
               }),
               kFileAlreadyOpen);
     EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "A");
@@ -286,27 +286,27 @@ TEST_F(InputFileTest, ReopeningStartsAtTheFirstByte) {
     EXPECT_EQ(TextInputFile::readLine(channels, kTaglineChannel), "A");
     TextInputFile::close(channels, kTaglineChannel);
     writeFile(path("DATA.ZL"), "C\r\n");
-    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel, folder());
     EXPECT_EQ(readAllLines(), Lines{"C"});
 }
 
 TEST_F(InputFileTest, CloseAllFilesFreesEveryChannel) {
     openWith("A\r\n", kEditorChannel);
-    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, DataFolder{});
+    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, folder());
     channels.closeAll();
-    TextInputFile::open(channels, path("DATA.ZL"), kEditorChannel, DataFolder{});
-    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, DataFolder{});
+    TextInputFile::open(channels, path("DATA.ZL"), kEditorChannel, folder());
+    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, folder());
     EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "A");
 }
 
 TEST_F(InputFileTest, OpeningWhatIsNoReadableFileFails) {
     std::filesystem::create_directory(path("DIR.ZL"));
     EXPECT_EQ(failureOf([this] {
-                  TextInputFile::open(channels, path("NONE.ZL"), kEditorChannel, DataFolder{});
+                  TextInputFile::open(channels, path("NONE.ZL"), kEditorChannel, folder());
               }),
               kFileNotFound);
     EXPECT_EQ(failureOf([this] {
-                  TextInputFile::open(channels, path("DIR.ZL"), kEditorChannel, DataFolder{});
+                  TextInputFile::open(channels, path("DIR.ZL"), kEditorChannel, folder());
               }),
               kPathFileAccess);
     openWith("A\r\n", kEditorChannel);  // the channel stayed free
@@ -333,7 +333,7 @@ class LineStartSeekTest : public testing::FileFixture,
 TEST_P(LineStartSeekTest, GoesOnlyWhereALineBegins) {
     ChannelTable table(GetParam().form);
     writeFile(path("DATA.ZL"), GetParam().bytes);
-    TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+    TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, folder());
     const bool taken = TextInputFile::seekLineStart(table, kTaglineChannel, GetParam().offset);
     EXPECT_EQ(taken, GetParam().line.has_value());
     if (taken && GetParam().line) {
@@ -430,7 +430,7 @@ class LongLineTest : public testing::FileFixture,
         std::string bytes = GetParam().before;
         for (std::size_t time = 0; time < GetParam().times; ++time) bytes += GetParam().unit;
         writeFile(path("DATA.ZL"), bytes + "\r\n");
-        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, folder());
     }
     // Reads through the lines in front, if any.
     void skipLinesBefore(ChannelTable& table) {
@@ -535,7 +535,7 @@ class LongFieldTest : public testing::FileFixture,
 TEST_P(LongFieldTest, IsTakenWithinTheBoundOfItsForm) {
     ChannelTable table(GetParam().form);
     writeFile(path("EDITOR.ZL"), GetParam().bytes + "\n");
-    TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel, DataFolder{});
+    TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel, folder());
     Text field;
     const int failure = failureOf([&] { field = TextInputFile::readField(table, kEditorChannel); });
     EXPECT_EQ(failure, GetParam().taken ? 0 : kIllegalFunctionCall);

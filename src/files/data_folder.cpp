@@ -1,6 +1,7 @@
 #include "files/data_folder.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/environment.h"
 
@@ -18,19 +19,21 @@ std::string absolutePath(const std::string& path) {
 // A folder that a variable names; its name reaches the host as it stands, relative to the
 // working directory when it is not absolute.
 DataFolder folderAt(DataFolderReason reason, const std::string& path) {
-    DataFolder folder;
-    folder.reason = reason;
-    folder.path = absolutePath(path);
-    folder.directory =
-        platform::openDirectory(platform::HeldDirectory::working(), path, &folder.openError);
-    return folder;
+    int openError = 0;
+    platform::HeldDirectory directory =
+        platform::openDirectory(platform::HeldDirectory::working(), path, &openError);
+    return DataFolder(reason, absolutePath(path), std::move(directory), openError);
 }
 
 }  // namespace
 
+DataFolder::DataFolder(DataFolderReason why, std::string absolutePath, platform::HeldDirectory held,
+                       int error)
+    : reason(why), path(std::move(absolutePath)), directory(std::move(held)), openError(error) {}
+
 DataFolder chooseDataFolder() {
     if (auto zeltoHome = platform::environmentValue("ZELTO_HOME")) {
-        return folderAt(DataFolderReason::ZeltoHome, *zeltoHome);
+        return dataFolderAt(*zeltoHome);
     }
     if (auto config = platform::environmentValue("XDG_CONFIG_HOME");
         config && config->starts_with('/')) {
@@ -40,7 +43,11 @@ DataFolder chooseDataFolder() {
         return folderAt(DataFolderReason::DotConfig, *userHome + "/.config/zelto");
     }
     // No home to look in: the folder is missing.
-    return DataFolder{DataFolderReason::DotConfig, "~/.config/zelto", {}, ENOENT};
+    return DataFolder(DataFolderReason::DotConfig, "~/.config/zelto", {}, ENOENT);
+}
+
+DataFolder dataFolderAt(const std::string& path) {
+    return folderAt(DataFolderReason::ZeltoHome, path);
 }
 
 }  // namespace zelto
