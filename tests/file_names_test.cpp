@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -220,6 +221,47 @@ TEST_F(FileNamesTest, AFolderWhoseDirectoryIsRemovedHoldsNothing) {
     EXPECT_EQ(outcomeOf("d:msg", folder), kDeviceUnavailable);
     EXPECT_EQ(resolveFileName(root_.string() + "/Msg", folder).hostPath, root_.string() + "/Msg");
 }
+
+// A folder named relative to a working directory that has been removed: its path is the one the
+// host tells for the folder held open, so that its files get whole DOS names and shown paths.
+struct RemovedWorkingDirectoryCase {
+    std::string name;
+    std::string named;       // the folder's path, relative to the working directory
+    std::string folderPath;  // <r> is the test's root, its symbolic links resolved
+    bool signatureThere;
+};
+
+void PrintTo(const RemovedWorkingDirectoryCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class RemovedWorkingDirectoryTest
+    : public FileNamesTest,
+      public ::testing::WithParamInterface<RemovedWorkingDirectoryCase> {};
+
+TEST_P(RemovedWorkingDirectoryTest, AFolderNamedRelativeToItKeepsAWholePath) {
+    const RemovedWorkingDirectoryCase& test = GetParam();
+    const fs::path other = root_ / "data";
+    fs::create_directories(other);
+    std::ofstream(other / "Signture.zl");
+    const std::string root = fs::canonical(root_).string();
+    fs::remove(work_);
+    const DataFolder folder = dataFolderAt(test.named);
+    std::string expected = test.folderPath;
+    expected.replace(0, 3, root);
+    EXPECT_EQ(folder.path, expected);
+    const ResolvedName resolved = resolveFileName("SIGNTURE.ZL", folder);
+    EXPECT_EQ(resolved.dosName, dosFormOf(expected) + "\\SIGNTURE.ZL");
+    EXPECT_EQ(resolved.hostPath,
+              expected + (test.signatureThere ? "/Signture.zl" : "/SIGNTURE.ZL"));
+    EXPECT_EQ(resolved.exists, test.signatureThere);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RemovedWorkingDirectoryTest,
+    ::testing::Values(RemovedWorkingDirectoryCase{"TheDirectoryItself", ".", "<r>/work", false},
+                      RemovedWorkingDirectoryCase{"AFolderBesideIt", "../data", "<r>/data", true}),
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(FileNamesTest, NamesDevicesByTheirFifthCharacter) {
     const std::pair<std::string, DeviceName> cases[] = {

@@ -8,10 +8,13 @@
 namespace zelto {
 namespace {
 
-std::string absolutePath(const std::string& path) {
+// The folder's path when the name is relative: the working directory's path and the name; when
+// the working directory's path cannot be read (it has been removed), the path the host tells for
+// the folder held open, so that its files still get whole DOS names.
+std::string absolutePath(const std::string& path, const platform::HeldDirectory& directory) {
     if (path.starts_with('/')) return path;
     auto working = platform::workingDirectory();
-    if (!working) return path;
+    if (!working) return platform::heldDirectoryPath(directory).value_or(path);
     if (path == ".") return *working;
     return *working == "/" ? "/" + path : *working + "/" + path;
 }
@@ -22,14 +25,15 @@ DataFolder folderAt(DataFolderReason reason, const std::string& path) {
     int openError = 0;
     platform::HeldDirectory directory =
         platform::openDirectory(platform::HeldDirectory::working(), path, &openError);
-    return DataFolder(reason, absolutePath(path), std::move(directory), openError);
+    std::string folderPath = absolutePath(path, directory);
+    return DataFolder(reason, std::move(folderPath), std::move(directory), openError);
 }
 
 }  // namespace
 
-DataFolder::DataFolder(DataFolderReason why, std::string absolutePath, platform::HeldDirectory held,
+DataFolder::DataFolder(DataFolderReason why, std::string fullPath, platform::HeldDirectory held,
                        int error)
-    : reason(why), path(std::move(absolutePath)), directory(std::move(held)), openError(error) {}
+    : reason(why), path(std::move(fullPath)), directory(std::move(held)), openError(error) {}
 
 DataFolder chooseDataFolder() {
     if (auto zeltoHome = platform::environmentValue("ZELTO_HOME")) {

@@ -23,7 +23,7 @@ enum class DataFolderReason { ZeltoHome, XdgConfigHome, DotConfig };
 // Made by the two functions below, never by default: a relative name is always resolved in a
 // folder that was named or chosen, whose path was taken once when it was opened.
 struct DataFolder {
-    DataFolder(DataFolderReason why, std::string absolutePath, platform::HeldDirectory held,
+    DataFolder(DataFolderReason why, std::string fullPath, platform::HeldDirectory held,
                int error);
 
     DataFolderReason reason;
