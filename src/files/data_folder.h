@@ -20,14 +20,14 @@ inline constexpr std::string_view kTaglineFileName = "TAGLINES.ZL";
 
 enum class DataFolderReason { ZeltoHome, XdgConfigHome, DotConfig };
 
-// Made by the two functions below, never by default: a relative name is always resolved in a
-// folder that was named or chosen, whose path was taken once when it was opened.
+// No default: a folder is chosen (chooseDataFolder) or named (dataFolderAt), never left to mean
+// wherever the process happens to be; its path is taken once, when it is opened.
 struct DataFolder {
-    DataFolder(DataFolderReason why, std::string fullPath, platform::HeldDirectory held,
-               int error);
+    DataFolder(DataFolderReason why, std::string fullPath, platform::HeldDirectory held, int error);
 
     DataFolderReason reason;
-    // The folder's absolute path, for the DOS names of the data files and for showing.
+    // The folder's absolute path (as named when the host tells none), for the DOS names of the
+    // data files and for showing.
     std::string path;
     // Held open for the run; none when the folder cannot be opened (its files are then missing).
     platform::HeldDirectory directory;
