@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench_targets.h"
+#include "files/data_folder.h"
 #include "files/file_channels.h"
 #include "files/line_table.h"
 #include "files/text_input_file.h"
@@ -86,7 +87,8 @@ enum class LineUse { Read, Skip, Count };
 // the one call that notes where they start.
 std::size_t countLines(const std::string& path, LineUse use) {
     ChannelTable channels(TextForm::Dos);
-    TextInputFile::open(channels, path, kTaglineChannel, DataFolder{});
+    const DataFolder folder = dataFolderAt(std::filesystem::path(path).parent_path().string());
+    TextInputFile::open(channels, path, kTaglineChannel, folder);
     std::size_t lines = 0;
     if (use == LineUse::Count) {
         LineTable starts;

@@ -25,6 +25,7 @@
 
 #include "base/text_form.h"
 #include "bench_targets.h"
+#include "files/data_folder.h"
 #include "platform/file_services.h"
 #include "support/read_calls.h"
 #include "tagline/picker.h"
@@ -163,13 +164,14 @@ void runTool(const std::vector<std::string>& words) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
 }
 
-// A pick of the middle line, checked; `fresh` makes it count the file afresh.
+// A pick of the middle line of the folder's file, checked; `fresh` makes it count the file
+// afresh.
 enum class Count { Fresh, AsLearned };
 
-void pickMiddleLine(benchmark::State& state, Count count) {
+void pickMiddleLine(benchmark::State& state, const zelto::DataFolder& folder, Count count) {
     if (count == Count::Fresh) forgetTheCount();
     prepareMiddleDraw();
-    zelto::pickTagline(picker(), pickChannels(zelto::TextForm::Dos), zelto::DataFolder{});
+    zelto::pickTagline(picker(), pickChannels(zelto::TextForm::Dos), folder);
     if (picker().lastDrawnLine.bytes(zelto::TextForm::Dos) != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }
@@ -181,12 +183,14 @@ void pickMiddleLine(benchmark::State& state, Count count) {
 void BM_PickBesideWcAndShuf(benchmark::State& state) {
     const std::string file = largeFile().string();
     fs::current_path(directories().large);
+    const zelto::DataFolder folder = zelto::dataFolderAt(directories().large.string());
     runTool({"cat", file});  // the page cache holds the file for all three
     double pickMs = 1e9, wcMs = 1e9, shufMs = 1e9;
     for (auto _ : state) {
         wcMs = std::min(wcMs, millisecondsOf([&] { runTool({"wc", "-l", file}); }));
         shufMs = std::min(shufMs, millisecondsOf([&] { runTool({"shuf", "-n", "1", file}); }));
-        pickMs = std::min(pickMs, millisecondsOf([&] { pickMiddleLine(state, Count::Fresh); }));
+        pickMs =
+            std::min(pickMs, millisecondsOf([&] { pickMiddleLine(state, folder, Count::Fresh); }));
     }
     state.counters["pick_ms"] = pickMs;
     state.counters["wc_l_ms"] = wcMs;
@@ -206,10 +210,11 @@ BENCHMARK(BM_PickBesideWcAndShuf)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_PickReadCalls(benchmark::State& state) {
     fs::current_path(directories().large);
+    const zelto::DataFolder folder = zelto::dataFolderAt(directories().large.string());
     std::uint64_t calls = 0;
     for (auto _ : state) {
         const std::uint64_t before = zelto::testing::hostReadCalls();
-        pickMiddleLine(state, Count::Fresh);
+        pickMiddleLine(state, folder, Count::Fresh);
         calls = zelto::testing::hostReadCalls() - before;
     }
     state.counters["read_calls"] = static_cast<double>(calls);
@@ -224,10 +229,11 @@ BENCHMARK(BM_PickReadCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
 // held to the target.
 void BM_SecondPickAfterEsc(benchmark::State& state) {
     fs::current_path(directories().large);
+    const zelto::DataFolder folder = zelto::dataFolderAt(directories().large.string());
     double slowestMs = 0, totalMs = 0;
     for (auto _ : state) {
-        pickMiddleLine(state, Count::Fresh);
-        const double ms = millisecondsOf([&] { pickMiddleLine(state, Count::AsLearned); });
+        pickMiddleLine(state, folder, Count::Fresh);
+        const double ms = millisecondsOf([&] { pickMiddleLine(state, folder, Count::AsLearned); });
         slowestMs = std::max(slowestMs, ms);
         totalMs += ms;
     }
@@ -248,7 +254,8 @@ long peakKibOfPick(const fs::path& directory) {
     if (child == 0) {
         fs::current_path(directory);
         prepareMiddleDraw();
-        zelto::pickTagline(picker(), pickChannels(zelto::TextForm::Dos), zelto::DataFolder{});
+        zelto::pickTagline(picker(), pickChannels(zelto::TextForm::Dos),
+                           zelto::dataFolderAt(directory.string()));
         ::_exit(picker().lastDrawnLine.empty() ? 1 : 0);
     }
     int status = 0;
@@ -290,10 +297,11 @@ const fs::path& largeLfDirectory() {
 double millisecondsOfPickIn(benchmark::State& state, zelto::TextForm form,
                             const fs::path& directory) {
     fs::current_path(directory);
+    const zelto::DataFolder folder = zelto::dataFolderAt(directory.string());
     forgetTheCount();
     prepareMiddleDraw();
-    const double ms = millisecondsOf(
-        [&] { zelto::pickTagline(picker(), pickChannels(form), zelto::DataFolder{}); });
+    const double ms =
+        millisecondsOf([&] { zelto::pickTagline(picker(), pickChannels(form), folder); });
     if (picker().lastDrawnLine.bytes(form) != lineText(kLargeLineCount / 2 + 1)) {
         state.SkipWithError("the pick did not draw the middle line");
     }

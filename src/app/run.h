@@ -3,6 +3,8 @@
 // hands each part its own member.
 #pragma once
 
+#include <optional>
+
 #include "base/failure.h"
 #include "base/text.h"
 #include "base/text_line.h"
@@ -29,8 +31,9 @@ struct Run {
     bool firstPassDone = false;
     // The tagline on offer: set by every pick, replaced by a typed one, carried by the stamp.
     TextLine tagline;
-    // Chosen before any data file is opened; its files' names are resolved in it.
-    DataFolder dataFolder;
+    // Chosen as the data files are opened, so none in a run that only shows its usage; the data
+    // files' names are resolved in it.
+    std::optional<DataFolder> dataFolder;
     TaglinePicker picker;
     // The files the run has open: the data files and the message file.
     ChannelTable channels{textForm};

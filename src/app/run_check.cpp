@@ -64,11 +64,6 @@ struct Report {
     }
 };
 
-std::string folderPath(const DataFolder& folder) {
-    if (folder.reason != DataFolderReason::WorkingDirectory) return folder.path;
-    return platform::workingDirectory().value_or(".");
-}
-
 // XDG_CONFIG_HOME when it is set but not an absolute path, which the XDG rules ignore.
 std::optional<std::string> relativeXdgConfigHome() {
     auto config = platform::environmentValue("XDG_CONFIG_HOME");
@@ -80,8 +75,6 @@ std::string reasonFor(DataFolderReason reason) {
     switch (reason) {
         case DataFolderReason::ZeltoHome:
             return "ZELTO_HOME names it";
-        case DataFolderReason::WorkingDirectory:
-            return "the current directory";
         case DataFolderReason::XdgConfigHome:
             return "$XDG_CONFIG_HOME/zelto: ZELTO_HOME is not set";
         case DataFolderReason::DotConfig:
@@ -101,21 +94,17 @@ std::string setUpFromExamples(const std::string& folder) {
 
 // Whether the folder is there to hold files; says why not in the report when it is not.
 bool checkFolder(Report& report, const DataFolder& folder) {
-    const std::string path = shown(folderPath(folder));
+    const std::string path = shown(folder.path);
     std::string value = path + " (" + reasonFor(folder.reason);
-    if (folder.reason != DataFolderReason::WorkingDirectory && folder.directory.isNone()) {
+    if (folder.directory.isNone()) {
         value += folder.openError == ENOENT ? "; it does not exist" : "; it cannot be opened";
-        report.fix(folder.openError == ENOENT ? setUpFromExamples(folderPath(folder))
+        report.fix(folder.openError == ENOENT ? setUpFromExamples(folder.path)
                                               : "make " + path + " a folder you can open");
         report.line("Data folder:", value + ")");
         return false;
     }
     // Whether the folder holds a name can only be told in a folder that may be searched.
-    const bool searchable =
-        folder.reason == DataFolderReason::WorkingDirectory
-            ? platform::entryLookUpError(platform::HeldDirectory::working(), ".") != EACCES
-            : platform::entryLookUpError(folder.directory, ".") != EACCES;
-    if (!searchable) {
+    if (platform::entryLookUpError(folder.directory, ".") == EACCES) {
         report.fix("make " + path + " a folder you can search");
         report.line("Data folder:", value + "; it cannot be searched)");
         return false;
@@ -152,13 +141,7 @@ std::string_view kindName(platform::FileKind kind) {
 // named in the fixes only when its folder is there.
 bool openDataFile(Report& report, ChannelTable& channels, const DataFolder& folder,
                   const DataFile& file, bool folderThere) {
-    ResolvedName resolved;
-    auto unresolved = failureOf([&] { resolved = resolveFileName(file.name, folder); });
-    if (unresolved) {
-        report.line(file.label, "missing (" + std::string(unresolved->text()) + ")");
-        report.fix("change to a directory that exists");
-        return false;
-    }
+    const ResolvedName resolved = resolveFileName(file.name, folder);
     if (!resolved.exists && resolved.lookUpError != ENOENT) {
         // Not missing: the host would not say whether it is there.
         const std::string failure(
@@ -177,7 +160,7 @@ bool openDataFile(Report& report, ChannelTable& channels, const DataFolder& fold
         report.line(file.label, "missing");
         if (folderThere) {
             report.fix("put " + std::string(file.name) + ", " + std::string(file.content) +
-                       ", in " + shown(folderPath(folder)));
+                       ", in " + shown(folder.path));
         }
         return false;
     }

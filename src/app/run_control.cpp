@@ -50,9 +50,9 @@ void showUsage(Console& console) {
 void openDataFiles(Run& run) {
     setPlace(run.place, RunStep::OpenDataFiles, 1);
     run.dataFolder = chooseDataFolder();
-    TextInputFile::open(run.channels, kEditorFileName, kEditorChannel, run.dataFolder);
+    TextInputFile::open(run.channels, kEditorFileName, kEditorChannel, *run.dataFolder);
     setPlace(run.place, RunStep::OpenDataFiles, 2);
-    TextInputFile::open(run.channels, kSignatureFileName, kSignatureChannel, run.dataFolder);
+    TextInputFile::open(run.channels, kSignatureFileName, kSignatureChannel, *run.dataFolder);
     setPlace(run.place, RunStep::ReadEditorCommand, 1);
     run.editorCommand = TextInputFile::readField(run.channels, kEditorChannel);
     setPlace(run.place, RunStep::ReadEditorCommand, 2);
@@ -115,7 +115,7 @@ void runSequence(Run& run, std::string_view tail) {
     openDataFiles(run);
     for (;;) {
         setPlace(run.place, RunStep::PickTagline, 1);
-        run.tagline = pickTagline(run.picker, run.channels, run.dataFolder);
+        run.tagline = pickTagline(run.picker, run.channels, *run.dataFolder);
         if (!run.firstPassDone && runFirstPass(run) == FirstPass::MessageStampedAlready) {
             closeFilesAndClear(run);
             return;

@@ -1,16 +1,20 @@
 #include "files/data_folder.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/environment.h"
 
 namespace zelto {
 namespace {
 
-std::string absolutePath(const std::string& path) {
+// The folder's path when the name is relative: the working directory's path and the name; when
+// the working directory's path cannot be read (it has been removed), the path the host tells for
+// the folder held open, so that its files still get whole DOS names.
+std::string absolutePath(const std::string& path, const platform::HeldDirectory& directory) {
     if (path.starts_with('/')) return path;
     auto working = platform::workingDirectory();
-    if (!working) return path;
+    if (!working) return platform::heldDirectoryPath(directory).value_or(path);
     if (path == ".") return *working;
     return *working == "/" ? "/" + path : *working + "/" + path;
 }
@@ -18,19 +22,22 @@ std::string absolutePath(const std::string& path) {
 // A folder that a variable names; its name reaches the host as it stands, relative to the
 // working directory when it is not absolute.
 DataFolder folderAt(DataFolderReason reason, const std::string& path) {
-    DataFolder folder;
-    folder.reason = reason;
-    folder.path = absolutePath(path);
-    folder.directory =
-        platform::openDirectory(platform::HeldDirectory::working(), path, &folder.openError);
-    return folder;
+    int openError = 0;
+    platform::HeldDirectory directory =
+        platform::openDirectory(platform::HeldDirectory::working(), path, &openError);
+    std::string folderPath = absolutePath(path, directory);
+    return DataFolder(reason, std::move(folderPath), std::move(directory), openError);
 }
 
 }  // namespace
 
+DataFolder::DataFolder(DataFolderReason why, std::string fullPath, platform::HeldDirectory held,
+                       int error)
+    : reason(why), path(std::move(fullPath)), directory(std::move(held)), openError(error) {}
+
 DataFolder chooseDataFolder() {
     if (auto zeltoHome = platform::environmentValue("ZELTO_HOME")) {
-        return folderAt(DataFolderReason::ZeltoHome, *zeltoHome);
+        return dataFolderAt(*zeltoHome);
     }
     if (auto config = platform::environmentValue("XDG_CONFIG_HOME");
         config && config->starts_with('/')) {
@@ -40,7 +47,11 @@ DataFolder chooseDataFolder() {
         return folderAt(DataFolderReason::DotConfig, *userHome + "/.config/zelto");
     }
     // No home to look in: the folder is missing.
-    return DataFolder{DataFolderReason::DotConfig, "~/.config/zelto", {}, ENOENT};
+    return DataFolder(DataFolderReason::DotConfig, "~/.config/zelto", {}, ENOENT);
+}
+
+DataFolder dataFolderAt(const std::string& path) {
+    return folderAt(DataFolderReason::ZeltoHome, path);
 }
 
 }  // namespace zelto

@@ -18,21 +18,29 @@ inline constexpr std::string_view kEditorFileName = "EDITOR.ZL";
 inline constexpr std::string_view kSignatureFileName = "SIGNTURE.ZL";
 inline constexpr std::string_view kTaglineFileName = "TAGLINES.ZL";
 
-enum class DataFolderReason { WorkingDirectory, ZeltoHome, XdgConfigHome, DotConfig };
+enum class DataFolderReason { ZeltoHome, XdgConfigHome, DotConfig };
 
+// No default: a folder is chosen (chooseDataFolder) or named (dataFolderAt), never left to mean
+// wherever the process happens to be; its path is taken once, when it is opened.
 struct DataFolder {
-    DataFolderReason reason = DataFolderReason::WorkingDirectory;
-    // The folder's absolute path, for the DOS names of the data files and for showing; empty
-    // for the working directory, whose path is taken when a name is resolved.
+    DataFolder(DataFolderReason why, std::string fullPath, platform::HeldDirectory held, int error);
+
+    DataFolderReason reason;
+    // The folder's absolute path (as named when the host tells none), for the DOS names of the
+    // data files and for showing.
     std::string path;
     // Held open for the run; none when the folder cannot be opened (its files are then missing).
     platform::HeldDirectory directory;
-    int openError = 0;  // the host's reason when it cannot be opened
+    int openError;  // the host's reason when it cannot be opened, else 0
 };
 
 // Chooses the data folder from the environment, held open for as long as the value is kept:
-// the run keeps it and resolves the data files' names in it. A DataFolder made without a
-// choice (as a test of the readers makes it) is the working directory.
+// the run keeps it and resolves the data files' names in it.
 DataFolder chooseDataFolder();
+
+// The folder at the path (relative to the working directory when it is not absolute), held
+// open as a chosen one is. It is named outright, so it carries the reason of a folder that
+// ZELTO_HOME names: ZELTO_HOME=<path> would choose exactly this folder.
+DataFolder dataFolderAt(const std::string& path);
 
 }  // namespace zelto

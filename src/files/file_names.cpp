@@ -12,10 +12,10 @@ namespace {
 
 constexpr char kHostDrive = 'C';
 
-// On DOS the whole resolved path was limited to 129 characters. Here the working directory is
-// the host's, of any length, so the limit counts only what the name itself brings: the drive
-// and every part the name contributes after "." and ".." are applied. An absolute name is
-// counted whole; a relative one never fails because of where it is resolved.
+// On DOS the whole resolved path was limited to 129 characters. Here the folder a relative
+// name is taken in is the host's, of any length, so the limit counts only what the name itself
+// brings: the drive and every part the name contributes after "." and ".." are applied. An absolute
+// name is counted whole; a relative one never fails because of where it is resolved.
 constexpr std::size_t kMostNameLength = 129;
 
 struct Part {
@@ -181,20 +181,9 @@ struct Resolver {
     std::string entry;
 };
 
-bool inWorkingDirectory(const Resolver& resolver) {
-    return resolver.folder->reason == DataFolderReason::WorkingDirectory;
-}
-
 void takeBaseDirectory(Resolver& resolver) {
-    std::optional<std::string> directory;
-    if (inWorkingDirectory(resolver)) {
-        directory = platform::workingDirectory();
-        if (resolver.drive != kHostDrive || !directory) fail(FailureNumber::DeviceUnavailable);
-    } else {
-        if (resolver.drive != kHostDrive) fail(FailureNumber::DeviceUnavailable);
-        directory = resolver.folder->path;
-    }
-    for (const auto& segment : splitWhere(*directory, isHostSeparator)) {
+    if (resolver.drive != kHostDrive) fail(FailureNumber::DeviceUnavailable);
+    for (const auto& segment : splitWhere(resolver.folder->path, isHostSeparator)) {
         if (segment.empty() || segment == ".") continue;
         resolver.parts.push_back(Part{"", upperCase(segment), segment, false});
     }
@@ -225,15 +214,10 @@ void takeNameParts(Resolver& resolver, std::string_view rest) {
 // as many levels as the name's ".." parts took off it.
 platform::HeldDirectory startDirectory(const Resolver& resolver, std::size_t keptBaseParts) {
     if (resolver.absolute) return platform::HeldDirectory::root();
-    const bool raised = keptBaseParts < resolver.baseParts;
-    if (inWorkingDirectory(resolver) && !raised) return platform::HeldDirectory::working();
     // The folder itself is held as it is: entering it again would need leave to search it, and
     // a folder that may not be searched must still be told apart from a missing one.
-    if (!raised) return resolver.folder->directory.duplicate();
-    platform::HeldDirectory directory =
-        inWorkingDirectory(resolver)
-            ? platform::openDirectory(platform::HeldDirectory::working(), ".")
-            : platform::openDirectory(resolver.folder->directory, ".");
+    if (keptBaseParts == resolver.baseParts) return resolver.folder->directory.duplicate();
+    platform::HeldDirectory directory = platform::openDirectory(resolver.folder->directory, ".");
     for (std::size_t level = keptBaseParts; level < resolver.baseParts; ++level) {
         directory = platform::openDirectory(directory, "..");
     }
@@ -268,8 +252,8 @@ int lookUpError(const Resolver& resolver, const platform::HeldDirectory& directo
         const int error = platform::entryLookUpError(directory, part.host);
         return error != 0 ? error : ENOENT;
     }
-    const bool inFolder = !inWorkingDirectory(resolver) && !resolver.absolute;
-    if (inFolder && resolver.folder->directory.isNone() && resolver.folder->openError != 0) {
+    if (!resolver.absolute && resolver.folder->directory.isNone() &&
+        resolver.folder->openError != 0) {
         return resolver.folder->openError;
     }
     return ENOENT;

@@ -33,8 +33,8 @@ struct ResolvedName {
 };
 
 // Resolves a name in the letter case it was typed (the case reaches the host when a file is
-// created), a relative one in the data folder (the working directory for a DataFolder made
-// without a choice). Fails with "Bad file name", "Device unavailable" or "Path not found".
+// created), a relative one in the data folder. Fails with "Bad file name", "Device unavailable" or
+// "Path not found".
 ResolvedName resolveFileName(std::string_view typedName, const DataFolder& folder);
 
 }  // namespace zelto

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/signals.h"
@@ -69,6 +70,28 @@ HeldDirectory openDirectory(const HeldDirectory& from, const std::string& name, 
     }
     if (error != nullptr) *error = errno;
     return {};
+}
+
+std::optional<std::string> heldDirectoryPath(const HeldDirectory& directory) {
+    if (directory.isNone()) return std::nullopt;
+    if (directory.descriptor() == AT_FDCWD) return workingDirectory();
+    const std::string link = "/proc/self/fd/" + std::to_string(directory.descriptor());
+    std::string path(256, '\0');
+    ssize_t length = 0;
+    while ((length = ::readlink(link.c_str(), path.data(), path.size())) ==
+           static_cast<ssize_t>(path.size())) {
+        path.resize(path.size() * 2);
+    }
+    if (length <= 0 || path[0] != '/') return std::nullopt;
+    path.resize(static_cast<std::size_t>(length));
+    // The host marks the path of a removed directory, which has no links left.
+    constexpr std::string_view kRemovedMark = " (deleted)";
+    struct stat status {};
+    if (::fstat(directory.descriptor(), &status) == 0 && status.st_nlink == 0 &&
+        path.ends_with(kRemovedMark)) {
+        path.resize(path.size() - kRemovedMark.size());
+    }
+    return path;
 }
 
 EntryKind entryKind(const HeldDirectory& in, const std::string& name) {

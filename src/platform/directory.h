@@ -48,6 +48,11 @@ HeldDirectory openDirectory(const HeldDirectory& from, const std::string& name,
 
 enum class EntryKind { Missing, File, Directory };
 
+// The absolute path of a held directory as the host tells it (symbolic links resolved; for one
+// that has been removed, the path it had), for when the working directory's path cannot be
+// read; nothing when the host does not tell it.
+std::optional<std::string> heldDirectoryPath(const HeldDirectory& directory);
+
 // What the name names in the directory, following symbolic links.
 EntryKind entryKind(const HeldDirectory& in, const std::string& name);
 

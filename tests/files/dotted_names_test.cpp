@@ -85,7 +85,7 @@ TEST_F(DottedNamesTest, APartHeldAsTypedIsTakenAsItIs) {
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.typed);
-        const ResolvedName resolved = resolveFileName(expand(entry.typed), DataFolder{});
+        const ResolvedName resolved = resolveFileName(expand(entry.typed), dataFolderAt("."));
         EXPECT_EQ(resolved.hostPath, expand(entry.hostPath));
         EXPECT_EQ(resolved.dosName, expand(entry.dosName));
         EXPECT_EQ(resolved.exists, entry.exists);

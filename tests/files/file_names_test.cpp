@@ -5,14 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 
 #include "base/failure.h"
 #include "files/data_folder.h"
-#include "platform/directory.h"
+#include "files/file_channels.h"
+#include "files/text_input_file.h"
 #include "support/file_fixture.h"
 
 namespace zelto {
@@ -20,11 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::dosFormOf;
+using testing::failureTextOf;
 using testing::outcomeOf;
 
 const std::string kBadFileName = "64 Bad file name";
 const std::string kDeviceUnavailable = "68 Device unavailable";
 const std::string kPathNotFound = "76 Path not found";
+const std::string kFileNotFound = "53 File not found";
 
 // Runs each test in a fresh directory <root>/work, its working directory.
 class FileNamesTest : public ::testing::Test {
@@ -97,7 +102,7 @@ const NameCase kNameCases[] = {
 TEST_F(FileNamesTest, ResolvesNamesThatNameNoEntry) {
     for (const auto& entry : kNameCases) {
         SCOPED_TRACE(entry.typed);
-        const ResolvedName resolved = resolveFileName(expand(entry.typed), DataFolder{});
+        const ResolvedName resolved = resolveFileName(expand(entry.typed), dataFolderAt("."));
         EXPECT_EQ(resolved.dosName, expand(entry.dosName));
         EXPECT_EQ(resolved.hostPath, expand(entry.hostPath));
         EXPECT_EQ(resolved.device, DeviceName::None);
@@ -155,7 +160,7 @@ TEST_F(FileNamesTest, DotDotAboveTheRootIsRefused) {
         if (c == '/') climb += "../";
     }
     EXPECT_EQ(outcomeOf(climb + "msg"), kBadFileName);
-    EXPECT_EQ(resolveFileName(climb.substr(3) + "msg", DataFolder{}).dosName, "C:\\MSG");
+    EXPECT_EQ(resolveFileName(climb.substr(3) + "msg", dataFolderAt(".")).dosName, "C:\\MSG");
 }
 
 // 129 characters of DOS name, counted from the drive: a longer absolute name is refused.
@@ -170,40 +175,93 @@ TEST_F(FileNamesTest, LimitsTheNameToItsOwnLength) {
 // The working directory is the host's, taken whole: a backslash in it separates nothing.
 TEST_F(FileNamesTest, LongWorkingDirectoryNeverMakesNamesFail) {
     enter(fs::path(work_) / std::string(100, 'a') / "My.Long\\Directory.Name" / ".zelto");
-    const ResolvedName resolved = resolveFileName("signture.zl", DataFolder{});
+    const ResolvedName resolved = resolveFileName("signture.zl", dataFolderAt("."));
     EXPECT_EQ(resolved.dosName, dosFormOf(work_) + "\\SIGNTURE.ZL");
     EXPECT_EQ(resolved.hostPath, work_ + "/signture.zl");
-    EXPECT_EQ(resolveFileName("../x", DataFolder{}).hostPath,
+    EXPECT_EQ(resolveFileName("../x", dataFolderAt(".")).hostPath,
               fs::path(work_).parent_path().string() + "/x");
     // Named by the name itself, the dot folder is found as the host holds it; a new one is not.
-    EXPECT_EQ(resolveFileName("../.zelto/x", DataFolder{}).hostPath, work_ + "/x");
+    EXPECT_EQ(resolveFileName("../.zelto/x", dataFolderAt(".")).hostPath, work_ + "/x");
     EXPECT_EQ(outcomeOf("../.other/x"), kBadFileName);
 }
 
 // A data file's name is taken in the folder handed to the resolution, whatever the working
-// directory holds; a folder made without a choice is the working directory.
+// directory holds.
 TEST_F(FileNamesTest, ADataFileNameIsTakenInTheFolderGiven) {
     touch("SIGNTURE.ZL");
     const fs::path other = root_ / "data";
     fs::create_directories(other);
     std::ofstream(other / "Signture.zl");
-    DataFolder folder;
-    folder.reason = DataFolderReason::ZeltoHome;
-    folder.path = other.string();
-    folder.directory = platform::openDirectory(platform::HeldDirectory::working(), folder.path);
-    const ResolvedName inFolder = resolveFileName("SIGNTURE.ZL", folder);
+    const ResolvedName inFolder = resolveFileName("SIGNTURE.ZL", dataFolderAt(other.string()));
     EXPECT_EQ(inFolder.hostPath, other.string() + "/Signture.zl");
     EXPECT_EQ(inFolder.dosName, dosFormOf(other.string()) + "\\SIGNTURE.ZL");
     EXPECT_TRUE(inFolder.exists);
-    EXPECT_EQ(resolveFileName("SIGNTURE.ZL", DataFolder{}).hostPath, work_ + "/SIGNTURE.ZL");
+    EXPECT_EQ(resolveFileName("SIGNTURE.ZL", dataFolderAt(".")).hostPath, work_ + "/SIGNTURE.ZL");
 }
 
-TEST_F(FileNamesTest, AWorkingDirectoryThatIsGoneLeavesOnlyAbsoluteNames) {
-    fs::remove(work_);
-    EXPECT_EQ(outcomeOf("msg"), kDeviceUnavailable);
-    EXPECT_EQ(resolveFileName(root_.string() + "/Msg", DataFolder{}).hostPath,
-              root_.string() + "/Msg");
+// The folder keeps the path it was opened at when its directory is removed under it (as the
+// working directory that ZELTO_HOME=. names may be): its names keep their DOS names and name no
+// file, a name through a directory that was in it names no path, and an absolute name is
+// resolved as ever.
+TEST_F(FileNamesTest, AFolderWhoseDirectoryIsRemovedHoldsNothing) {
+    touch("SIGNTURE.ZL");
+    fs::create_directory(fs::path(work_) / "sub");
+    const DataFolder folder = dataFolderAt(".");
+    fs::remove_all(work_);
+    const ResolvedName resolved = resolveFileName("signture.zl", folder);
+    EXPECT_EQ(resolved.dosName, dosFormOf(work_) + "\\SIGNTURE.ZL");
+    EXPECT_EQ(resolved.hostPath, work_ + "/signture.zl");
+    EXPECT_FALSE(resolved.exists);
+    EXPECT_EQ(resolved.lookUpError, ENOENT);
+    ChannelTable channels(TextForm::Dos);
+    EXPECT_EQ(failureTextOf(
+                  [&] { TextInputFile::open(channels, "SIGNTURE.ZL", kSignatureChannel, folder); }),
+              kFileNotFound);
+    EXPECT_EQ(outcomeOf("sub/msg", folder), kPathNotFound);
+    EXPECT_EQ(outcomeOf("d:msg", folder), kDeviceUnavailable);
+    EXPECT_EQ(resolveFileName(root_.string() + "/Msg", folder).hostPath, root_.string() + "/Msg");
 }
+
+// A folder named relative to a working directory that has been removed: its path is the one the
+// host tells for the folder held open, so that its files get whole DOS names and shown paths.
+struct RemovedWorkingDirectoryCase {
+    std::string name;
+    std::string named;       // the folder's path, relative to the working directory
+    std::string folderPath;  // <r> is the test's root, its symbolic links resolved
+    bool signatureThere;
+};
+
+void PrintTo(const RemovedWorkingDirectoryCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
+class RemovedWorkingDirectoryTest
+    : public FileNamesTest,
+      public ::testing::WithParamInterface<RemovedWorkingDirectoryCase> {};
+
+TEST_P(RemovedWorkingDirectoryTest, AFolderNamedRelativeToItKeepsAWholePath) {
+    const RemovedWorkingDirectoryCase& test = GetParam();
+    const fs::path other = root_ / "data";
+    fs::create_directories(other);
+    std::ofstream(other / "Signture.zl");
+    const std::string root = fs::canonical(root_).string();
+    fs::remove(work_);
+    const DataFolder folder = dataFolderAt(test.named);
+    std::string expected = test.folderPath;
+    expected.replace(0, 3, root);
+    EXPECT_EQ(folder.path, expected);
+    const ResolvedName resolved = resolveFileName("SIGNTURE.ZL", folder);
+    EXPECT_EQ(resolved.dosName, dosFormOf(expected) + "\\SIGNTURE.ZL");
+    EXPECT_EQ(resolved.hostPath,
+              expected + (test.signatureThere ? "/Signture.zl" : "/SIGNTURE.ZL"));
+    EXPECT_EQ(resolved.exists, test.signatureThere);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RemovedWorkingDirectoryTest,
+    ::testing::Values(RemovedWorkingDirectoryCase{"TheDirectoryItself", ".", "<r>/work", false},
+                      RemovedWorkingDirectoryCase{"AFolderBesideIt", "../data", "<r>/data", true}),
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(FileNamesTest, NamesDevicesByTheirFifthCharacter) {
     const std::pair<std::string, DeviceName> cases[] = {
@@ -215,11 +273,11 @@ TEST_F(FileNamesTest, NamesDevicesByTheirFifthCharacter) {
     };
     for (const auto& [typed, device] : cases) {
         SCOPED_TRACE(typed);
-        const ResolvedName resolved = resolveFileName(typed, DataFolder{});
+        const ResolvedName resolved = resolveFileName(typed, dataFolderAt("."));
         EXPECT_EQ(resolved.device, device);
         EXPECT_EQ(resolved.dosName, dosFormOf(typed.substr(0, 5)).substr(2));
     }
-    EXPECT_EQ(resolveFileName("kybd", DataFolder{}).device, DeviceName::None);
+    EXPECT_EQ(resolveFileName("kybd", dataFolderAt(".")).device, DeviceName::None);
 }
 
 struct HostCase {
@@ -264,7 +322,7 @@ TEST_F(FileNamesTest, FindsHostEntriesWhateverTheirCase) {
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.typed);
-        const ResolvedName resolved = resolveFileName(expand(entry.typed), DataFolder{});
+        const ResolvedName resolved = resolveFileName(expand(entry.typed), dataFolderAt("."));
         EXPECT_EQ(resolved.hostPath, expand(entry.hostPath));
         EXPECT_EQ(resolved.exists, entry.exists);
         EXPECT_EQ(resolved.dosName, expand(entry.dosName));
@@ -289,8 +347,8 @@ int lookUpInLockedDirectory(const fs::path& locked) {
     fs::directory_iterator probe(locked, listing);
     if (!listing) found |= kListed;
     try {
-        if (resolveFileName("locked/Inner", DataFolder{}).exists) found |= kExactSpellingFound;
-        if (resolveFileName("locked/inner", DataFolder{}).exists) found |= kOtherSpellingFound;
+        if (resolveFileName("locked/Inner", dataFolderAt(".")).exists) found |= kExactSpellingFound;
+        if (resolveFileName("locked/inner", dataFolderAt(".")).exists) found |= kOtherSpellingFound;
     } catch (const RunFailure&) {
         found |= kLookupFailed;
     }

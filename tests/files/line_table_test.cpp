@@ -63,7 +63,7 @@ class LineTableTest : public testing::FileFixture, public ::testing::WithParamIn
         testing::writeFile(path("DATA.ZL"), bytes);
     }
 
-    void open() { TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel, DataFolder{}); }
+    void open() { TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel, folder()); }
     void close() { TextInputFile::close(channels, kTaglineChannel); }
 };
 
@@ -128,7 +128,7 @@ class LineCountTest : public testing::FileFixture {};
 
 TEST_F(LineCountTest, FailsAsTheLineSkipOnALineOutgrowingTheLongestText) {
     testing::writeFile(path("DATA.ZL"), "short\r\n" + std::string(32766, 't') + "\n\r\r\n");
-    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel, folder());
     LineTable starts;
     EXPECT_EQ(
         testing::failureOf([&] { TextInputFile::countLines(channels, kTaglineChannel, starts); }),

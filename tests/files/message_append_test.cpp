@@ -38,7 +38,7 @@ class MessageTest : public testing::FileFixture {
                          const std::string& tagline) {
         if (message) writeFile(path("MSG.TXT"), *message);
         writeFile(path("SIGNTURE.ZL"), signature);
-        TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel, DataFolder{});
+        TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel, folder());
         SignatureLines lines;
         openMessageFile(channels, path("MSG.TXT"), lines);
         copySignature(channels, lines);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MessageTest, CopiesAtMost32767SignatureLinesAndLeavesTheRestUnread) {
     writeFile(path("SIGNTURE.ZL"), signatureLines(32768));
-    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel, DataFolder{});
+    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel, folder());
     SignatureLines signature;
     openMessageFile(channels, path("MSG.TXT"), signature);
     copySignature(channels, signature);
@@ -136,7 +136,7 @@ class SameFileTest : public MessageTest, public ::testing::WithParamInterface<Sa
 TEST_P(SameFileTest, TheSignatureFileCannotBeTheMessage) {
     writeFile(path("SIGNTURE.ZL"), "S1\r\n");
     if (GetParam().link) GetParam().link(path("SIGNTURE.ZL"), path(GetParam().messageName));
-    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel, DataFolder{});
+    TextInputFile::open(channels, path("SIGNTURE.ZL"), kSignatureChannel, folder());
     EXPECT_EQ(failureOf([this] {
                   TextAppendFile::open(channels, path(GetParam().messageName), kMessageChannel);
               }),
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MessageTest, ABusyChannelRefusesTheMessage) {
     writeFile(path("SIGNTURE.ZL"), "S1\r\n");
-    TextInputFile::open(channels, path("SIGNTURE.ZL"), kMessageChannel, DataFolder{});
+    TextInputFile::open(channels, path("SIGNTURE.ZL"), kMessageChannel, folder());
     EXPECT_EQ(
         failureOf([this] { TextAppendFile::open(channels, path("MSG.TXT"), kMessageChannel); }),
         kFileAlreadyOpen);

@@ -35,7 +35,7 @@ class FormFileTest : public testing::FileFixture {
     Lines readLines(TextForm form, const std::string& bytes) {
         ChannelTable table(form);
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, folder());
         Lines lines;
         while (!TextInputFile::atEnd(table, kTaglineChannel)) {
             TextLine line =
@@ -49,13 +49,13 @@ class FormFileTest : public testing::FileFixture {
     std::size_t countLines(TextForm form, const std::string& bytes) {
         ChannelTable table(form);
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, folder());
         std::size_t count = 0;
         for (; !TextInputFile::atEnd(table, kTaglineChannel); ++count) {
             TextInputFile::skipLine(table, kTaglineChannel);
         }
         TextInputFile::close(table, kTaglineChannel);
-        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, folder());
         LineTable starts;
         EXPECT_EQ(TextInputFile::countLines(table, kTaglineChannel, starts), count)
             << "the count pass";
@@ -181,7 +181,7 @@ class FormFieldReadTest : public FormFileTest, public ::testing::WithParamInterf
     std::pair<std::string, Lines> readFieldAndRest(TextForm form) {
         ChannelTable table(form);
         writeFile(path("EDITOR.ZL"), GetParam().bytes);
-        TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel, DataFolder{});
+        TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel, folder());
         std::string field = TextInputFile::readField(table, kEditorChannel);
         Lines rest;
         while (!TextInputFile::atEnd(table, kEditorChannel)) {
@@ -237,7 +237,7 @@ class FormAppendTest : public FormFileTest, public ::testing::WithParamInterface
         std::filesystem::remove(path("MSG.TXT"));
         if (test.message) writeFile(path("MSG.TXT"), *test.message);
         writeFile(path("SIGNTURE.ZL"), test.signature);
-        TextInputFile::open(table, path("SIGNTURE.ZL"), kSignatureChannel, DataFolder{});
+        TextInputFile::open(table, path("SIGNTURE.ZL"), kSignatureChannel, folder());
         SignatureLines signature;
         openMessageFile(table, path("MSG.TXT"), signature);
         copySignature(table, signature);

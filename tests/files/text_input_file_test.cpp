@@ -35,7 +35,7 @@ class InputFileTest : public testing::FileFixture {
   protected:
     void openWith(const std::string& bytes, int channel = kTaglineChannel) {
         writeFile(path("DATA.ZL"), bytes);
-        TextInputFile::open(channels, path("DATA.ZL"), channel, DataFolder{});
+        TextInputFile::open(channels, path("DATA.ZL"), channel, folder());
     }
 
     Lines readAllLines(int channel = kTaglineChannel) {
@@ -279,7 +279,7 @@ TEST_F(InputFileTest, AFieldOutgrowingTheLongestTextFails) {
 TEST_F(InputFileTest, ABusyChannelRefusesASecondFile) {
     openWith("A\r\n", kSignatureChannel);
     EXPECT_EQ(failureOf([this] {
-                  TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, DataFolder{});
+                  TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, folder());
               }),
               kFileAlreadyOpen);
     EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "A");
@@ -300,27 +300,27 @@ TEST_F(InputFileTest, ReopeningStartsAtTheFirstByte) {
     EXPECT_EQ(TextInputFile::readLine(channels, kTaglineChannel), "A");
     TextInputFile::close(channels, kTaglineChannel);
     writeFile(path("DATA.ZL"), "C\r\n");
-    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+    TextInputFile::open(channels, path("DATA.ZL"), kTaglineChannel, folder());
     EXPECT_EQ(readAllLines(), Lines{"C"});
 }
 
 TEST_F(InputFileTest, CloseAllFilesFreesEveryChannel) {
     openWith("A\r\n", kEditorChannel);
-    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, DataFolder{});
+    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, folder());
     channels.closeAll();
-    TextInputFile::open(channels, path("DATA.ZL"), kEditorChannel, DataFolder{});
-    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, DataFolder{});
+    TextInputFile::open(channels, path("DATA.ZL"), kEditorChannel, folder());
+    TextInputFile::open(channels, path("DATA.ZL"), kSignatureChannel, folder());
     EXPECT_EQ(TextInputFile::readLine(channels, kSignatureChannel), "A");
 }
 
 TEST_F(InputFileTest, OpeningWhatIsNoReadableFileFails) {
     std::filesystem::create_directory(path("DIR.ZL"));
     EXPECT_EQ(failureOf([this] {
-                  TextInputFile::open(channels, path("NONE.ZL"), kEditorChannel, DataFolder{});
+                  TextInputFile::open(channels, path("NONE.ZL"), kEditorChannel, folder());
               }),
               kFileNotFound);
     EXPECT_EQ(failureOf([this] {
-                  TextInputFile::open(channels, path("DIR.ZL"), kEditorChannel, DataFolder{});
+                  TextInputFile::open(channels, path("DIR.ZL"), kEditorChannel, folder());
               }),
               kPathFileAccess);
     openWith("A\r\n", kEditorChannel);  // the channel stayed free
@@ -347,7 +347,7 @@ class LineStartSeekTest : public testing::FileFixture,
 TEST_P(LineStartSeekTest, GoesOnlyWhereALineBegins) {
     ChannelTable table(GetParam().form);
     writeFile(path("DATA.ZL"), GetParam().bytes);
-    TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+    TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, folder());
     const bool taken = TextInputFile::seekLineStart(table, kTaglineChannel, GetParam().offset);
     EXPECT_EQ(taken, GetParam().line.has_value());
     if (taken && GetParam().line) {
@@ -440,7 +440,7 @@ class LongLineTest : public testing::FileFixture,
     // The table's channel holds the file, at its start.
     void open(ChannelTable& table) {
         writeFile(path("DATA.ZL"), linesUpTo(GetParam().start) + GetParam().line.text() + "\r\n");
-        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, DataFolder{});
+        TextInputFile::open(table, path("DATA.ZL"), kTaglineChannel, folder());
     }
     // Reads through the lines in front, if any.
     void skipLinesBefore(ChannelTable& table) {
@@ -558,7 +558,7 @@ TEST_P(LongFieldTest, IsTakenWithinTheBoundOfItsForm) {
     ChannelTable table(GetParam().form);
     const std::string bytes = GetParam().bytes.text();
     writeFile(path("EDITOR.ZL"), bytes + "\n");
-    TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel, DataFolder{});
+    TextInputFile::open(table, path("EDITOR.ZL"), kEditorChannel, folder());
     Text field;
     const int failure = failureOf([&] { field = TextInputFile::readField(table, kEditorChannel); });
     EXPECT_EQ(failure, GetParam().taken ? 0 : kIllegalFunctionCall);

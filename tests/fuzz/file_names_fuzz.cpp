@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/failure.h"
+#include "files/data_folder.h"
 #include "files/file_names.h"
 #include "fuzz_support.h"
 
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view name(reinterpret_cast<const char*>(data), size);
     InDirectory inTree(treeRoot());
     try {
-        checkResolved(name, resolveFileName(name, DataFolder{}));
+        checkResolved(name, resolveFileName(name, dataFolderAt(treeRoot())));
     } catch (const RunFailure& failure) {
         require(isResolverRefusal(failure.number()), "a refused name fails as the resolver may");
     }

@@ -12,6 +12,7 @@
 
 #include "base/failure.h"
 #include "data_file_input.h"
+#include "files/data_folder.h"
 #include "files/line_table.h"
 #include "files/text_input_file.h"
 #include "fuzz_support.h"
@@ -88,7 +89,7 @@ void checkEveryOffset(ChannelTable& channels, bool withLinesInFront, std::size_t
     const auto size = static_cast<std::size_t>(std::filesystem::file_size(kDataFileName));
     ChannelTable allStarts(channels.textForm());
     LineTable starts(lineCount + 1);
-    TextInputFile::open(allStarts, kDataFileName, kChannel, DataFolder{});
+    TextInputFile::open(allStarts, kDataFileName, kChannel, dataFolderAt(dataDirectory()));
     TextInputFile::countLines(allStarts, kChannel, starts);
     // The table gives the first line as the file's first byte; it begins after a byte-order mark
     // that the Unix form drops.
@@ -125,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
     ChannelTable channels(form);
-    TextInputFile::open(channels, kDataFileName, kChannel, DataFolder{});
+    TextInputFile::open(channels, kDataFileName, kChannel, dataFolderAt(dataDirectory()));
     LineTable starts(1 + (data[0] & kOwnBits));
     std::uint64_t count = 0;
     int failure = countFailure(channels, starts, count);

@@ -7,6 +7,7 @@
 
 #include "base/failure.h"
 #include "data_file_input.h"
+#include "files/data_folder.h"
 #include "files/text_input_file.h"
 #include "fuzz_support.h"
 #include "reference_text_reader.h"
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InDirectory inDirectory(dataDirectory());
     writeDataFile(bytes, withLinesInFront);
     ChannelTable channels(form);
-    TextInputFile::open(channels, kDataFileName, kChannel, DataFolder{});
+    TextInputFile::open(channels, kDataFileName, kChannel, dataFolderAt(dataDirectory()));
     compareReads(channels, withLinesInFront, input.substr(0, chosen), bytes, form);
     TextInputFile::close(channels, kChannel);
     return 0;

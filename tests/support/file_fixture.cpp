@@ -29,13 +29,13 @@ std::string dosFormOf(const std::string& hostPath) {
     return dos;
 }
 
+std::string outcomeOf(const std::string& name, const DataFolder& folder) {
+    const std::string failure = failureTextOf([&] { resolveFileName(name, folder); });
+    return failure.empty() ? "resolved" : failure;
+}
+
 std::string outcomeOf(const std::string& name) {
-    try {
-        resolveFileName(name, DataFolder{});
-    } catch (const RunFailure& failure) {
-        return std::to_string(failure.number()) + " " + std::string(failure.text());
-    }
-    return "resolved";
+    return outcomeOf(name, dataFolderAt("."));
 }
 
 std::vector<std::string> crLfLinesOf(const std::string& bytes) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "files/data_folder.h"
 #include "files/file_channels.h"
 
 namespace zelto::testing {
@@ -20,6 +21,8 @@ class FileFixture : public ::testing::Test {
     // The absolute path of a file in the test's directory.
     std::string path(const std::string& name) const { return directory_ + "/" + name; }
     const std::string& directory() const { return directory_; }
+    // The test's directory as the data folder, held open from now.
+    DataFolder folder() const { return dataFolderAt(directory_); }
 
     ChannelTable channels{TextForm::Dos};
 
@@ -30,8 +33,9 @@ class FileFixture : public ::testing::Test {
 // The DOS name of a host path: the drive, backslashes, the letters a-z in capitals.
 std::string dosFormOf(const std::string& hostPath);
 
-// How resolving the name ends: "resolved", or the failure's number and text ("64 Bad file
-// name").
+// How resolving the name in the folder ends: "resolved", or the failure's number and text ("64
+// Bad file name"); without a folder, in the working directory.
+std::string outcomeOf(const std::string& name, const DataFolder& folder);
 std::string outcomeOf(const std::string& name);
 
 // The lines of a file whose lines end in CR LF, as a full read of it gives them.
@@ -46,6 +50,18 @@ int failureOf(Call call) {
         return failure.number();
     }
     return 0;
+}
+
+// Runs the call and gives the number and text of the failure it raised ("53 File not found"),
+// or nothing when it returned.
+template <typename Call>
+std::string failureTextOf(Call call) {
+    try {
+        call();
+    } catch (const RunFailure& failure) {
+        return std::to_string(failure.number()) + " " + std::string(failure.text());
+    }
+    return "";
 }
 
 }  // namespace zelto::testing

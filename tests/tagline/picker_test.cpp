@@ -29,7 +29,6 @@ class PickerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        directory_ = testing::makeTemporaryDirectory();
         fs::current_path(directory_);
         picker.random.seed(43200.0);
     }
@@ -46,20 +45,21 @@ class PickerTest : public ::testing::Test {
     std::string pickIn(ChannelTable& table) {
         RandomSource expected = picker.random;
         expected.next();
-        const TextLine tagline = pickTagline(picker, table, inWorkingDirectory);
+        const TextLine tagline = pickTagline(picker, table, inTestDirectory);
         EXPECT_EQ(picker.random.state(), expected.state()) << "one draw per pick";
         return tagline.bytes(table.textForm());
     }
 
+  private:
+    fs::path previous_;
+    const fs::path directory_ = testing::makeTemporaryDirectory();
+
+  protected:
     // Fresh for each test, as for each run.
     TaglinePicker picker;
     ChannelTable channels{TextForm::Dos};
     // The tagline file is taken in the test's directory.
-    const DataFolder inWorkingDirectory;
-
-  private:
-    fs::path previous_;
-    fs::path directory_;
+    const DataFolder inTestDirectory = dataFolderAt(directory_.string());
 };
 
 TEST_F(PickerTest, TenLinesSeededAtNoonGiveLinesSixSixAndOne) {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Rewrites, SecondPickTest,
 
 TEST_F(PickerTest, MissingFileFailsWithFileNotFound) {
     try {
-        pickTagline(picker, channels, inWorkingDirectory);
+        pickTagline(picker, channels, inTestDirectory);
         FAIL() << "the pick returned";
     } catch (const RunFailure& failure) {
         EXPECT_EQ(failure.number(), static_cast<int>(FailureNumber::FileNotFound));
@@ -257,7 +257,7 @@ TEST_F(PickerTest, AFileGoneAfterAPickFailsTheNextPick) {
     ageTaglineFile(picker);
     EXPECT_EQ(pick(), "line 6");
     fs::remove(std::string(kTaglineFileName));
-    EXPECT_EQ(testing::failureOf([this] { pickTagline(picker, channels, inWorkingDirectory); }),
+    EXPECT_EQ(testing::failureOf([this] { pickTagline(picker, channels, inTestDirectory); }),
               static_cast<int>(FailureNumber::FileNotFound));
 }
 

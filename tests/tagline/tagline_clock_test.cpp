@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "files/data_folder.h"
 #include "support/zelto_process.h"
 #include "tagline/picker.h"
 #include "tagline/random_source.h"
@@ -29,9 +30,9 @@ void checkNoonSeedAndPicks() {
     TaglinePicker picker;
     picker.random.seed(timeOfDaySeconds());
     ChannelTable channels(TextForm::Dos);
-    const DataFolder inWorkingDirectory;
+    const DataFolder inTestDirectory = dataFolderAt(directory);
     for (int pick = 0; pick < 3; ++pick) {
-        picks += pickTagline(picker, channels, inWorkingDirectory).bytes(TextForm::Dos) + ";";
+        picks += pickTagline(picker, channels, inTestDirectory).bytes(TextForm::Dos) + ";";
     }
     fs::current_path(previous);
     fs::remove_all(directory);
