@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/command_output.h"
+#include "support/long_text.h"
 #include "support/zelto_process.h"
 
 namespace zelto {
@@ -35,14 +36,9 @@ class TaglinePickTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    static std::string repeated(const std::string& text, int times) {
-        std::string out;
-        for (int time = 0; time < times; ++time) out += text;
-        return out;
-    }
     // 69 characters, cut after the 60th, inside the run of two-byte ones.
-    const std::string kLineSix = "Line six " + repeated("\xC3\xA9", 60);
-    const std::string kLineSixCut = "Line six " + repeated("\xC3\xA9", 51);
+    const std::string kLineSix = "Line six " + testing::repeatedText("\xC3\xA9", 60);
+    const std::string kLineSixCut = "Line six " + testing::repeatedText("\xC3\xA9", 51);
 
     std::string root_;
     testing::RunOptions options_;

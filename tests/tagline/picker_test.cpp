@@ -13,12 +13,15 @@
 
 #include "base/failure.h"
 #include "support/file_fixture.h"
+#include "support/long_text.h"
 #include "support/read_calls.h"
 #include "support/zelto_process.h"
 #include "tagline/random_source.h"
 
 namespace zelto {
 namespace {
+
+using testing::repeatedText;
 
 namespace fs = std::filesystem;
 
@@ -436,12 +439,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, PickedLineCutTest,
                                                    "  " + patternOf(57) + " "}),
                          [](const auto& test) { return test.param.name; });
 
-std::string repeated(const std::string& text, int count) {
-    std::string out;
-    for (int at = 0; at < count; ++at) out += text;
-    return out;
-}
-
 // The cut of lines whose characters take several bytes: 60 bytes in the DOS form, 60 characters
 // in the Unix form, never a part of one.
 struct FormCutCase {
@@ -467,17 +464,17 @@ const std::string kAcute = "\xcc\x81";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, FormCutTest,
-    ::testing::Values(FormCutCase{"SixtyOneTwoByteCharacters", repeated(kE, 61), repeated(kE, 30),
-                                  repeated(kE, 60)},
-                      FormCutCase{"SixtyThreeByteCharacters", repeated(kEuro, 60),
-                                  repeated(kEuro, 20), repeated(kEuro, 60)},
+    ::testing::Values(FormCutCase{"SixtyOneTwoByteCharacters", repeatedText(kE, 61),
+                                  repeatedText(kE, 30), repeatedText(kE, 60)},
+                      FormCutCase{"SixtyThreeByteCharacters", repeatedText(kEuro, 60),
+                                  repeatedText(kEuro, 20), repeatedText(kEuro, 60)},
                       FormCutCase{"FourByteCharacterAtTheCut", patternOf(59) + kFace + "x",
                                   patternOf(59) + kFace.substr(0, 1), patternOf(59) + kFace},
-                      FormCutCase{"CutAcrossACharacterInDosBytes", "a" + repeated(kEuro, 30),
-                                  "a" + repeated(kEuro, 19) + kEuro.substr(0, 2),
-                                  "a" + repeated(kEuro, 30)},
-                      FormCutCase{"CombiningMarksCountAsCharacters", repeated("e" + kAcute, 31),
-                                  repeated("e" + kAcute, 20), repeated("e" + kAcute, 30)},
+                      FormCutCase{"CutAcrossACharacterInDosBytes", "a" + repeatedText(kEuro, 30),
+                                  "a" + repeatedText(kEuro, 19) + kEuro.substr(0, 2),
+                                  "a" + repeatedText(kEuro, 30)},
+                      FormCutCase{"CombiningMarksCountAsCharacters", repeatedText("e" + kAcute, 31),
+                                  repeatedText("e" + kAcute, 20), repeatedText("e" + kAcute, 30)},
                       FormCutCase{"MarkAfterTheCutIsLeftOut", patternOf(59) + "e" + kAcute,
                                   patternOf(59) + "e", patternOf(59) + "e"},
                       FormCutCase{"CodePage437LineInTheUnixForm", patternOf(58) + "\x82\xfe\xb0",
